@@ -1,0 +1,26 @@
+# One static library per engine folder. Every .cpp of the folder belongs to it,
+# except the Qt user-interface files (named *_dialog, *_page, *_widget, *_window,
+# or main.cpp), which the Qt targets pick up themselves.
+#
+#   vokarin_engine_library(NAME <name> [DEPENDS <libs>...])
+function(vokarin_engine_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "(_dialog|_page|_widget|_window|/main)\\.cpp$")
+  if(sources)
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# Qt user-interface files of a folder (the complement of the filter above).
+function(vokarin_ui_sources out_var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources INCLUDE REGEX "(_dialog|_page|_widget|_window)\\.cpp$")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

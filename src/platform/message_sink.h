@@ -1,0 +1,37 @@
+// Where the engine's messages for the operator go. The Qt application installs
+// message boxes, the command-line tools print to stderr, tests record. Texts
+// are Windows-1251, as the string table holds them.
+#pragma once
+
+#include "platform/file_exception.h"
+
+#include <string>
+
+namespace vokarin {
+
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class MessageSink {
+  public:
+    virtual ~MessageSink() = default;
+    // Shows a message and returns the operator's answer.
+    virtual MessageAnswer show(const std::string& text, MessageButtons buttons) = 0;
+    // The platform's standard message for a file exception.
+    virtual void showFileError(const FileException& e) {
+        show(fileErrorText(e), MessageButtons::Ok);
+    }
+};
+
+// Prints each message as UTF-8 on stderr and answers Ok or Yes.
+class StderrMessageSink : public MessageSink {
+  public:
+    MessageAnswer show(const std::string& text, MessageButtons buttons) override;
+};
+
+// The sink in force (a StderrMessageSink until one is installed).
+MessageSink& messageSink();
+// Installs `sink` (not owned); nullptr restores the stderr sink.
+void setMessageSink(MessageSink* sink);
+
+} // namespace vokarin

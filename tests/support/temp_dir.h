@@ -1,0 +1,37 @@
+// A fresh folder under the test's temporary root, removed with everything in it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vokarin::test {
+
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+    // Writes `bytes` to path()/name (creating folders) and returns the path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::string path_;
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string readFile(const std::string& path);
+// Writes a whole file.
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Runs a command line with /bin/sh; returns its exit code and fills `output`
+// with what it printed on stdout.
+int runCommand(const std::string& commandLine, std::string* output = nullptr);
+// Quotes an argument for /bin/sh.
+std::string shellQuote(const std::string& arg);
+
+} // namespace vokarin::test

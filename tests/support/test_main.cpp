@@ -1,0 +1,15 @@
+// Test entry point: every test process gets a settings root of its own (never
+// the user's ~/.config) and SDL's dummy drivers unless a test asks otherwise.
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    vokarin::test::TempDir configRoot;
+    ::setenv("VOKARIN_CONFIG_DIR", configRoot.path().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
