@@ -109,6 +109,11 @@ class Display {
     }
 };
 
+// The depths a mode may ask for; the pages are 32-bit whatever is asked.
+constexpr bool isSupportedDepth(int bits) {
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // Sets the mode of a run: width × height × bits, and when that is refused and
 // bits is 24, once more with 32.
 SetModeResult setRunMode(Display& display, int width, int height, int bits);
