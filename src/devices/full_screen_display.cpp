@@ -2,13 +2,12 @@
 
 #include "devices/compositor.h"
 #include "devices/display_message.h"
+#include "devices/full_screen_display_presenter.h"
 
 #include <SDL.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace vokarin {
 
@@ -29,143 +28,6 @@ std::optional<SDL_DisplayMode> exactMode(int width, int height) {
 
 } // namespace
 
-// The presenter: a thread that owns the renderer of the window and shows
-// the page it is asked for. Requests are numbered; `presented` catches up
-// with `requested` when the swap of the latest one has completed.
-class Presenter {
-  public:
-    Presenter(SDL_Window* window, int width, int height, const Bitmap (&pages)[2],
-              std::mutex& visibleMutex, Clock& clock)
-        : window_(window), width_(width), height_(height), pages_(pages),
-          visibleMutex_(visibleMutex), clock_(clock) {}
-
-    ~Presenter() { stop(); }
-
-    // Starts the thread and waits until it has made its renderer.
-    bool start() {
-        thread_ = std::thread([this] { run(); });
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return started_; });
-        return ready_;
-    }
-
-    void stop() {
-        if (!thread_.joinable()) {
-            return;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    bool busy() const {
-        std::lock_guard lock(mutex_);
-        return requested_ != presented_;
-    }
-
-    // A request to show `page`; a flip counts as the next flip.
-    void request(int page, bool isFlip) {
-        {
-            std::lock_guard lock(mutex_);
-            page_ = page;
-            ++requested_;
-            if (isFlip) {
-                ++flipsRequested_;
-            }
-        }
-        changed_.notify_all();
-    }
-
-    FlipCompletion lastFlip() const {
-        std::lock_guard lock(mutex_);
-        return lastFlip_;
-    }
-
-    void waitUntilPresented() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return requested_ == presented_ || !ready_; });
-    }
-
-  private:
-    void run() {
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer == nullptr) {
-            renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        SDL_Texture* texture = nullptr;
-        if (renderer != nullptr) {
-            SDL_RenderSetLogicalSize(renderer, width_, height_);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        }
-        {
-            std::lock_guard lock(mutex_);
-            started_ = true;
-            ready_ = texture != nullptr;
-        }
-        changed_.notify_all();
-        if (texture != nullptr) {
-            presentLoop(renderer, texture);
-            SDL_DestroyTexture(texture);
-        }
-        if (renderer != nullptr) {
-            SDL_DestroyRenderer(renderer);
-        }
-    }
-
-    void presentLoop(SDL_Renderer* renderer, SDL_Texture* texture) {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            changed_.wait(lock, [this] { return stopping_ || requested_ != presented_; });
-            if (stopping_) {
-                return;
-            }
-            const uint64_t request = requested_;
-            const uint64_t flip = flipsRequested_;
-            const int page = page_;
-            lock.unlock();
-            {
-                std::lock_guard pageLock(visibleMutex_);
-                SDL_UpdateTexture(texture, nullptr, pages_[page].data(), pages_[page].pitch());
-            }
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-            const int64_t completed = clock_.nowMicroseconds();
-            lock.lock();
-            presented_ = request;
-            if (flip != lastFlip_.flip) {
-                lastFlip_ = FlipCompletion{flip, completed};
-            }
-            changed_.notify_all();
-        }
-    }
-
-    SDL_Window* window_;
-    int width_;
-    int height_;
-    const Bitmap (&pages_)[2];
-    std::mutex& visibleMutex_;
-    Clock& clock_;
-    std::thread thread_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool started_ = false;
-    bool ready_ = false;
-    bool stopping_ = false;
-    uint64_t requested_ = 0;
-    uint64_t presented_ = 0;
-    uint64_t flipsRequested_ = 0;
-    int page_ = 0;
-    FlipCompletion lastFlip_;
-};
-
 struct CFullScreenDisplay::State {
     explicit State(Clock& c) : clock(c) {}
 
@@ -174,7 +36,8 @@ struct CFullScreenDisplay::State {
     Bitmap& hiddenPage() { return pages[1 - visible]; }
     const Bitmap& hiddenPage() const { return pages[1 - visible]; }
 
-    // Shows the visible page again after drawing into it.
+    // Shows the visible page again after drawing into it; called with the
+    // visible page's mutex held.
     void refreshVisible() { presenter->request(visible, false); }
 
     void dropPages() {
@@ -234,14 +97,22 @@ SetModeResult CFullScreenDisplay::setMode(int width, int height, int bits) {
         height > Bitmap::kMaxSide) {
         return SetModeResult::ModeRefused;
     }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The window is made over the whole display from the start, so that it
+    // covers the screen even where no window manager enlarges it.
     const auto mode = exactMode(width, height);
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &bounds);
     const Uint32 flags =
-        mode ? Uint32{SDL_WINDOW_FULLSCREEN} : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP};
-    s.window = SDL_CreateWindow("Vokarin", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                height, flags | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        (mode ? Uint32{SDL_WINDOW_FULLSCREEN} : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP}) |
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    const int windowWidth = mode ? width : bounds.w;
+    const int windowHeight = mode ? height : bounds.h;
+    s.window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, windowWidth, windowHeight,
+                                flags | SDL_WINDOW_OPENGL);
     if (s.window == nullptr) {
-        s.window = SDL_CreateWindow("Vokarin", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    width, height, flags | SDL_WINDOW_SHOWN);
+        s.window =
+            SDL_CreateWindow("Vokarin", bounds.x, bounds.y, windowWidth, windowHeight, flags);
     }
     if (s.window == nullptr) {
         return SetModeResult::ModeRefused;
@@ -264,8 +135,7 @@ SetModeResult CFullScreenDisplay::setMode(int width, int height, int bits) {
     }
     s.pages[0] = std::move(*visible);
     s.pages[1] = std::move(*hidden);
-    s.presenter =
-        std::make_unique<Presenter>(s.window, width, height, s.pages, s.visibleMutex, s.clock);
+    s.presenter = std::make_unique<Presenter>(s.window, s.pages, s.visibleMutex, s.clock);
     if (!s.presenter->start()) {
         s.dropPages();
         return SetModeResult::PagesNotCreated;
@@ -278,6 +148,7 @@ SetModeResult CFullScreenDisplay::setMode(int width, int height, int bits) {
     s.width = width;
     s.height = height;
     s.refreshRate = inForce.refresh_rate;
+    std::lock_guard lock(s.visibleMutex);
     s.refreshVisible();
     return SetModeResult::Ok;
 }
@@ -301,8 +172,8 @@ DrawResult CFullScreenDisplay::fillVisible(const Rect& rect, Colour colour) {
     {
         std::lock_guard lock(s.visibleMutex);
         fillRect(s.visiblePage(), rect, colour);
+        s.refreshVisible();
     }
-    s.refreshVisible();
     return DrawResult::Ok;
 }
 
@@ -331,8 +202,8 @@ DrawResult CFullScreenDisplay::drawToVisible(const Bitmap& bitmap, ImagePlacemen
     {
         std::lock_guard lock(s.visibleMutex);
         placeOnPage(s.visiblePage(), bitmap, placement, std::nullopt);
+        s.refreshVisible();
     }
-    s.refreshVisible();
     return DrawResult::Ok;
 }
 
@@ -348,14 +219,17 @@ CanFlipResult CFullScreenDisplay::canFlip() {
     if (!state_->hasPages()) {
         return CanFlipResult::NoPage;
     }
-    return state_->presenter->busy() ? CanFlipResult::Pending : CanFlipResult::Yes;
+    return state_->presenter->flipPending() ? CanFlipResult::Pending : CanFlipResult::Yes;
 }
 
 FlipResult CFullScreenDisplay::flip() {
     State& s = *state_;
-    if (!s.hasPages() || s.presenter->busy()) {
+    if (!s.hasPages() || s.presenter->flipPending()) {
         return FlipResult::Refused;
     }
+    // Waits only while the presenter copies the visible page after a
+    // drawing into it, never for a swap.
+    std::lock_guard lock(s.visibleMutex);
     s.visible = 1 - s.visible;
     s.presenter->request(s.visible, true);
     return FlipResult::Ok;
@@ -370,8 +244,8 @@ DrawResult CFullScreenDisplay::writeVisible(int x, int y, std::string_view text)
     {
         std::lock_guard lock(s.visibleMutex);
         written = s.messages.write(s.visiblePage(), x, y, text);
+        s.refreshVisible();
     }
-    s.refreshVisible();
     return written ? DrawResult::Ok : DrawResult::ContextUnavailable;
 }
 
