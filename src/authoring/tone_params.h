@@ -30,9 +30,9 @@ enum ToneWaveform : int16_t {
 
 #pragma pack(push, 1)
 struct ToneSegment {
-    int16_t duration;   // ms; 0 skips the segment
-    int16_t rise;       // ms of linear rise at the start
-    int16_t fall;       // ms of linear fall at the end
+    int16_t duration; // ms; 0 skips the segment
+    int16_t rise;     // ms of linear rise at the start
+    int16_t fall;     // ms of linear fall at the end
     int16_t leftWaveform;
     int16_t rightWaveform;
     int16_t leftFrequency; // Hz

@@ -9,9 +9,13 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-int nonNegative(int16_t value) { return value < 0 ? 0 : value; }
+int nonNegative(int16_t value) {
+    return value < 0 ? 0 : value;
+}
 
-int samplesFor(int16_t ms, int rate) { return rate * nonNegative(ms) / 1000; }
+int samplesFor(int16_t ms, int rate) {
+    return rate * nonNegative(ms) / 1000;
+}
 
 double waveValue(int waveform, double amplitude, double phase, WinRandom& random) {
     switch (waveform) {
@@ -30,7 +34,9 @@ double waveValue(int waveform, double amplitude, double phase, WinRandom& random
     }
 }
 
-int16_t toSample(double value) { return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0)); }
+int16_t toSample(double value) {
+    return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0));
+}
 
 } // namespace
 
@@ -66,9 +72,10 @@ int Synthesize(const ToneSegment* segments, int count, int rate, int16_t* left, 
                 envelope = j * riseStep;
             if (j > n - b)
                 envelope = 1 - (j - (n - b)) * fallStep;
-            left[written] = toSample(waveValue(segment.leftWaveform, envelope * leftAmplitude, j * leftIncrement, random));
-            right[written] =
-                toSample(waveValue(segment.rightWaveform, envelope * rightAmplitude, j * rightIncrement, random));
+            left[written] = toSample(waveValue(segment.leftWaveform, envelope * leftAmplitude,
+                                               j * leftIncrement, random));
+            right[written] = toSample(waveValue(segment.rightWaveform, envelope * rightAmplitude,
+                                                j * rightIncrement, random));
             ++written;
         }
     }
@@ -83,7 +90,8 @@ ToneSound synthesizeTone(const ToneParams& params, uint32_t seed) {
     sound.left.resize(static_cast<size_t>(count));
     sound.right.resize(static_cast<size_t>(count));
     WinRandom random(seed);
-    Synthesize(params.segments, kToneSegments, kToneRate, sound.left.data(), sound.right.data(), random);
+    Synthesize(params.segments, kToneSegments, kToneRate, sound.left.data(), sound.right.data(),
+               random);
     return sound;
 }
 

@@ -25,10 +25,11 @@ int wavInfo(const std::vector<std::string>& args) {
         return kToolFailed;
     }
     const WaveFormat& f = wave.format;
-    std::printf("{\"format\": %u, \"channels\": %u, \"rate\": %u, \"bits\": %u, \"blockAlign\": %u, "
-                "\"bytesPerSecond\": %u, \"dataBytes\": %u, \"lengthMs\": %u}\n",
-                f.formatTag, f.channels, f.samplesPerSec, f.bitsPerSample, f.blockAlign, f.avgBytesPerSec, data.size,
-                waveLengthMs(data.size, f));
+    std::printf(
+        "{\"format\": %u, \"channels\": %u, \"rate\": %u, \"bits\": %u, \"blockAlign\": %u, "
+        "\"bytesPerSecond\": %u, \"dataBytes\": %u, \"lengthMs\": %u}\n",
+        f.formatTag, f.channels, f.samplesPerSec, f.bitsPerSample, f.blockAlign, f.avgBytesPerSec,
+        data.size, waveLengthMs(data.size, f));
     return kToolOk;
 }
 
@@ -45,15 +46,17 @@ int tone(const std::vector<std::string>& args) {
     }
     ToneParams params{};
     if (!readToneParams(args[0], params)) {
-        std::fprintf(stderr, "vokarin-tool tone: %s is not a 452-byte tone parameter file\n", args[0].c_str());
+        std::fprintf(stderr, "vokarin-tool tone: %s is not a 452-byte tone parameter file\n",
+                     args[0].c_str());
         return kToolFailed;
     }
     const std::vector<int16_t> frames = toneStereoFrames(synthesizeTone(params, seed));
-    const WavCode code = writeWaveFile(args[1], deviceFormat(), reinterpret_cast<const uint8_t*>(frames.data()),
-                                       frames.size() * sizeof(int16_t));
+    const WavCode code =
+        writeWaveFile(args[1], deviceFormat(), reinterpret_cast<const uint8_t*>(frames.data()),
+                      frames.size() * sizeof(int16_t));
     if (code != WavCode::Ok) {
-        std::fprintf(stderr, "vokarin-tool tone: %s cannot be written (code 0x%X)\n", args[1].c_str(),
-                     static_cast<unsigned>(code));
+        std::fprintf(stderr, "vokarin-tool tone: %s cannot be written (code 0x%X)\n",
+                     args[1].c_str(), static_cast<unsigned>(code));
         return kToolFailed;
     }
     std::printf("{\"frames\": %zu}\n", frames.size() / 2);
