@@ -23,7 +23,8 @@ std::string tenSecondFile() {
         for (size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<uint8_t>(i * 7);
         writeWaveFile(p, deviceFormat(), samples.data(), samples.size());
-        std::atexit([] { File::removeIfExists("/tmp/bench_sound_" + std::to_string(getpid()) + ".wav"); });
+        std::atexit(
+            [] { File::removeIfExists("/tmp/bench_sound_" + std::to_string(getpid()) + ".wav"); });
         return p;
     }();
     return path;
@@ -71,7 +72,8 @@ BENCHMARK(Play)->Unit(benchmark::kMicrosecond);
 // beside the device period so the two can be compared.
 void FirstSoundAfterOpen(benchmark::State& state) {
     MonotonicClock clock;
-    SoundHandle track = std::make_shared<SoundBuffer>(deviceFormat(), std::vector<uint8_t>(44100 * 4 / 100, 1));
+    SoundHandle track =
+        std::make_shared<SoundBuffer>(deviceFormat(), std::vector<uint8_t>(44100 * 4 / 100, 1));
     double period = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -218,5 +218,22 @@ TEST_F(DiskAudio, PlayingATrialTrackWritesExactlyItsSamples) {
     EXPECT_EQ(played.find_first_not_of('\0', start + expected.size()), std::string::npos);
 }
 
+TEST_F(DiskAudio, SoundOfAnotherRatePlaysAtItsOwnRate) {
+    CSoundDevice device;
+    ASSERT_TRUE(device.Open());
+    ASSERT_TRUE(device.Play(constantSound(441, 1000, 22050))); // 20 ms
+    ASSERT_TRUE(waitUntilQuiet(device));
+    device.Close();
+
+    const std::string played = test::readFile(output_);
+    const size_t start = played.find_first_not_of('\0');
+    ASSERT_NE(start, std::string::npos);
+    const std::string sound = played.substr(start, played.find_last_not_of('\0') + 1 - start);
+    const std::string frame = test::le16({1000, 1000});
+    EXPECT_EQ(sound.size(), 882u * 4); // 20 ms at 44 100 Hz
+    for (size_t i = 0; i + 4 <= sound.size(); i += 4)
+        ASSERT_EQ(sound.substr(i, 4), frame) << "frame " << i / 4;
+}
+
 } // namespace
 } // namespace vokarin
