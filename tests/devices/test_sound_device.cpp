@@ -28,20 +28,8 @@ bool waitUntilQuiet(SoundDevice& device) {
     return !device.IsPlaying();
 }
 
-// The device's buffer operations need no output; a device that plays nothing
-// checks them alone.
-class SilentDevice final : public SoundDevice {
-  public:
-    bool Open() override { return true; }
-    void Close() override { releaseList(); }
-    SoundHandle LoadWave(const std::string& path) override { return loadSoundFile(path); }
-    bool Play(const SoundHandle& buffer) override { return buffer != nullptr; }
-    bool Stop() override { return true; }
-    bool IsPlaying() override { return false; }
-};
-
 TEST(SoundTrack, CreateTrackIsSilenceOfLengthTimesRate) {
-    SilentDevice device;
+    CSoundDevice device; // tracks and placement need no output
     struct Case {
         WaveFormat format;
         int ms;
@@ -91,7 +79,7 @@ TEST(SoundTrack, PlacementErrors) {
         {"notPcm", adpcm, 5000, 0, second, PlacementError::NotPcm},
         {"pastTheEnd", deviceFormat(), 100, 5000, second, PlacementError::DoesNotFit},
     };
-    SilentDevice device;
+    CSoundDevice device; // tracks and placement need no output
     for (const Case& c : cases) {
         SoundHandle track = device.CreateTrack(c.trackFormat, c.trackMs);
         SoundHandle placed = device.PlaceSound(track, c.startMs, c.sound);
@@ -103,7 +91,7 @@ TEST(SoundTrack, PlacementErrors) {
 }
 
 TEST(SoundTrack, LaterPlacementReplacesWhereSoundsOverlap) {
-    SilentDevice device;
+    CSoundDevice device; // tracks and placement need no output
     SoundHandle track = device.CreateTrack(deviceFormat(), 100);
     ASSERT_TRUE(device.PlaceSound(track, 10, constantSound(441 * 3, 1000))); // 10..40 ms
     ASSERT_TRUE(device.PlaceSound(track, 30, constantSound(441 * 2, -5)));   // 30..50 ms
@@ -121,7 +109,8 @@ TEST(SoundTrack, LaterPlacementReplacesWhereSoundsOverlap) {
 TEST(SoundList, FailedLoadReleasesTheWholeList) {
     TempDir dir;
     const std::string good = test::sineWav(dir, "good.wav", "-r 44100 -b 16 -c 2", 0.01);
-    SilentDevice device;
+    CSoundDevice device;
+    ASSERT_TRUE(device.Open());
     EXPECT_TRUE(device.LoadList({good, good}));
     EXPECT_TRUE(device.PlayIndex(1));
     EXPECT_FALSE(device.PlayIndex(2));
