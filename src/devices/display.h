@@ -3,8 +3,8 @@
 // ahead of time and shown by a flip, which exchanges the pages from the next
 // refresh of the monitor on.
 //
-// Lifecycle: made -> open() -> setMode() (may be repeated; each call drops the
-// old pages) -> drawing and flipping -> close(). Closing a display that was
+// Lifecycle: made -> Open() -> SetMode() (may be repeated; each call drops the
+// old pages) -> drawing and flipping -> Close(). Closing a display that was
 // never opened is harmless.
 //
 // CFullScreenDisplay (full_screen_display.h) is the real screen; tests of the
@@ -54,7 +54,7 @@ enum class FlipResult : int {
 };
 
 // When a flip reached the screen: the number of the flip (1 for the first
-// flip after setMode, 0 when none has completed yet) and the time its swap
+// flip after SetMode, 0 when none has completed yet) and the time its swap
 // completed, in microseconds of the Clock the display was made with.
 struct FlipCompletion {
     uint64_t flip = 0;
@@ -69,33 +69,33 @@ class Display {
 
     virtual ~Display() = default;
 
-    virtual OpenResult open() = 0;
+    virtual OpenResult Open() = 0;
     // Sets a width × height mode with `bits` per pixel (8, 16, 24, 32) and
     // makes both pages, filled black.
-    virtual SetModeResult setMode(int width, int height, int bits) = 0;
-    virtual void close() = 0;
+    virtual SetModeResult SetMode(int width, int height, int bits) = 0;
+    virtual void Close() = 0;
 
-    virtual DrawResult fillVisible(const Rect& rect, Colour colour) = 0;
-    virtual DrawResult fillHidden(const Rect& rect, Colour colour) = 0;
+    virtual DrawResult FillVisible(const Rect& rect, Colour colour) = 0;
+    virtual DrawResult FillHidden(const Rect& rect, Colour colour) = 0;
     // Copies the bitmap into the hidden page by the placement, filling the
     // parts it does not cover with `fill` (see compositor.h, placeOnPage).
-    virtual DrawResult drawToHidden(const Bitmap& bitmap, ImagePlacement placement,
+    virtual DrawResult DrawToHidden(const Bitmap& bitmap, ImagePlacement placement,
                                     Colour fill) = 0;
     // The same placement into the visible page, without any fill.
-    virtual DrawResult drawToVisible(const Bitmap& bitmap, ImagePlacement placement) = 0;
+    virtual DrawResult DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) = 0;
     // The whole bitmap, unscaled, with its top left corner at x, y.
-    virtual DrawResult blitToHidden(const Bitmap& bitmap, int x, int y) = 0;
+    virtual DrawResult BlitToHidden(const Bitmap& bitmap, int x, int y) = 0;
 
-    virtual CanFlipResult canFlip() = 0;
+    virtual CanFlipResult CanFlip() = 0;
     // Exchanges the pages at the next refresh. Never waits for it: the swap
     // completes later (see lastFlipCompletion).
-    virtual FlipResult flip() = 0;
+    virtual FlipResult Flip() = 0;
 
     // One line of Windows-1251 text on the visible page at x, y, yellow on
     // blue.
-    virtual DrawResult writeVisible(int x, int y, std::string_view text) = 0;
+    virtual DrawResult WriteVisible(int x, int y, std::string_view text) = 0;
 
-    // Size of the mode in force (the pages); 0 before setMode.
+    // Size of the mode in force (the pages); 0 before SetMode.
     virtual int width() const = 0;
     virtual int height() const = 0;
     // Refresh rate of the mode in force in Hz, 0 when not known.

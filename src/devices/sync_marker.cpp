@@ -120,7 +120,7 @@ DrawResult drawSyncMarker(Display& display, const SyncMarker& marker, int phase)
         return DrawResult::Ok;
     }
     marker.draw(*square, phase);
-    return display.blitToHidden(*square, rect.x, rect.y);
+    return display.BlitToHidden(*square, rect.x, rect.y);
 }
 
 } // namespace vokarin
