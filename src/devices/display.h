@@ -117,5 +117,11 @@ constexpr bool isSupportedDepth(int bits) {
 // Sets the mode of a run: width × height × bits, and when that is refused and
 // bits is 24, once more with 32.
 SetModeResult setRunMode(Display& display, int width, int height, int bits);
+// The same for an entry of the video-mode table; an index outside 0..30 is
+// taken as 0 (640 × 480 × 16).
+SetModeResult setRunVideoMode(Display& display, int videoMode);
+
+// The colour of a border-palette index (cut to 0..15).
+Colour borderColour(int index);
 
 } // namespace vokarin

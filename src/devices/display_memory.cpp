@@ -6,12 +6,12 @@
 
 namespace vokarin {
 
-OpenResult MemoryDisplay::open() {
+OpenResult MemoryDisplay::Open() {
     open_ = true;
     return OpenResult::Ok;
 }
 
-SetModeResult MemoryDisplay::setMode(int width, int height, int bits) {
+SetModeResult MemoryDisplay::SetMode(int width, int height, int bits) {
     if (!open_) {
         return SetModeResult::NotOpen;
     }
@@ -34,13 +34,13 @@ SetModeResult MemoryDisplay::setMode(int width, int height, int bits) {
     return SetModeResult::Ok;
 }
 
-void MemoryDisplay::close() {
+void MemoryDisplay::Close() {
     visible_ = Bitmap();
     hidden_ = Bitmap();
     open_ = false;
 }
 
-DrawResult MemoryDisplay::fillVisible(const Rect& rect, Colour colour) {
+DrawResult MemoryDisplay::FillVisible(const Rect& rect, Colour colour) {
     if (visible_.empty()) {
         return DrawResult::NoPage;
     }
@@ -48,7 +48,7 @@ DrawResult MemoryDisplay::fillVisible(const Rect& rect, Colour colour) {
     return DrawResult::Ok;
 }
 
-DrawResult MemoryDisplay::fillHidden(const Rect& rect, Colour colour) {
+DrawResult MemoryDisplay::FillHidden(const Rect& rect, Colour colour) {
     if (hidden_.empty()) {
         return DrawResult::NoPage;
     }
@@ -56,7 +56,7 @@ DrawResult MemoryDisplay::fillHidden(const Rect& rect, Colour colour) {
     return DrawResult::Ok;
 }
 
-DrawResult MemoryDisplay::drawToHidden(const Bitmap& bitmap, ImagePlacement placement,
+DrawResult MemoryDisplay::DrawToHidden(const Bitmap& bitmap, ImagePlacement placement,
                                        Colour fill) {
     if (hidden_.empty()) {
         return DrawResult::NoPage;
@@ -65,7 +65,7 @@ DrawResult MemoryDisplay::drawToHidden(const Bitmap& bitmap, ImagePlacement plac
     return DrawResult::Ok;
 }
 
-DrawResult MemoryDisplay::drawToVisible(const Bitmap& bitmap, ImagePlacement placement) {
+DrawResult MemoryDisplay::DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) {
     if (visible_.empty()) {
         return DrawResult::NoPage;
     }
@@ -73,7 +73,7 @@ DrawResult MemoryDisplay::drawToVisible(const Bitmap& bitmap, ImagePlacement pla
     return DrawResult::Ok;
 }
 
-DrawResult MemoryDisplay::blitToHidden(const Bitmap& bitmap, int x, int y) {
+DrawResult MemoryDisplay::BlitToHidden(const Bitmap& bitmap, int x, int y) {
     if (hidden_.empty()) {
         return DrawResult::NoPage;
     }
@@ -81,11 +81,11 @@ DrawResult MemoryDisplay::blitToHidden(const Bitmap& bitmap, int x, int y) {
     return DrawResult::Ok;
 }
 
-CanFlipResult MemoryDisplay::canFlip() {
+CanFlipResult MemoryDisplay::CanFlip() {
     return hidden_.empty() ? CanFlipResult::NoPage : CanFlipResult::Yes;
 }
 
-FlipResult MemoryDisplay::flip() {
+FlipResult MemoryDisplay::Flip() {
     if (hidden_.empty()) {
         return FlipResult::Refused;
     }
@@ -94,7 +94,7 @@ FlipResult MemoryDisplay::flip() {
     return FlipResult::Ok;
 }
 
-DrawResult MemoryDisplay::writeVisible(int x, int y, std::string_view text) {
+DrawResult MemoryDisplay::WriteVisible(int x, int y, std::string_view text) {
     if (visible_.empty()) {
         return DrawResult::NoPage;
     }

@@ -10,19 +10,19 @@ namespace vokarin {
 
 class MemoryDisplay final : public Display {
   public:
-    OpenResult open() override;
-    SetModeResult setMode(int width, int height, int bits) override;
-    void close() override;
+    OpenResult Open() override;
+    SetModeResult SetMode(int width, int height, int bits) override;
+    void Close() override;
 
-    DrawResult fillVisible(const Rect& rect, Colour colour) override;
-    DrawResult fillHidden(const Rect& rect, Colour colour) override;
-    DrawResult drawToHidden(const Bitmap& bitmap, ImagePlacement placement, Colour fill) override;
-    DrawResult drawToVisible(const Bitmap& bitmap, ImagePlacement placement) override;
-    DrawResult blitToHidden(const Bitmap& bitmap, int x, int y) override;
+    DrawResult FillVisible(const Rect& rect, Colour colour) override;
+    DrawResult FillHidden(const Rect& rect, Colour colour) override;
+    DrawResult DrawToHidden(const Bitmap& bitmap, ImagePlacement placement, Colour fill) override;
+    DrawResult DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) override;
+    DrawResult BlitToHidden(const Bitmap& bitmap, int x, int y) override;
 
-    CanFlipResult canFlip() override;
-    FlipResult flip() override;
-    DrawResult writeVisible(int x, int y, std::string_view text) override;
+    CanFlipResult CanFlip() override;
+    FlipResult Flip() override;
+    DrawResult WriteVisible(int x, int y, std::string_view text) override;
 
     int width() const override { return hidden_.width(); }
     int height() const override { return hidden_.height(); }

@@ -20,7 +20,7 @@ int prepareImageVisual(Display& display, const Bitmap& image, ImagePlacement pla
         placeOnPage(*composed, image, placement, border);
         shown = &*composed;
     }
-    return display.drawToHidden(*shown, ImagePlacement::FitToPage, border) == DrawResult::Ok
+    return display.DrawToHidden(*shown, ImagePlacement::FitToPage, border) == DrawResult::Ok
                ? 0
                : kPrepareVisualFailed;
 }
@@ -37,7 +37,7 @@ int prepareTextVisual(Display& display, const TextItem& item, const FontCache* f
         return 0;
     }
     drawTextItem(*page, item, *font, border);
-    return display.drawToHidden(*page, ImagePlacement::FitToPage, border) == DrawResult::Ok
+    return display.DrawToHidden(*page, ImagePlacement::FitToPage, border) == DrawResult::Ok
                ? 0
                : kPrepareVisualFailed;
 }

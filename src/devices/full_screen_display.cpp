@@ -71,10 +71,10 @@ struct CFullScreenDisplay::State {
 CFullScreenDisplay::CFullScreenDisplay(Clock& clock) : state_(std::make_unique<State>(clock)) {}
 
 CFullScreenDisplay::~CFullScreenDisplay() {
-    close();
+    Close();
 }
 
-OpenResult CFullScreenDisplay::open() {
+OpenResult CFullScreenDisplay::Open() {
     if (state_->open) {
         return OpenResult::Ok;
     }
@@ -86,7 +86,7 @@ OpenResult CFullScreenDisplay::open() {
     return OpenResult::Ok;
 }
 
-SetModeResult CFullScreenDisplay::setMode(int width, int height, int bits) {
+SetModeResult CFullScreenDisplay::SetMode(int width, int height, int bits) {
     State& s = *state_;
     if (!s.open) {
         return SetModeResult::NotOpen;
@@ -153,7 +153,7 @@ SetModeResult CFullScreenDisplay::setMode(int width, int height, int bits) {
     return SetModeResult::Ok;
 }
 
-void CFullScreenDisplay::close() {
+void CFullScreenDisplay::Close() {
     State& s = *state_;
     if (!s.open) {
         return;
@@ -164,7 +164,7 @@ void CFullScreenDisplay::close() {
     s.open = false;
 }
 
-DrawResult CFullScreenDisplay::fillVisible(const Rect& rect, Colour colour) {
+DrawResult CFullScreenDisplay::FillVisible(const Rect& rect, Colour colour) {
     State& s = *state_;
     if (!s.hasPages()) {
         return DrawResult::NoPage;
@@ -177,7 +177,7 @@ DrawResult CFullScreenDisplay::fillVisible(const Rect& rect, Colour colour) {
     return DrawResult::Ok;
 }
 
-DrawResult CFullScreenDisplay::fillHidden(const Rect& rect, Colour colour) {
+DrawResult CFullScreenDisplay::FillHidden(const Rect& rect, Colour colour) {
     if (!state_->hasPages()) {
         return DrawResult::NoPage;
     }
@@ -185,7 +185,7 @@ DrawResult CFullScreenDisplay::fillHidden(const Rect& rect, Colour colour) {
     return DrawResult::Ok;
 }
 
-DrawResult CFullScreenDisplay::drawToHidden(const Bitmap& bitmap, ImagePlacement placement,
+DrawResult CFullScreenDisplay::DrawToHidden(const Bitmap& bitmap, ImagePlacement placement,
                                             Colour fill) {
     if (!state_->hasPages()) {
         return DrawResult::NoPage;
@@ -194,7 +194,7 @@ DrawResult CFullScreenDisplay::drawToHidden(const Bitmap& bitmap, ImagePlacement
     return DrawResult::Ok;
 }
 
-DrawResult CFullScreenDisplay::drawToVisible(const Bitmap& bitmap, ImagePlacement placement) {
+DrawResult CFullScreenDisplay::DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) {
     State& s = *state_;
     if (!s.hasPages()) {
         return DrawResult::NoPage;
@@ -207,7 +207,7 @@ DrawResult CFullScreenDisplay::drawToVisible(const Bitmap& bitmap, ImagePlacemen
     return DrawResult::Ok;
 }
 
-DrawResult CFullScreenDisplay::blitToHidden(const Bitmap& bitmap, int x, int y) {
+DrawResult CFullScreenDisplay::BlitToHidden(const Bitmap& bitmap, int x, int y) {
     if (!state_->hasPages()) {
         return DrawResult::NoPage;
     }
@@ -215,14 +215,14 @@ DrawResult CFullScreenDisplay::blitToHidden(const Bitmap& bitmap, int x, int y) 
     return DrawResult::Ok;
 }
 
-CanFlipResult CFullScreenDisplay::canFlip() {
+CanFlipResult CFullScreenDisplay::CanFlip() {
     if (!state_->hasPages()) {
         return CanFlipResult::NoPage;
     }
     return state_->presenter->flipPending() ? CanFlipResult::Pending : CanFlipResult::Yes;
 }
 
-FlipResult CFullScreenDisplay::flip() {
+FlipResult CFullScreenDisplay::Flip() {
     State& s = *state_;
     if (!s.hasPages() || s.presenter->flipPending()) {
         return FlipResult::Refused;
@@ -235,7 +235,7 @@ FlipResult CFullScreenDisplay::flip() {
     return FlipResult::Ok;
 }
 
-DrawResult CFullScreenDisplay::writeVisible(int x, int y, std::string_view text) {
+DrawResult CFullScreenDisplay::WriteVisible(int x, int y, std::string_view text) {
     State& s = *state_;
     if (!s.hasPages()) {
         return DrawResult::NoPage;

@@ -4,9 +4,9 @@
 //
 // The two pages are bitmaps in memory; the runner draws into them on its own
 // thread. A presenter thread owns the renderer (OpenGL where available) and
-// shows the visible page: flip() only hands it the page and returns, the
+// shows the visible page: Flip() only hands it the page and returns, the
 // presenter swaps at the next refresh (vsync) and records when the swap
-// completed. While a swap is pending canFlip() says Pending and flip() is
+// completed. While a swap is pending CanFlip() says Pending and Flip() is
 // refused, so a flip never queues behind an unfinished one.
 #pragma once
 
@@ -26,28 +26,28 @@ class CFullScreenDisplay final : public Display {
     CFullScreenDisplay(const CFullScreenDisplay&) = delete;
     CFullScreenDisplay& operator=(const CFullScreenDisplay&) = delete;
 
-    OpenResult open() override;
-    SetModeResult setMode(int width, int height, int bits) override;
-    void close() override;
+    OpenResult Open() override;
+    SetModeResult SetMode(int width, int height, int bits) override;
+    void Close() override;
 
-    DrawResult fillVisible(const Rect& rect, Colour colour) override;
-    DrawResult fillHidden(const Rect& rect, Colour colour) override;
-    DrawResult drawToHidden(const Bitmap& bitmap, ImagePlacement placement, Colour fill) override;
-    DrawResult drawToVisible(const Bitmap& bitmap, ImagePlacement placement) override;
-    DrawResult blitToHidden(const Bitmap& bitmap, int x, int y) override;
+    DrawResult FillVisible(const Rect& rect, Colour colour) override;
+    DrawResult FillHidden(const Rect& rect, Colour colour) override;
+    DrawResult DrawToHidden(const Bitmap& bitmap, ImagePlacement placement, Colour fill) override;
+    DrawResult DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) override;
+    DrawResult BlitToHidden(const Bitmap& bitmap, int x, int y) override;
 
-    CanFlipResult canFlip() override;
-    FlipResult flip() override;
-    DrawResult writeVisible(int x, int y, std::string_view text) override;
+    CanFlipResult CanFlip() override;
+    FlipResult Flip() override;
+    DrawResult WriteVisible(int x, int y, std::string_view text) override;
 
     int width() const override;
     int height() const override;
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
 
-    // The bits per pixel of the last setMode request.
+    // The bits per pixel of the last SetMode request.
     int requestedBits() const;
-    // The page the next flip shows (empty before setMode); read it only on
+    // The page the next flip shows (empty before SetMode); read it only on
     // the thread that draws.
     const Bitmap& hiddenPage() const;
     // Waits until every requested swap has completed (tests and tools; the

@@ -141,8 +141,8 @@ TEST(Compositor, CopiesAreCutToBothBitmaps) {
 class PrepareImage : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(display.open(), OpenResult::Ok);
-        ASSERT_EQ(display.setMode(640, 480, 16), SetModeResult::Ok);
+        ASSERT_EQ(display.Open(), OpenResult::Ok);
+        ASSERT_EQ(display.SetMode(640, 480, 16), SetModeResult::Ok);
     }
     MemoryDisplay display;
 };
@@ -154,7 +154,7 @@ TEST_F(PrepareImage, OneSideEqualIsStretchedToTheScreenWhateverThePlacement) {
 }
 
 TEST_F(PrepareImage, ShowPicturePlacementCentresWithBands) {
-    ASSERT_EQ(display.drawToHidden(patterned(640, 400), ImagePlacement::Center, kBorder),
+    ASSERT_EQ(display.DrawToHidden(patterned(640, 400), ImagePlacement::Center, kBorder),
               DrawResult::Ok);
     expectProbes(display.hiddenPage(), {{0, 0, -1, 0},
                                         {639, 39, -1, 0},

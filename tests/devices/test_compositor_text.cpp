@@ -144,8 +144,8 @@ std::pair<int, int> inkRows(const Bitmap& page) {
 class TextStimulus : public ::testing::Test {
   protected:
     void SetUp() override {
-        display.open();
-        ASSERT_EQ(display.setMode(640, 480, 32), SetModeResult::Ok);
+        display.Open();
+        ASSERT_EQ(display.SetMode(640, 480, 32), SetModeResult::Ok);
         ASSERT_NE(fonts.font(0), nullptr);
         cell = fonts.font(0)->height();
     }
@@ -225,7 +225,7 @@ TEST_F(TextStimulus, CyrillicTextInTheSystemCodePageIsDrawn) {
 }
 
 TEST_F(TextStimulus, WithoutItsFontNothingIsDrawn) {
-    display.fillHidden(Rect{0, 0, 640, 480}, kWhite);
+    display.FillHidden(Rect{0, 0, 640, 480}, kWhite);
     TextItem item = textItem({"text"});
     item.font = 1;
     EXPECT_EQ(prepareTextVisual(display, item, &fonts, kBorder), 0);
@@ -239,8 +239,8 @@ TEST_F(TextStimulus, WithoutItsFontNothingIsDrawn) {
 
 TEST(TextStimulusStyles, UnderlineAndStrikeOutAddInk) {
     MemoryDisplay display;
-    display.open();
-    ASSERT_EQ(display.setMode(640, 480, 32), SetModeResult::Ok);
+    display.Open();
+    ASSERT_EQ(display.SetMode(640, 480, 32), SetModeResult::Ok);
     const auto inkCount = [&](uint8_t underline, uint8_t strikeOut) {
         TextFont record = timesNewRoman();
         record.underline = underline;

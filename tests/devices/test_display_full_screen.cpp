@@ -34,24 +34,24 @@ class VideoDriver {
 TEST(FullScreenDisplay, ResultCodesOutsideTheLifecycle) {
     MonotonicClock clock;
     CFullScreenDisplay display(clock);
-    display.close(); // never opened: harmless
-    EXPECT_EQ(display.setMode(640, 480, 16), SetModeResult::NotOpen);
-    ASSERT_EQ(display.open(), OpenResult::Ok);
+    display.Close(); // never opened: harmless
+    EXPECT_EQ(display.SetMode(640, 480, 16), SetModeResult::NotOpen);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
     const Bitmap picture = *Bitmap::make(4, 4);
-    EXPECT_EQ(display.canFlip(), CanFlipResult::NoPage);
-    EXPECT_EQ(display.flip(), FlipResult::Refused);
-    EXPECT_EQ(display.fillHidden(Rect{0, 0, 1, 1}, kRed), DrawResult::NoPage);
-    EXPECT_EQ(display.fillVisible(Rect{0, 0, 1, 1}, kRed), DrawResult::NoPage);
-    EXPECT_EQ(display.drawToHidden(picture, ImagePlacement::Center, kRed), DrawResult::NoPage);
-    EXPECT_EQ(display.drawToVisible(picture, ImagePlacement::Center), DrawResult::NoPage);
-    EXPECT_EQ(display.blitToHidden(picture, 0, 0), DrawResult::NoPage);
-    EXPECT_EQ(display.writeVisible(0, 0, "x"), DrawResult::NoPage);
-    EXPECT_EQ(display.setMode(640, 480, 12), SetModeResult::ModeRefused);
-    EXPECT_EQ(display.setMode(0, 480, 16), SetModeResult::ModeRefused);
+    EXPECT_EQ(display.CanFlip(), CanFlipResult::NoPage);
+    EXPECT_EQ(display.Flip(), FlipResult::Refused);
+    EXPECT_EQ(display.FillHidden(Rect{0, 0, 1, 1}, kRed), DrawResult::NoPage);
+    EXPECT_EQ(display.FillVisible(Rect{0, 0, 1, 1}, kRed), DrawResult::NoPage);
+    EXPECT_EQ(display.DrawToHidden(picture, ImagePlacement::Center, kRed), DrawResult::NoPage);
+    EXPECT_EQ(display.DrawToVisible(picture, ImagePlacement::Center), DrawResult::NoPage);
+    EXPECT_EQ(display.BlitToHidden(picture, 0, 0), DrawResult::NoPage);
+    EXPECT_EQ(display.WriteVisible(0, 0, "x"), DrawResult::NoPage);
+    EXPECT_EQ(display.SetMode(640, 480, 12), SetModeResult::ModeRefused);
+    EXPECT_EQ(display.SetMode(0, 480, 16), SetModeResult::ModeRefused);
     EXPECT_EQ(display.width(), 0);
     EXPECT_EQ(display.framePeriodMs(), 10);
-    display.close();
-    display.close();
+    display.Close();
+    display.Close();
 }
 
 TEST(FullScreenDisplay, FramePeriodFromTheRefreshRate) {
@@ -66,24 +66,24 @@ TEST(FullScreenDisplay, FramePeriodFromTheRefreshRate) {
 class RefusingDisplay final : public Display {
   public:
     explicit RefusingDisplay(std::vector<int> refused) : refused_(std::move(refused)) {}
-    OpenResult open() override { return OpenResult::Ok; }
-    SetModeResult setMode(int, int, int bits) override {
+    OpenResult Open() override { return OpenResult::Ok; }
+    SetModeResult SetMode(int, int, int bits) override {
         tried.push_back(bits);
         return std::find(refused_.begin(), refused_.end(), bits) != refused_.end()
                    ? SetModeResult::ModeRefused
                    : SetModeResult::Ok;
     }
-    void close() override {}
-    DrawResult fillVisible(const Rect&, Colour) override { return DrawResult::Ok; }
-    DrawResult fillHidden(const Rect&, Colour) override { return DrawResult::Ok; }
-    DrawResult drawToHidden(const Bitmap&, ImagePlacement, Colour) override {
+    void Close() override {}
+    DrawResult FillVisible(const Rect&, Colour) override { return DrawResult::Ok; }
+    DrawResult FillHidden(const Rect&, Colour) override { return DrawResult::Ok; }
+    DrawResult DrawToHidden(const Bitmap&, ImagePlacement, Colour) override {
         return DrawResult::Ok;
     }
-    DrawResult drawToVisible(const Bitmap&, ImagePlacement) override { return DrawResult::Ok; }
-    DrawResult blitToHidden(const Bitmap&, int, int) override { return DrawResult::Ok; }
-    CanFlipResult canFlip() override { return CanFlipResult::Yes; }
-    FlipResult flip() override { return FlipResult::Ok; }
-    DrawResult writeVisible(int, int, std::string_view) override { return DrawResult::Ok; }
+    DrawResult DrawToVisible(const Bitmap&, ImagePlacement) override { return DrawResult::Ok; }
+    DrawResult BlitToHidden(const Bitmap&, int, int) override { return DrawResult::Ok; }
+    CanFlipResult CanFlip() override { return CanFlipResult::Yes; }
+    FlipResult Flip() override { return FlipResult::Ok; }
+    DrawResult WriteVisible(int, int, std::string_view) override { return DrawResult::Ok; }
     int width() const override { return 0; }
     int height() const override { return 0; }
     int refreshRate() const override { return 0; }
@@ -118,8 +118,8 @@ TEST(FullScreenDisplay, RunModeRetriesARefusedTrueColourModeWith32Bits) {
 TEST(FullScreenDisplay, FlipExchangesThePagesAndRecordsItsCompletion) {
     MonotonicClock clock;
     CFullScreenDisplay display(clock);
-    ASSERT_EQ(display.open(), OpenResult::Ok);
-    ASSERT_EQ(display.setMode(640, 480, 16), SetModeResult::Ok);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(640, 480, 16), SetModeResult::Ok);
     EXPECT_EQ(display.width(), 640);
     EXPECT_EQ(display.height(), 480);
     EXPECT_EQ(display.requestedBits(), 16);
@@ -127,42 +127,42 @@ TEST(FullScreenDisplay, FlipExchangesThePagesAndRecordsItsCompletion) {
     display.waitUntilPresented();
     EXPECT_EQ(display.lastFlipCompletion().flip, 0u);
 
-    ASSERT_EQ(display.fillHidden(Rect{0, 0, 640, 480}, kRed), DrawResult::Ok);
+    ASSERT_EQ(display.FillHidden(Rect{0, 0, 640, 480}, kRed), DrawResult::Ok);
     const int64_t before = clock.nowMicroseconds();
-    ASSERT_EQ(display.canFlip(), CanFlipResult::Yes);
-    ASSERT_EQ(display.flip(), FlipResult::Ok);
+    ASSERT_EQ(display.CanFlip(), CanFlipResult::Yes);
+    ASSERT_EQ(display.Flip(), FlipResult::Ok);
     display.waitUntilPresented();
-    EXPECT_EQ(display.canFlip(), CanFlipResult::Yes);
+    EXPECT_EQ(display.CanFlip(), CanFlipResult::Yes);
     const FlipCompletion completion = display.lastFlipCompletion();
     EXPECT_EQ(completion.flip, 1u);
     EXPECT_GE(completion.microseconds, before);
     // The page shown before is the hidden one now.
     EXPECT_EQ(display.hiddenPage().pixel(0, 0), kBlack.pixel());
-    ASSERT_EQ(display.flip(), FlipResult::Ok);
+    ASSERT_EQ(display.Flip(), FlipResult::Ok);
     display.waitUntilPresented();
     EXPECT_EQ(display.hiddenPage().pixel(0, 0), kRed.pixel());
     EXPECT_EQ(display.lastFlipCompletion().flip, 2u);
 
     // A new mode drops the pages: fresh black pages, flips counted anew.
-    ASSERT_EQ(display.setMode(800, 600, 32), SetModeResult::Ok);
+    ASSERT_EQ(display.SetMode(800, 600, 32), SetModeResult::Ok);
     EXPECT_EQ(display.hiddenPage().width(), 800);
     EXPECT_EQ(display.hiddenPage().pixel(0, 0), kBlack.pixel());
     EXPECT_EQ(display.lastFlipCompletion().flip, 0u);
-    display.close();
-    EXPECT_EQ(display.canFlip(), CanFlipResult::NoPage);
+    display.Close();
+    EXPECT_EQ(display.CanFlip(), CanFlipResult::NoPage);
 }
 
 TEST(FullScreenDisplay, PrepareVisualDrawsIntoTheHiddenPage) {
     MonotonicClock clock;
     CFullScreenDisplay display(clock);
-    ASSERT_EQ(display.open(), OpenResult::Ok);
-    ASSERT_EQ(display.setMode(640, 480, 16), SetModeResult::Ok);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(640, 480, 16), SetModeResult::Ok);
     const Colour border{0, 128, 0};
     ASSERT_EQ(
         prepareImageVisual(display, test::patterned(320, 200), ImagePlacement::Center, border), 0);
     EXPECT_EQ(display.hiddenPage().pixel(160, 140), test::sourcePixel(0, 0));
     EXPECT_EQ(display.hiddenPage().pixel(159, 140), border.pixel());
-    ASSERT_EQ(display.blitToHidden(*Bitmap::make(2, 2, kBlue), 638, 478), DrawResult::Ok);
+    ASSERT_EQ(display.BlitToHidden(*Bitmap::make(2, 2, kBlue), 638, 478), DrawResult::Ok);
     EXPECT_EQ(display.hiddenPage().pixel(639, 479), kBlue.pixel());
 }
 
@@ -186,11 +186,11 @@ TEST_P(RealWindow, AfterAFlipTheScreenShowsThePageThatWasHidden) {
     const int scale = std::string(GetParam()) == "640x480" ? 1 : 2;
     MonotonicClock clock;
     CFullScreenDisplay display(clock);
-    ASSERT_EQ(display.open(), OpenResult::Ok);
-    ASSERT_EQ(display.setMode(640, 480, 24), SetModeResult::Ok);
-    ASSERT_EQ(display.fillHidden(Rect{0, 0, 640, 480}, kRed), DrawResult::Ok);
-    ASSERT_EQ(display.fillHidden(Rect{100, 50, 20, 10}, kBlue), DrawResult::Ok);
-    ASSERT_EQ(display.flip(), FlipResult::Ok);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(640, 480, 24), SetModeResult::Ok);
+    ASSERT_EQ(display.FillHidden(Rect{0, 0, 640, 480}, kRed), DrawResult::Ok);
+    ASSERT_EQ(display.FillHidden(Rect{100, 50, 20, 10}, kBlue), DrawResult::Ok);
+    ASSERT_EQ(display.Flip(), FlipResult::Ok);
     display.waitUntilPresented();
     EXPECT_EQ(display.lastFlipCompletion().flip, 1u);
 
@@ -203,7 +203,7 @@ TEST_P(RealWindow, AfterAFlipTheScreenShowsThePageThatWasHidden) {
     EXPECT_EQ(shot->pixel(125 * scale, 55 * scale), kRed.pixel());
 
     // Drawing into the visible page shows at once, without a flip.
-    ASSERT_EQ(display.writeVisible(300, 200, "Test"), DrawResult::Ok);
+    ASSERT_EQ(display.WriteVisible(300, 200, "Test"), DrawResult::Ok);
     display.waitUntilPresented();
     shot = screenshot(dir);
     ASSERT_TRUE(shot);
@@ -217,7 +217,7 @@ TEST_P(RealWindow, AfterAFlipTheScreenShowsThePageThatWasHidden) {
         }
     }
     EXPECT_TRUE(yellow) << "message text";
-    display.close();
+    display.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RealWindow, ::testing::Values("640x480", "1280x960"));

@@ -95,9 +95,9 @@ TEST(SyncMarker, UnknownSignalTypePaintsNothing) {
 
 TEST(SyncMarker, IsDrawnIntoTheHiddenPageOnlyWhenOn) {
     MemoryDisplay display;
-    display.open();
-    ASSERT_EQ(display.setMode(1024, 768, 32), SetModeResult::Ok);
-    display.fillHidden(Rect{0, 0, 1024, 768}, Colour{9, 9, 9});
+    display.Open();
+    ASSERT_EQ(display.SetMode(1024, 768, 32), SetModeResult::Ok);
+    display.FillHidden(Rect{0, 0, 1024, 768}, Colour{9, 9, 9});
     const SyncMarker marker(markerSettings(6, 4, 1), 1024, 768);
     ASSERT_EQ(drawSyncMarker(display, marker, 0), DrawResult::Ok);
     const Bitmap& page = display.hiddenPage();
@@ -107,7 +107,7 @@ TEST(SyncMarker, IsDrawnIntoTheHiddenPageOnlyWhenOn) {
     EXPECT_EQ(page.pixel(1023, 690), Colour(9, 9, 9).pixel());
 
     const SyncMarker off(markerSettings(0, 4, 1), 1024, 768);
-    display.fillHidden(Rect{0, 0, 1024, 768}, Colour{9, 9, 9});
+    display.FillHidden(Rect{0, 0, 1024, 768}, Colour{9, 9, 9});
     ASSERT_EQ(drawSyncMarker(display, off, 0), DrawResult::Ok);
     EXPECT_EQ(display.hiddenPage().pixel(0, 0), Colour(9, 9, 9).pixel());
 }
