@@ -50,7 +50,7 @@ bool acceptableSize(const ImageHeader& header) {
            header.height <= Bitmap::kMaxSide && header.width * header.height <= kMaxPixels;
 }
 
-SurfacePtr decode(const std::vector<uint8_t>& bytes, ImageFormat format) {
+SurfacePtr decode(std::span<const uint8_t> bytes, ImageFormat format) {
     static const char* const kTypes[] = {"BMP", "JPG", "GIF", "PNG"};
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
@@ -63,14 +63,21 @@ SurfacePtr decode(const std::vector<uint8_t>& bytes, ImageFormat format) {
 
 std::optional<Bitmap> loadImageFile(const std::filesystem::path& path) {
     const auto bytes = readWholeFile(path);
-    if (!bytes || bytes->empty() || bytes->size() > size_t{INT32_MAX}) {
+    if (!bytes) {
         return std::nullopt;
     }
-    const auto header = readImageHeader(*bytes);
+    return decodeImageFile(*bytes);
+}
+
+std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > size_t{INT32_MAX}) {
+        return std::nullopt;
+    }
+    const auto header = readImageHeader(bytes);
     if (!header || !acceptableSize(*header)) {
         return std::nullopt;
     }
-    const SurfacePtr decoded = decode(*bytes, header->format);
+    const SurfacePtr decoded = decode(bytes, header->format);
     if (!decoded) {
         return std::nullopt;
     }
