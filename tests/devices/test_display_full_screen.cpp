@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace vokarin {
 namespace {
@@ -175,7 +176,20 @@ std::optional<Bitmap> screenshot(const test::TempDir& dir) {
     return loadImageFile(path);
 }
 
-class RealWindow : public ::testing::TestWithParam<const char*> {};
+// The OpenGL libraries stay mapped for the whole process (SDL unloads them
+// when video closes), so that leak reports from inside them name them and the
+// suppressions for system libraries apply.
+void keepGlLibrariesLoaded() {
+    for (const char* library : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+}
+
+class RealWindow : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() { keepGlLibrariesLoaded(); }
+};
 
 // The screen size of the X server; the mode is always 640 × 480: exact, or
 // scaled up twice on a 1280 × 960 screen.
