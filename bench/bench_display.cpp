@@ -5,6 +5,7 @@
 #include "devices/font_cache.h"
 #include "devices/full_screen_display.h"
 #include "platform/clock.h"
+#include "protocol/protocol_edit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,11 +70,7 @@ void BM_PrepareTextVisual(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    TextFont font{};
-    font.height = -64;
-    font.weight = 400;
-    std::strcpy(font.faceName, "Times New Roman");
-    const FontCache fonts({font});
+    const FontCache fonts({defaultTextFont()});
     TextItem item{};
     for (int i = 0; i < kTextLines; ++i) {
         std::strcpy(item.lines[i], "\xD2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0 "

@@ -3,6 +3,7 @@
 #include "devices/font.h"
 #include "devices/font_cache.h"
 #include "devices/text_layout.h"
+#include "protocol/protocol_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,10 @@ namespace {
 
 constexpr Colour kBorder{192, 192, 192};
 
+// The model's default font (Times New Roman) at another height.
 TextFont timesNewRoman(int height = -64) {
-    TextFont font{};
+    TextFont font = defaultTextFont();
     font.height = height;
-    font.weight = 400;
-    font.outPrecision = 3;
-    font.clipPrecision = 2;
-    font.quality = 1;
-    font.pitchAndFamily = 0x12;
-    std::strcpy(font.faceName, "Times New Roman");
     return font;
 }
 

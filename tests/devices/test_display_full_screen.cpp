@@ -68,8 +68,9 @@ class RefusingDisplay final : public Display {
   public:
     explicit RefusingDisplay(std::vector<int> refused) : refused_(std::move(refused)) {}
     OpenResult Open() override { return OpenResult::Ok; }
-    SetModeResult SetMode(int, int, int bits) override {
+    SetModeResult SetMode(int width, int height, int bits) override {
         tried.push_back(bits);
+        size = {width, height};
         return std::find(refused_.begin(), refused_.end(), bits) != refused_.end()
                    ? SetModeResult::ModeRefused
                    : SetModeResult::Ok;
@@ -91,6 +92,7 @@ class RefusingDisplay final : public Display {
     FlipCompletion lastFlipCompletion() const override { return {}; }
 
     std::vector<int> tried;
+    std::pair<int, int> size;
 
   private:
     std::vector<int> refused_;
@@ -113,6 +115,25 @@ TEST(FullScreenDisplay, RunModeRetriesARefusedTrueColourModeWith32Bits) {
         RefusingDisplay display(c.refused);
         EXPECT_EQ(setRunMode(display, 640, 480, c.bits), c.result);
         EXPECT_EQ(display.tried, c.tried);
+    }
+}
+
+TEST(FullScreenDisplay, RunVideoModeComesFromTheTable) {
+    struct Case {
+        int mode;
+        std::pair<int, int> size;
+        std::vector<int> tried; // with 24 bits refused
+    };
+    const Case cases[] = {
+        {0, {640, 480}, {16}},       {9, {1024, 768}, {24, 32}}, {30, {1920, 1080}, {24, 32}},
+        {1, {640, 480}, {8}},        {31, {640, 480}, {16}},     {-1, {640, 480}, {16}},
+        {1000000, {640, 480}, {16}},
+    };
+    for (const Case& c : cases) {
+        RefusingDisplay display({24});
+        setRunVideoMode(display, c.mode);
+        EXPECT_EQ(display.size, c.size) << c.mode;
+        EXPECT_EQ(display.tried, c.tried) << c.mode;
     }
 }
 
