@@ -54,9 +54,10 @@ bool syncLineAttributes(const SyncPortSettings& settings, const termios& found, 
         return false;
     termios t = found;
     // Every byte passes unchanged: no line editing, echo, signals or
-    // translation. Software flow control (IXON, IXOFF) and hardware flow
-    // control (CRTSCTS) stay as found.
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IMAXBEL);
+    // translation, and no XON/XOFF (17 and 19 are codes and commands on the
+    // link). Hardware flow control (CRTSCTS) stays as found.
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IMAXBEL |
+                   IXON | IXOFF | IXANY);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;

@@ -19,7 +19,8 @@ class SyncComTransport {
     SyncComTransport& operator=(const SyncComTransport&) = delete;
 
     // Opens `path` with the speed, data bits, parity and stop bits of
-    // `settings`; flow control stays as found. Both queues are purged.
+    // `settings` for raw transfer; hardware flow control stays as found.
+    // Both queues are purged.
     bool open(const std::string& path, const SyncPortSettings& settings);
     // Restores what was found and closes; harmless when closed.
     void close();
