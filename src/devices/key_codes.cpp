@@ -1,5 +1,7 @@
 #include "devices/key_codes.h"
 
+#include "protocol/vocabulary.h"
+
 #include <SDL_scancode.h>
 #include <algorithm>
 #include <array>
@@ -173,6 +175,18 @@ uint8_t keyCodeForScancode(int scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
         return 0;
     return kByScancode[scancode];
+}
+
+int inputCodeForVirtualKey(int32_t virtualKey) {
+    int index = keyIndexOfCode(virtualKey);
+    return index < 0 ? 0 : kKeyNameTable[index].directInputCode;
+}
+
+int32_t virtualKeyForInputCode(int inputCode) {
+    for (const KeyName& key : kKeyNameTable)
+        if (key.directInputCode == inputCode)
+            return key.virtualKey;
+    return 0;
 }
 
 } // namespace vokarin

@@ -48,4 +48,12 @@ std::span<const ScancodeKey> scancodeKeyTable();
 // The key code of an SDL scan code; 0 when the key has none.
 uint8_t keyCodeForScancode(int scancode);
 
+// A response rule's key (a virtual-key code of the key-name table) as the
+// input code Poll reports: the table's DirectInput column, the mouse buttons
+// 256 and 257; a code not in the table gives 0, which never matches.
+int inputCodeForVirtualKey(int32_t virtualKey);
+// The other way: the virtual-key code of a reported input code, 0 when the
+// table has none.
+int32_t virtualKeyForInputCode(int inputCode);
+
 } // namespace vokarin
