@@ -70,6 +70,7 @@ InputOpenCode CResponseInput::Open() {
     }
     keys_.fill(0);
     buttons_.fill(0);
+    lastPumpUs_ = clock_.nowMicroseconds() - kPumpIntervalUs;
     open_ = true;
     return InputOpenCode::Ok;
 }
@@ -89,7 +90,11 @@ void CResponseInput::Close() {
 int CResponseInput::Poll() {
     if (!open_)
         return kNoInputEvent;
-    SDL_PumpEvents();
+    int64_t now = clock_.nowMicroseconds();
+    if (now - lastPumpUs_ >= kPumpIntervalUs) {
+        SDL_PumpEvents();
+        lastPumpUs_ = now;
+    }
     int event = pollKeyboard();
     if (event != kNoInputEvent)
         return event;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devices/response_input.h"
+#include "platform/clock.h"
 
 #include <array>
 #include <cstddef>
@@ -30,7 +31,11 @@ class CResponseInput final : public ResponseInput {
     // button that went up (the lowest), else -1. Every other change since the
     // last poll is taken in silently; the mouse is read only when no key went
     // down, so a release seen with a key press is reported by the next poll.
+    // Fetching the window system's events costs microseconds, so it happens
+    // at most every kPumpIntervalUs; the polls between read the same state.
     int Poll() override;
+
+    static constexpr int64_t kPumpIntervalUs = 100;
     void Close() override;
 
   private:
@@ -41,6 +46,8 @@ class CResponseInput final : public ResponseInput {
     int pollMouse();
 
     SDL_Window* window_;
+    MonotonicClock clock_;
+    int64_t lastPumpUs_ = 0;
     bool open_ = false;
     const uint8_t* sdlKeys_ = nullptr;
     // One byte per key code / button: nonzero (0x80) while down.

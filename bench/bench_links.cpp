@@ -1,0 +1,186 @@
+// Input polling and the synchronisation link: how often the runner's busy
+// loop can poll the keyboard and mouse, and how long a one-byte code takes
+// from Send until the recording side has read it (loopback TCP and a pty).
+#include "devices/response_input_sdl.h"
+#include "support/xvfb.h"
+#include "sync/sync_port.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vokarin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty())
+        return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["max_us"] = micros.back();
+}
+
+// A settings root and program folder of the benchmark's own.
+std::string scratchFolder() {
+    static std::string folder = [] {
+        char name[] = "/tmp/bench_links.XXXXXX";
+        std::string made = ::mkdtemp(name);
+        ::setenv("VOKARIN_CONFIG_DIR", made.c_str(), 1);
+        return made + "/";
+    }();
+    return folder;
+}
+
+void BM_InputPoll(benchmark::State& state) {
+    test::Xvfb x("800x600x24");
+    if (!x.running()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 640, 480, SDL_WINDOW_SHOWN);
+    {
+        CResponseInput input(window);
+        if (input.Open() != InputOpenCode::Ok) {
+            state.SkipWithError("input did not open");
+        } else {
+            auto start = Clock::now();
+            for (auto _ : state)
+                benchmark::DoNotOptimize(input.Poll());
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            state.counters["polls_per_ms"] = static_cast<double>(state.iterations()) / ms;
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+BENCHMARK(BM_InputPoll)->Unit(benchmark::kNanosecond);
+
+int connectLoopback(uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    server.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    return fd;
+}
+
+// Send of one code until the client's blocking read returns it.
+void BM_LanCodeToClient(benchmark::State& state) {
+    SyncPort port("Bench", scratchFolder());
+    port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
+    port.MutableSettings().ipAddress = INADDR_LOOPBACK;
+    port.MutableSettings().tcpPort = 0;
+    if (!port.Open(1048576, 1048576)) {
+        state.SkipWithError("no listening socket");
+        return;
+    }
+    int client = connectLoopback(port.ListeningPort());
+    while (client >= 0 && !port.IsUsable())
+        port.Poll();
+    std::vector<double> micros;
+    uint8_t code = 0;
+    for (auto _ : state) {
+        ++code;
+        auto start = Clock::now();
+        if (!port.Send(&code, 1)) {
+            state.SkipWithError("send failed");
+            break;
+        }
+        uint8_t got = 0;
+        if (::recv(client, &got, 1, 0) != 1 || got != code) {
+            state.SkipWithError("client did not get the code");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    reportLatencies(state, micros);
+    ::close(client);
+}
+BENCHMARK(BM_LanCodeToClient)->Unit(benchmark::kMicrosecond);
+
+// An idle poll of the LAN link with a client connected (the slave loop).
+void BM_LanPollIdle(benchmark::State& state) {
+    SyncPort port("Bench", scratchFolder());
+    port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
+    port.MutableSettings().ipAddress = INADDR_LOOPBACK;
+    port.MutableSettings().tcpPort = 0;
+    if (!port.Open(1048576, 1048576)) {
+        state.SkipWithError("no listening socket");
+        return;
+    }
+    int client = connectLoopback(port.ListeningPort());
+    while (client >= 0 && !port.IsUsable())
+        port.Poll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(port.Poll());
+    ::close(client);
+}
+BENCHMARK(BM_LanPollIdle)->Unit(benchmark::kNanosecond);
+
+// Send of one code over a pty until the far end has read it.
+void BM_PtyCodeToFarEnd(benchmark::State& state) {
+    int farEnd = -1, terminal = -1;
+    char name[256] = {};
+    if (::openpty(&farEnd, &terminal, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    ::close(terminal);
+    std::string folder = scratchFolder();
+    FILE* list = std::fopen((folder + "COMPORTS.CFG").c_str(), "w");
+    std::fprintf(list, "COM1 %s\n", name);
+    std::fclose(list);
+    SyncPort port("Bench", folder);
+    port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Com);
+    port.MutableSettings().comPort = 0;
+    if (!port.Open(1048576, 1048576)) {
+        state.SkipWithError("pty did not open as COM1");
+        ::close(farEnd);
+        return;
+    }
+    std::vector<double> micros;
+    uint8_t code = 0;
+    for (auto _ : state) {
+        ++code;
+        auto start = Clock::now();
+        if (!port.Send(&code, 1)) {
+            state.SkipWithError("send failed");
+            break;
+        }
+        pollfd wait = {farEnd, POLLIN, 0};
+        uint8_t got = 0;
+        if (::poll(&wait, 1, 1000) != 1 || ::read(farEnd, &got, 1) != 1 || got != code) {
+            state.SkipWithError("far end did not get the code");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    reportLatencies(state, micros);
+    port.Close();
+    ::close(farEnd);
+}
+BENCHMARK(BM_PtyCodeToFarEnd)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace vokarin
