@@ -3,6 +3,7 @@
 // from Send until the recording side has read it (loopback TCP and a pty).
 #include "devices/response_input_sdl.h"
 #include "support/xvfb.h"
+#include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 
 #include <SDL.h>
@@ -11,11 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <netinet/tcp.h>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,71 +69,60 @@ void BM_InputPoll(benchmark::State& state) {
 }
 BENCHMARK(BM_InputPoll)->Unit(benchmark::kNanosecond);
 
-int connectLoopback(uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    server.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof(server)) != 0) {
-        ::close(fd);
-        return -1;
+// A LAN link on loopback with its client connected and accepted.
+struct LanLink {
+    LanLink() : port("Bench", scratchFolder()) {
+        port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
+        port.MutableSettings().ipAddress = INADDR_LOOPBACK;
+        port.MutableSettings().tcpPort = 0;
+        if (!port.Open(1048576, 1048576))
+            return;
+        client = std::make_unique<test::LoopbackClient>(port.ListeningPort());
+        while (client->connected() && !port.IsUsable())
+            port.Poll();
     }
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    return fd;
-}
+    bool ready() const { return port.IsUsable(); }
+
+    SyncPort port;
+    std::unique_ptr<test::LoopbackClient> client;
+};
 
 // Send of one code until the client's blocking read returns it.
 void BM_LanCodeToClient(benchmark::State& state) {
-    SyncPort port("Bench", scratchFolder());
-    port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
-    port.MutableSettings().ipAddress = INADDR_LOOPBACK;
-    port.MutableSettings().tcpPort = 0;
-    if (!port.Open(1048576, 1048576)) {
-        state.SkipWithError("no listening socket");
+    LanLink link;
+    if (!link.ready()) {
+        state.SkipWithError("no client connected");
         return;
     }
-    int client = connectLoopback(port.ListeningPort());
-    while (client >= 0 && !port.IsUsable())
-        port.Poll();
     std::vector<double> micros;
     uint8_t code = 0;
     for (auto _ : state) {
         ++code;
         auto start = Clock::now();
-        if (!port.Send(&code, 1)) {
+        if (!link.port.Send(&code, 1)) {
             state.SkipWithError("send failed");
             break;
         }
         uint8_t got = 0;
-        if (::recv(client, &got, 1, 0) != 1 || got != code) {
+        if (::recv(link.client->fd(), &got, 1, 0) != 1 || got != code) {
             state.SkipWithError("client did not get the code");
             break;
         }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     reportLatencies(state, micros);
-    ::close(client);
 }
 BENCHMARK(BM_LanCodeToClient)->Unit(benchmark::kMicrosecond);
 
 // An idle poll of the LAN link with a client connected (the slave loop).
 void BM_LanPollIdle(benchmark::State& state) {
-    SyncPort port("Bench", scratchFolder());
-    port.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
-    port.MutableSettings().ipAddress = INADDR_LOOPBACK;
-    port.MutableSettings().tcpPort = 0;
-    if (!port.Open(1048576, 1048576)) {
-        state.SkipWithError("no listening socket");
+    LanLink link;
+    if (!link.ready()) {
+        state.SkipWithError("no client connected");
         return;
     }
-    int client = connectLoopback(port.ListeningPort());
-    while (client >= 0 && !port.IsUsable())
-        port.Poll();
     for (auto _ : state)
-        benchmark::DoNotOptimize(port.Poll());
-    ::close(client);
+        benchmark::DoNotOptimize(link.port.Poll());
 }
 BENCHMARK(BM_LanPollIdle)->Unit(benchmark::kNanosecond);
 

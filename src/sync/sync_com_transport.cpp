@@ -95,31 +95,28 @@ bool syncLineAttributes(const SyncPortSettings& settings, const termios& found, 
     return true;
 }
 
+bool SyncComTransport::succeeded(int error) {
+    if (error != 0)
+        errors_.systemError = static_cast<uint32_t>(error);
+    return error == 0;
+}
+
 bool SyncComTransport::open(const std::string& path, const SyncPortSettings& settings) {
     close();
-    if (int error = port_.open(path); error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
+    if (!succeeded(port_.open(path)))
         return false;
-    }
     termios wanted{};
     int error = port_.getAttributes(found_);
     if (error == 0 && !syncLineAttributes(settings, found_, wanted))
         error = EINVAL;
     if (error == 0)
         error = port_.setAttributes(wanted);
-    if (error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
+    if (!succeeded(error)) {
         port_.close();
         return false;
     }
-    if (error = port_.purge(); error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
-        close();
-        return false;
-    }
     uint32_t flags = 0;
-    if (error = port_.takeLineErrors(flags); error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
+    if (!succeeded(port_.purge()) || !succeeded(port_.takeLineErrors(flags))) {
         close();
         return false;
     }
@@ -147,38 +144,27 @@ bool SyncComTransport::query(uint32_t& count) {
 }
 
 SyncPollResult SyncComTransport::poll() {
-    if (!port_.isOpen()) {
-        errors_.systemError = EBADF;
-        return {kSyncPollFailed, 0};
-    }
     uint32_t count = 0;
-    if (!query(count))
-        return {errors_.lineErrors != 0 ? errors_.lineErrors : kSyncPollFailed, 0};
-    return {0, count};
+    if (!port_.isOpen())
+        succeeded(EBADF);
+    else if (query(count))
+        return {0, count};
+    return {errors_.lineErrors != 0 ? errors_.lineErrors : kSyncPollFailed, 0};
 }
 
 bool SyncComTransport::read(uint8_t* buffer, uint32_t n) {
-    if (!port_.isOpen()) {
-        errors_.systemError = EBADF;
-        return false;
-    }
+    if (!port_.isOpen())
+        return succeeded(EBADF);
     const int64_t deadline = nowMs() + kReadLimitMs;
     for (;;) {
         uint32_t count = 0;
         if (!query(count))
             return false;
-        if (count >= n) {
-            if (int error = port_.readQueued(buffer, n); error != 0) {
-                errors_.systemError = static_cast<uint32_t>(error);
-                return false;
-            }
-            return true;
-        }
+        if (count >= n)
+            return succeeded(port_.readQueued(buffer, n));
         int64_t left = deadline - nowMs();
-        if (left <= 0) {
-            errors_.systemError = ETIMEDOUT;
-            return false;
-        }
+        if (left <= 0)
+            return succeeded(ETIMEDOUT);
         if (count == 0)
             port_.waitReadable(static_cast<int>(left));
         else // part of the bytes are here: the rest follows within a character time
@@ -187,28 +173,14 @@ bool SyncComTransport::read(uint8_t* buffer, uint32_t n) {
 }
 
 bool SyncComTransport::send(const uint8_t* bytes, uint32_t n) {
-    if (!port_.isOpen()) {
-        errors_.systemError = EBADF;
-        return false;
-    }
-    if (int error = port_.writeAll(bytes, n); error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
-        return false;
-    }
-    return true;
+    return succeeded(port_.isOpen() ? port_.writeAll(bytes, n) : EBADF);
 }
 
 bool SyncComTransport::discardInput() {
-    if (!port_.isOpen()) {
-        errors_.systemError = EBADF;
-        return false;
-    }
-    if (int error = port_.purge(); error != 0) {
-        errors_.systemError = static_cast<uint32_t>(error);
-        close();
-        return false;
-    }
-    return true;
+    if (succeeded(port_.isOpen() ? port_.purge() : EBADF))
+        return true;
+    close();
+    return false;
 }
 
 } // namespace vokarin

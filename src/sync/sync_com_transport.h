@@ -34,6 +34,8 @@ class SyncComTransport {
     bool discardInput();
 
   private:
+    // Keeps a failing call's error; true when the call succeeded.
+    bool succeeded(int error);
     // Line errors and the input queue; false (recorded) when the query
     // fails or the line reported errors.
     bool query(uint32_t& count);
