@@ -114,4 +114,42 @@ class DeviceHolder {
     bool held_ = false;
 };
 
+// Two terminals joined like a null-modem cable by socat(1): bytes written to
+// one are read from the other. Stopped with its process group at destruction.
+class SocatCable {
+  public:
+    explicit SocatCable(const TempDir& folder)
+        : first_(folder.file("cable-a")), second_(folder.file("cable-b")) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setpgid(0, 0);
+            std::string a = "pty,raw,echo=0,link=" + first_;
+            std::string b = "pty,raw,echo=0,link=" + second_;
+            ::execlp("socat", "socat", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 500 && !ready(); ++i)
+            ::usleep(10000);
+    }
+    ~SocatCable() {
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    SocatCable(const SocatCable&) = delete;
+    SocatCable& operator=(const SocatCable&) = delete;
+
+    bool ready() const {
+        return ::access(first_.c_str(), F_OK) == 0 && ::access(second_.c_str(), F_OK) == 0;
+    }
+    const std::string& first() const { return first_; }
+    const std::string& second() const { return second_; }
+
+  private:
+    std::string first_;
+    std::string second_;
+    pid_t pid_ = -1;
+};
+
 } // namespace vokarin::test

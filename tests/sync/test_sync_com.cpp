@@ -242,6 +242,31 @@ TEST_F(SyncComTest, APortOpenHereIsBusyForASecondOpener) {
     EXPECT_EQ(second->Errors().systemError, static_cast<uint32_t>(EBUSY));
 }
 
+TEST_F(SyncComTest, TwoPortsOnACableTalkBothWays) {
+    test::SocatCable cable(dir_);
+    ASSERT_TRUE(cable.ready());
+    dir_.write("COMPORTS.CFG", "COM1 " + cable.first() + "\nCOM2 " + cable.second() + "\n");
+    auto ours = makePort();
+    ours->MutableSettings().comPort = 0;
+    auto theirs = makePort();
+    theirs->MutableSettings().comPort = 1;
+    ASSERT_TRUE(ours->Open(kQueue, kQueue)) << ours->ErrorText();
+    ASSERT_TRUE(theirs->Open(kQueue, kQueue)) << theirs->ErrorText();
+
+    const uint8_t command = 0x13; // describe test 19: XOFF on a terminal
+    ASSERT_TRUE(theirs->Send(&command, 1));
+    uint8_t got = 0;
+    ASSERT_TRUE(ours->Read(&got, 1)) << ours->ErrorText();
+    EXPECT_EQ(got, command);
+
+    const uint8_t reply[] = {0x84, 0x0D, 0x0A, 0x11};
+    ASSERT_TRUE(ours->Send(reply, sizeof(reply)));
+    uint8_t back[sizeof(reply)] = {};
+    ASSERT_TRUE(theirs->Read(back, sizeof(back))) << theirs->ErrorText();
+    EXPECT_EQ(std::vector<uint8_t>(back, back + sizeof(back)),
+              std::vector<uint8_t>(reply, reply + sizeof(reply)));
+}
+
 // Pseudo terminals keep no line-error counters; these are answered here.
 class LineCounterScript {
   public:
