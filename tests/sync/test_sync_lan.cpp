@@ -128,6 +128,20 @@ TEST_F(SyncLanTest, AClientThatClosesSendsThePortBackToListening) {
     EXPECT_EQ(byte, 0x83); // nothing left over from the first client
 }
 
+TEST_F(SyncLanTest, SendingToAClientThatWentAwayFailsWithoutKillingTheProcess) {
+    auto client = connectAndAccept();
+    client->close();
+    const uint8_t code = 0x10;
+    bool failed = false;
+    for (int i = 0; i < 200 && !failed; ++i) {
+        failed = !port_->Send(&code, 1); // the first sends may still be taken
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(port_->Errors().socketError == EPIPE || port_->Errors().socketError == ECONNRESET)
+        << port_->ErrorText();
+}
+
 TEST_F(SyncLanTest, ASecondClientIsTurnedAwayAndTheFirstKeepsTheLink) {
     auto first = connectAndAccept();
     auto second = connect();
