@@ -32,6 +32,24 @@ void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     state.counters["max_us"] = micros.back();
 }
 
+// Sends one-byte codes and times each until `receive` has it at the far end.
+template <typename Receive>
+void measureCodes(benchmark::State& state, SyncPort& port, Receive receive) {
+    std::vector<double> micros;
+    uint8_t code = 0;
+    for (auto _ : state) {
+        ++code;
+        auto start = Clock::now();
+        uint8_t got = 0;
+        if (!port.Send(&code, 1) || !receive(got) || got != code) {
+            state.SkipWithError("the code did not arrive");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    reportLatencies(state, micros);
+}
+
 // A settings root and program folder of the benchmark's own.
 std::string scratchFolder() {
     static std::string folder = [] {
@@ -94,23 +112,8 @@ void BM_LanCodeToClient(benchmark::State& state) {
         state.SkipWithError("no client connected");
         return;
     }
-    std::vector<double> micros;
-    uint8_t code = 0;
-    for (auto _ : state) {
-        ++code;
-        auto start = Clock::now();
-        if (!link.port.Send(&code, 1)) {
-            state.SkipWithError("send failed");
-            break;
-        }
-        uint8_t got = 0;
-        if (::recv(link.client->fd(), &got, 1, 0) != 1 || got != code) {
-            state.SkipWithError("client did not get the code");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    reportLatencies(state, micros);
+    measureCodes(state, link.port,
+                 [&](uint8_t& got) { return ::recv(link.client->fd(), &got, 1, 0) == 1; });
 }
 BENCHMARK(BM_LanCodeToClient)->Unit(benchmark::kMicrosecond);
 
@@ -147,24 +150,10 @@ void BM_PtyCodeToFarEnd(benchmark::State& state) {
         ::close(farEnd);
         return;
     }
-    std::vector<double> micros;
-    uint8_t code = 0;
-    for (auto _ : state) {
-        ++code;
-        auto start = Clock::now();
-        if (!port.Send(&code, 1)) {
-            state.SkipWithError("send failed");
-            break;
-        }
+    measureCodes(state, port, [&](uint8_t& got) {
         pollfd wait = {farEnd, POLLIN, 0};
-        uint8_t got = 0;
-        if (::poll(&wait, 1, 1000) != 1 || ::read(farEnd, &got, 1) != 1 || got != code) {
-            state.SkipWithError("far end did not get the code");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    reportLatencies(state, micros);
+        return ::poll(&wait, 1, 1000) == 1 && ::read(farEnd, &got, 1) == 1;
+    });
     port.Close();
     ::close(farEnd);
 }
