@@ -67,7 +67,8 @@ class ProtocolReader {
         return readPass(2);
     }
 
-    int32_t line() const { return line_; }
+    // The line being read: the one after the last line handled.
+    int32_t lineBeingRead() const { return line_ + 1; }
 
   private:
     bool readPass(int pass) {
@@ -386,7 +387,7 @@ bool readProtocol(Protocol& protocol, std::string_view name, const std::string& 
         file.close();
     } catch (const FileException& e) {
         file.abort();
-        int32_t line = reader.line();
+        int32_t line = reader.lineBeingRead();
         std::string keptPath = protocol.errorPath;
         clearProtocol(protocol);
         protocol.errorPath = keptPath;
