@@ -10,6 +10,7 @@
 #include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
+#include <cstdint>
 #include <new>
 #include <unordered_map>
 
@@ -333,8 +334,10 @@ class ProtocolReader {
         while (scan.nextWord(word)) {
             if (rule.labelCount >= kMaxRuleLabels)
                 return fail(ProtocolErrorKind::TooManyLabels, 0);
+            // Labels are kept in 16 bits; a larger one would be written back
+            // negative and the saved file would no longer read.
             int32_t label = TokenScanner::toNumber(word);
-            if (label < 0)
+            if (label < 0 || label > INT16_MAX)
                 return badParameter(9 + rule.labelCount);
             rule.labels[rule.labelCount++] = static_cast<int16_t>(label);
         }

@@ -108,6 +108,8 @@ TEST(ProtocolReader, ReportsTheKindParameterAndLineOfTheFirstError) {
          9, 8},
         {"negative third label", rules("  \"R\" 1 1 1 None None None None 1 2 -3"), K::BadParameter,
          11, 8},
+        {"label beyond 16 bits", rules("  \"R\" 1 1 1 None None None None 1 32768"),
+         K::BadParameter, 10, 8},
         {"rule without labels", rules("  \"R\" 1 1 1 None None None None"), K::NoLabels, 0, 8},
         {"65 labels", rules("  \"R\" 1 1 1 None None None None" + labels(65)), K::TooManyLabels, 0,
          8},
@@ -172,7 +174,7 @@ TEST(ProtocolReader, ReadsEveryLineForm) {
                          "  Pause\n"
                          "endtest\n"
                          "ResponseProcessing\n"
-                         "  \"Target\" 2 150 900 VK_SPACE Press mouse_left skip 12 40000\n"
+                         "  \"Target\" 2 150 900 VK_SPACE Press mouse_left skip 12 32767\n"
                          "EndProcessing\n"));
     EXPECT_EQ(p.name, "Attention test");
     EXPECT_EQ(p.protocolFile, "TEST.PRO");
@@ -219,7 +221,7 @@ TEST(ProtocolReader, ReadsEveryLineForm) {
     EXPECT_EQ(r.secondResponse, ResponseType::Skip);
     ASSERT_EQ(r.labelCount, 2);
     EXPECT_EQ(r.labels[0], 12);
-    EXPECT_EQ(r.labels[1], static_cast<int16_t>(40000)) << "labels are kept in 16 bits";
+    EXPECT_EQ(r.labels[1], 32767);
 }
 
 TEST(ProtocolReader, PsyTestArgumentsSetModePlacementAndColour) {
