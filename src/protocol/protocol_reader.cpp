@@ -36,14 +36,23 @@ class NameIndex {
     void clear() { indexes_.clear(); }
     void reserve(size_t n) { indexes_.reserve(n); }
     // The index of `name`, or -1.
-    int find(std::string_view name) const {
-        auto it = indexes_.find(upperCp1251(name));
+    int find(std::string_view name) {
+        auto it = indexes_.find(keyOf(name));
         return it == indexes_.end() ? -1 : it->second;
     }
-    void add(std::string_view name, int index) { indexes_.emplace(upperCp1251(name), index); }
+    void add(std::string_view name, int index) { indexes_.emplace(keyOf(name), index); }
 
   private:
+    // The upper-case form, built in a buffer that is reused.
+    const std::string& keyOf(std::string_view name) {
+        key_.resize(name.size());
+        for (size_t i = 0; i < name.size(); ++i)
+            key_[i] = static_cast<char>(upperCp1251(static_cast<unsigned char>(name[i])));
+        return key_;
+    }
+
     std::unordered_map<std::string, int> indexes_;
+    std::string key_;
 };
 
 class ProtocolReader {
