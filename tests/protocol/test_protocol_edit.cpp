@@ -245,3 +245,24 @@ TEST(ProtocolEdit, TheEventLogHoldsTwentyFourRecordsPerCommand) {
     allocateEventLog(p);
     EXPECT_EQ(p.eventLog.size(), 0u);
 }
+
+TEST(ProtocolEdit, ATextIndexOutOfRangeRefersToNoTextItem) {
+    Protocol p;
+    p.textItems = {defaultTextItem("a"), defaultTextItem("b")};
+    struct Case {
+        Stimulus stimulus;
+        const char* item; // nullptr: none
+    } cases[] = {
+        {stimulus("X", StimulusKind::Text, 1), "b"},
+        {stimulus("X", StimulusKind::Text, 2), nullptr},
+        {stimulus("X", StimulusKind::Text, -1), nullptr},
+        {stimulus("I", StimulusKind::Impulse, 0), nullptr},
+    };
+    for (const Case& c : cases) {
+        const TextItem* item = textItemOf(p, c.stimulus);
+        if (c.item == nullptr)
+            EXPECT_EQ(item, nullptr) << c.stimulus.codeOrTextIndex;
+        else
+            EXPECT_EQ(item ? textItemName(*item) : "", c.item);
+    }
+}
