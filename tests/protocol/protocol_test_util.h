@@ -42,6 +42,16 @@ inline ::testing::AssertionResult sameBytes(const std::string& actual,
            << "\n  expected: " << around(expected);
 }
 
+// A stimulus record; `index` is the impulse code or text index.
+inline Stimulus stimulus(const std::string& name, StimulusKind kind = StimulusKind::Tone,
+                         int index = 0) {
+    Stimulus s;
+    s.name = name;
+    s.kind = kind;
+    s.codeOrTextIndex = index;
+    return s;
+}
+
 // UTF-8 source text as the Windows-1251 bytes of the files.
 inline std::string cp(const std::string& utf8) {
     return utf8ToCp1251(utf8);

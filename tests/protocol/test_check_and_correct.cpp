@@ -6,17 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::stimulus;
 using vokarin::test::TempDir;
 
 namespace {
-
-Stimulus stimulus(const std::string& name, StimulusKind kind = StimulusKind::Tone, int index = 0) {
-    Stimulus s;
-    s.name = name;
-    s.kind = kind;
-    s.codeOrTextIndex = index;
-    return s;
-}
 
 Trial trial(const std::string& name) {
     Trial t;

@@ -1,19 +1,14 @@
 #include "protocol/protocol_edit.h"
 
+#include "protocol_test_util.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::stimulus;
 
 namespace {
-
-Stimulus stimulus(const std::string& name, StimulusKind kind = StimulusKind::Tone, int code = 0) {
-    Stimulus s;
-    s.name = name;
-    s.kind = kind;
-    s.codeOrTextIndex = code;
-    return s;
-}
 
 Trial trial(const std::string& name, std::initializer_list<int> stimuli) {
     Trial t;
