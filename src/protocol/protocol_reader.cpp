@@ -20,6 +20,15 @@ namespace {
 constexpr size_t kLinePiece = 254;
 
 // Where the reader is: outside any section or inside one.
+//
+//   Outside --StimuliList--------> Stimuli   --EndStimuli-->    Outside
+//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial counted)
+//   Outside --PsyTest [...]------> Sequence  --EndTest-->       Outside
+//   Outside --ResponseProcessing-> Responses --EndProcessing--> Outside
+//
+// Outside, content lines and End keywords are syntax errors; inside a section
+// another section's End keyword is one, and opening keywords and TaskName are
+// ignored.
 enum class Section { Outside, Stimuli, Trial, Sequence, Responses };
 
 // Records counted by pass 1, so that pass 2 can allocate the lists once.
