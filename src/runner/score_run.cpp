@@ -1,18 +1,17 @@
 #include "runner/score_run.h"
 
+#include "protocol/vocabulary.h"
+
 #include <algorithm>
 
 namespace vokarin {
 namespace {
 
-// TEMP until the key name table lands.
+// The input code a rule's virtual-key code stands for; 0 for a code that is
+// not in the key name table.
 int32_t inputCodeOfKey(int32_t virtualKey) {
-    static const int32_t table[][2] = {{0x20, 0x39}, {0x25, 0xCB}, {0x26, 0xC8}, {0x27, 0xCD},
-                                       {0x28, 0xD0}, {0x60, 0x52}, {0x100, 0x100}, {0x101, 0x101}};
-    for (auto& e : table)
-        if (e[0] == virtualKey)
-            return e[1];
-    return 0;
+    int index = keyIndexOfCode(virtualKey);
+    return index < 0 ? 0 : kKeyNameTable[static_cast<size_t>(index)].directInputCode;
 }
 
 bool isType(ResponseType type) {
