@@ -55,9 +55,8 @@ bool EventLogParser::addLine(std::string_view line) {
         size_t from = 0;
         while (true) {
             size_t tab = line.find('\t', from);
-            std::string_view field = line.substr(from, tab == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : tab - from);
+            std::string_view field = line.substr(
+                from, tab == std::string_view::npos ? std::string_view::npos : tab - from);
             if (count < kFieldCount)
                 fields[count] = field;
             ++count;

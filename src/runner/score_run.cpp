@@ -15,8 +15,7 @@ int32_t inputCodeOfKey(int32_t virtualKey) {
 }
 
 bool isType(ResponseType type) {
-    return type == ResponseType::None || type == ResponseType::Press ||
-           type == ResponseType::Skip;
+    return type == ResponseType::None || type == ResponseType::Press || type == ResponseType::Skip;
 }
 
 RuleCase caseOf(const ResponseRule& rule, int32_t firstCode, int32_t secondCode) {
@@ -51,9 +50,9 @@ Outcome judge(const ScoredRule& scored, const ResponseTally& t) {
         int32_t latency = firstPressed ? t.firstLatency : t.secondLatency;
         // The other key is forbidden when it is marked Skip, and also when the
         // first key is the one expected.
-        int32_t forbidden = firstPressed                                  ? t.secondCount
+        int32_t forbidden = firstPressed                               ? t.secondCount
                             : rule.firstResponse == ResponseType::Skip ? t.firstCount
-                                                                          : 0;
+                                                                       : 0;
         if (count == 0)
             return Outcome::Omission;
         if (count > 1 || forbidden > 0)
@@ -130,22 +129,23 @@ ScoreRecord scoreRule(std::span<const EventRecord> log, const ScoredRule& scored
         while (end < log.size() && log[end].trial == log[begin].trial)
             ++end;
         const EventRecord* trial = log.data() + begin;
-        scanTargets(scored, end - begin, [trial](size_t k) -> const EventRecord& { return trial[k]; },
-                    [&](const EventRecord&, const ResponseTally& tally) {
-                        ++record.targets;
-                        switch (judge(scored, tally)) {
-                        case Outcome::Correct:
-                            ++record.correct;
-                            addLatencies(scored, tally, rt1, rt2);
-                            break;
-                        case Outcome::Omission:
-                            ++record.omissions;
-                            break;
-                        case Outcome::Error:
-                            ++record.errors;
-                            break;
-                        }
-                    });
+        scanTargets(
+            scored, end - begin, [trial](size_t k) -> const EventRecord& { return trial[k]; },
+            [&](const EventRecord&, const ResponseTally& tally) {
+                ++record.targets;
+                switch (judge(scored, tally)) {
+                case Outcome::Correct:
+                    ++record.correct;
+                    addLatencies(scored, tally, rt1, rt2);
+                    break;
+                case Outcome::Omission:
+                    ++record.omissions;
+                    break;
+                case Outcome::Error:
+                    ++record.errors;
+                    break;
+                }
+            });
         begin = end;
     }
     record.rt1 = rt1.mean(record.correct);

@@ -54,9 +54,7 @@ struct ResponseTally {
     int32_t secondLatency = 0;
     int32_t all = 0; // every response (o)
     // Some key or button other than the rule's two was used.
-    bool otherResponse() const {
-        return int64_t{all} > int64_t{firstCount} + int64_t{secondCount};
-    }
+    bool otherResponse() const { return int64_t{all} > int64_t{firstCount} + int64_t{secondCount}; }
 };
 
 // Latency of a response to a stimulus: the difference of their run-clock

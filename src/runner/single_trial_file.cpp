@@ -45,7 +45,8 @@ bool WriteSingleTrialFile(const std::string& path, std::span<const TrialRow> row
     StdioFile file;
     try {
         FileException error(FileCause::None, 0, path);
-        if (!file.open(path, File::ReadWrite | File::Create | File::NoTruncate | File::ShareExclusive,
+        if (!file.open(path,
+                       File::ReadWrite | File::Create | File::NoTruncate | File::ShareExclusive,
                        &error))
             throw error;
         if (readToEnd(file))

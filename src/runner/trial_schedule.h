@@ -42,8 +42,8 @@ class NextTrialTime {
 
 // --- Settings the schedule depends on ------------------------------------
 
-constexpr int32_t kDisplayDelay = 10;        // ms, added to the visual correction
-constexpr int32_t kDefaultFramePeriod = 10;  // ms, when no refresh rate is known
+constexpr int32_t kDisplayDelay = 10;       // ms, added to the visual correction
+constexpr int32_t kDefaultFramePeriod = 10; // ms, when no refresh rate is known
 
 // What synchronisation codes a run sends. Stored in the marker settings.
 enum class CodeMode : int32_t {

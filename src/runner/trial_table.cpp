@@ -3,26 +3,29 @@
 #include "runner/score_run.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vokarin {
 namespace {
 
-constexpr size_t kTrialCounters = size_t{std::numeric_limits<int16_t>::max()} + 1;
-
-// The log's record indexes grouped by trial counter (0..32767), each group in
-// log order: group a is order[first[a] .. first[a + 1]).
+// The log's record indexes grouped by trial counter (0 up to the largest one
+// in the log), each group in log order: group a is order[first[a] ..
+// first[a + 1]). Negative counters name no trial.
 struct TrialIndex {
+    size_t trials = 0;
     std::vector<uint32_t> first;
     std::vector<uint32_t> order;
 
-    explicit TrialIndex(std::span<const EventRecord> log) : first(kTrialCounters + 1, 0) {
+    explicit TrialIndex(std::span<const EventRecord> log) {
+        for (const EventRecord& r : log)
+            if (r.trial >= 0)
+                trials = std::max(trials, static_cast<size_t>(r.trial) + 1);
+        first.assign(trials + 1, 0);
         for (const EventRecord& r : log)
             if (r.trial >= 0)
                 ++first[static_cast<size_t>(r.trial) + 1];
-        for (size_t a = 1; a <= kTrialCounters; ++a)
+        for (size_t a = 1; a <= trials; ++a)
             first[a] += first[a - 1];
-        order.resize(first[kTrialCounters]);
+        order.resize(first[trials]);
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
         for (size_t i = 0; i < log.size(); ++i)
             if (log[i].trial >= 0)
@@ -52,7 +55,7 @@ std::vector<TrialRow> TabulateTrials(std::span<const EventRecord> log,
         return rows;
 
     TrialIndex index(log);
-    for (size_t a = 0; a < kTrialCounters; ++a) {
+    for (size_t a = 0; a < index.trials; ++a) {
         const uint32_t* records = index.order.data() + index.first[a];
         size_t count = index.first[a + 1] - index.first[a];
         if (count == 0)

@@ -1,5 +1,6 @@
 // vokarin-tool events | score | tabulate: a trial's event schedule, and the
 // scores and per-trial table of an event log file, computed as a run does.
+#include "platform/message_sink.h"
 #include "runner/event_log_file.h"
 #include "runner/score_run.h"
 #include "runner/single_trial_file.h"
@@ -69,13 +70,12 @@ bool parseScheduleOptions(const std::vector<std::string>& args, size_t from,
 }
 
 bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
-    return std::any_of(usedSlots(trial).begin(), usedSlots(trial).end(),
-                       [&](const TrialStimulus& slot) {
-                           return slot.stimulus >= 0 &&
-                                  static_cast<size_t>(slot.stimulus) < protocol.stimuli.size() &&
-                                  protocol.stimuli[static_cast<size_t>(slot.stimulus)].kind ==
-                                      StimulusKind::Sound;
-                       });
+    return std::any_of(
+        usedSlots(trial).begin(), usedSlots(trial).end(), [&](const TrialStimulus& slot) {
+            return slot.stimulus >= 0 &&
+                   static_cast<size_t>(slot.stimulus) < protocol.stimuli.size() &&
+                   protocol.stimuli[static_cast<size_t>(slot.stimulus)].kind == StimulusKind::Sound;
+        });
 }
 
 std::string slotJson(const TrialStimulus& s) {
@@ -117,8 +117,8 @@ int runEvents(const std::vector<std::string>& args) {
     Trial adjusted;
     PrepareTrialStim(protocol, trial, settings, adjusted);
     TrialEventList list;
-    int result = PrepareTrialCommands(protocol, trial, adjusted, command.label, soundTrack,
-                                      settings, list);
+    int result =
+        PrepareTrialCommands(protocol, trial, adjusted, command.label, soundTrack, settings, list);
     JsonObject out;
     out.add("adjusted", jsonArray(usedSlots(adjusted), slotJson));
     if (result < 0) {
@@ -136,8 +136,13 @@ bool readProtocolAndLog(const std::string& protocolPath, const std::string& logP
     if (!readForTool(protocol, protocolPath))
         return false;
     EventLogFileError error;
-    if (ReadEventLogFile(logPath, log, error))
-        return true;
+    try {
+        if (ReadEventLogFile(logPath, log, error))
+            return true;
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+        return false;
+    }
     std::fprintf(stderr, "%s: %s\n", logPath.c_str(), error.message.c_str());
     return false;
 }

@@ -60,8 +60,9 @@ TEST(EventLogFile, BadLinesNameTheirLineAndWhatIsWrong) {
         long line; // 0-based, comments and blank lines counted
         const char* message;
     } cases[] = {
-        {"0\t1\t2\t3", 0, "line 0: expected 5 tab-separated integers (kind, time, code, entry, "
-                          "trial), found 4 fields"},
+        {"0\t1\t2\t3", 0,
+         "line 0: expected 5 tab-separated integers (kind, time, code, entry, "
+         "trial), found 4 fields"},
         {"# c\n\n0\t1\t2\t3\t4\t5", 2, "found 6 fields"},
         {"0\t1\t2\t3\t4\t", 0, "found 6 fields"},
         {"0 1 2 3 4", 0, "found 1 fields"},
@@ -96,7 +97,8 @@ TEST(EventLogFile, ReadsLongLinesFromFilesInPieces) {
     ASSERT_TRUE(ReadEventLogFile(path, records, error)) << error.message;
     EXPECT_EQ(records.size(), 1u);
 
-    path = dir.write("long.tsv", "0\t1\t2\t3\t4\n" + std::string(200000, '7') + "\n0\t1\t2\t3\t4\n");
+    path =
+        dir.write("long.tsv", "0\t1\t2\t3\t4\n" + std::string(200000, '7') + "\n0\t1\t2\t3\t4\n");
     EXPECT_FALSE(ReadEventLogFile(path, records, error));
     EXPECT_EQ(error.message, "line 1: longer than 4096 characters");
     EXPECT_EQ(records.size(), 1u) << "the records before the bad line";

@@ -111,9 +111,14 @@ TEST(PrepareTrialStim, ShiftsEachKindByItsCorrection) {
         bool displayOpen;
         int32_t adjustedStart;
     } cases[] = {
-        {kImage, true, 0 - (20 + 10 + 16)}, {kText, true, -46}, {kImage, false, 0},
-        {kSound, true, -7},                 {kImpulse, true, 3}, {kTone, true, 0},
-        {kGreenLeds, true, 0},              {99, true, 0}, // names no stimulus
+        {kImage, true, 0 - (20 + 10 + 16)},
+        {kText, true, -46},
+        {kImage, false, 0},
+        {kSound, true, -7},
+        {kImpulse, true, 3},
+        {kTone, true, 0},
+        {kGreenLeds, true, 0},
+        {99, true, 0}, // names no stimulus
     };
     for (const Case& c : cases) {
         s.displayOpen = c.displayOpen;
@@ -129,8 +134,11 @@ TEST(PrepareTrialStim, ShiftsEachKindByItsCorrection) {
 TEST(PrepareTrialStim, SortsByShiftedStartAndKeepsEqualStartsInOrder) {
     Protocol p = protocolWithEveryKind();
     ScheduleSettings s; // visual shift 10 + 10 = 20
-    Trial trial = makeTrial(1000, {{kTone, 100, 0}, {kImage, 110, 50}, {kSound, 90, 0},
-                                   {kGreenLeds, 90, 0}, {kImpulse, -5, 0}});
+    Trial trial = makeTrial(1000, {{kTone, 100, 0},
+                                   {kImage, 110, 50},
+                                   {kSound, 90, 0},
+                                   {kGreenLeds, 90, 0},
+                                   {kImpulse, -5, 0}});
     Trial adjusted;
     PrepareTrialStim(p, trial, s, adjusted);
     ASSERT_EQ(adjusted.slotCount, 5);

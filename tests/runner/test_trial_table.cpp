@@ -1,6 +1,6 @@
+#include "runner/scoring_fixtures.h"
 #include "runner/single_trial_file.h"
 #include "runner/trial_table.h"
-#include "runner/scoring_fixtures.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
@@ -26,9 +26,12 @@ std::ostream& operator<<(std::ostream& out, const RuleSlots& s) {
 }
 RuleSlots slots(const TrialRow& row, size_t r) {
     const auto& v = row.values;
-    return {v[TrialRow::kLabel],         v[TrialRow::kValid],
-            v[TrialRow::kFirstLatency + r], v[TrialRow::kFirstCount + r],
-            v[TrialRow::kSecondLatency + r], v[TrialRow::kSecondCount + r]};
+    return {v[TrialRow::kLabel],
+            v[TrialRow::kValid],
+            v[TrialRow::kFirstLatency + r],
+            v[TrialRow::kFirstCount + r],
+            v[TrialRow::kSecondLatency + r],
+            v[TrialRow::kSecondCount + r]};
 }
 
 const std::vector<ResponseRule> kTwoRules = {
@@ -55,10 +58,8 @@ TEST(TabulateTrials, OneRowPerTrialWithTheLastResponsesAfterEachTarget) {
     struct Want {
         RuleSlots rule0, rule1;
     } want[] = {
-        {{3, 1, 420, 1, 0, 0}, {3, 1, 0, 0, 0, 0}},
-        {{5, 1, 0, 0, 0, 0}, {5, 1, 500, 2, 300, 1}},
-        {{3, 0, 250, 1, 0, 0}, {3, 0, 0, 0, 0, 0}},
-        {{0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}},
+        {{3, 1, 420, 1, 0, 0}, {3, 1, 0, 0, 0, 0}}, {{5, 1, 0, 0, 0, 0}, {5, 1, 500, 2, 300, 1}},
+        {{3, 0, 250, 1, 0, 0}, {3, 0, 0, 0, 0, 0}}, {{0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}},
         {{0, 1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}},
     };
     for (size_t a = 0; a < rows.size(); ++a) {
@@ -77,7 +78,9 @@ TEST(TabulateTrials, WhereTheTableEnds) {
         size_t rows;
     } cases[] = {
         {"stops at the first trial without records",
-         {{0, 100, 3, 0, 0}, {0, 200, 3, 0, 1}, {0, 400, 3, 0, 3}}, kTwoRules, 2},
+         {{0, 100, 3, 0, 0}, {0, 200, 3, 0, 1}, {0, 400, 3, 0, 3}},
+         kTwoRules,
+         2},
         {"one record", {{1, 100, kSpace, 0, 0}}, kTwoRules, 1},
         {"no trial 0", {{0, 200, 3, 0, 1}, {0, 300, 3, 0, 2}}, kTwoRules, 0},
         {"negative counters are no trial", {{0, 100, 3, 0, -1}, {0, 200, 3, 0, 0}}, kTwoRules, 1},
@@ -106,9 +109,11 @@ TEST(TabulateTrials, HostileLogs) {
         std::vector<EventRecord> log;
         RuleSlots want;
     } cases[] = {
-        {"latencies are cut to 16 bits", {{0, 0, 3, 0, 0}, {1, 70000, kSpace, 0, 0}},
+        {"latencies are cut to 16 bits",
+         {{0, 0, 3, 0, 0}, {1, 70000, kSpace, 0, 0}},
          {3, 1, 70000 & 0xFFFF, 1, 0, 0}},
-        {"a response before its target", {{0, 1000, 3, 0, 0}, {1, 999, kSpace, 0, 0}},
+        {"a response before its target",
+         {{0, 1000, 3, 0, 0}, {1, 999, kSpace, 0, 0}},
          {3, 1, 0xFFFF, 1, 0, 0}},
         {"a negative label", {{0, 1000, -1, 0, 0}}, {0xFFFF, 1, 0, 0, 0, 0}},
         {"records of a trial wherever they are",
@@ -117,7 +122,8 @@ TEST(TabulateTrials, HostileLogs) {
         {"two targets in one trial: the last one's slots, any one's validity",
          {{0, 1000, 3, 0, 0}, {1, 1100, kLeft, 0, 0}, {0, 2000, 3, 0, 0}, {1, 2300, kSpace, 0, 0}},
          {3, 0, 300, 1, 0, 0}},
-        {"unknown kinds count for no key", {{0, 1000, 3, 0, 0}, {7, 1100, kLeft, 0, 0}},
+        {"unknown kinds count for no key",
+         {{0, 1000, 3, 0, 0}, {7, 1100, kLeft, 0, 0}},
          {3, 1, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
