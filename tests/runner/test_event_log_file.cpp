@@ -117,3 +117,13 @@ TEST(EventLogFile, AFailedWriteLeavesNoTemporaryFile) {
     EXPECT_THROW(WriteEventLogFile(folder, records), FileException);
     EXPECT_FALSE(File::exists(folder + ".tmp"));
 }
+
+TEST(EventLog, TenCommandsHoldTwoHundredFortyRecords) {
+    EventLog log;
+    log.allocate(10);
+    int kept = 0;
+    for (int i = 0; i < 241; ++i)
+        kept += log.append({1, i, 0x39, 0, 0});
+    EXPECT_EQ(kept, 240);
+    EXPECT_EQ(log.records().back().time, 239) << "the 241st is dropped";
+}
