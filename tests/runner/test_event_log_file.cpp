@@ -125,5 +125,6 @@ TEST(EventLog, TenCommandsHoldTwoHundredFortyRecords) {
     for (int i = 0; i < 241; ++i)
         kept += log.append({1, i, 0x39, 0, 0});
     EXPECT_EQ(kept, 240);
-    EXPECT_EQ(log.records().back().time, 239) << "the 241st is dropped";
+    int32_t last = log.records().back().time; // a packed field: copied, not bound
+    EXPECT_EQ(last, 239) << "the 241st is dropped";
 }
