@@ -36,7 +36,9 @@ class InjectedFault {
             };
             break;
         case FaultCall::Sync:
-            calls.fsync = [](int fd) -> int { return fail() ? -1 : realFileSystemCalls().fsync(fd); };
+            calls.fsync = [](int fd) -> int {
+                return fail() ? -1 : realFileSystemCalls().fsync(fd);
+            };
             break;
         }
     }

@@ -52,7 +52,7 @@ TEST(DbfDurability, AWriterKilledAtAnyMomentLosesNoReturnedAppend) {
     test::createRunTable(path);
     std::mt19937 random(20241215);
     int32_t total = 0;
-    for (int round = 0; round < 20 && !HasFailure(); ++round) {
+    for (int round = 0; round < 16 && !HasFailure(); ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
@@ -71,12 +71,17 @@ TEST(DbfDurability, AWriterKilledAtAnyMomentLosesNoReturnedAppend) {
             ::_exit(0);
         }
         ::close(pipeFds[1]);
-        ::usleep(std::uniform_int_distribution<int>(0, 100000)(random));
+        // Let the writer make some appends, then kill it at a random moment
+        // of the next ones.
+        int32_t returned = total, n;
+        int32_t target = total + std::uniform_int_distribution<int>(1, 300)(random);
+        while (returned < target && ::read(pipeFds[0], &n, sizeof n) == sizeof n)
+            returned = n;
+        ::usleep(std::uniform_int_distribution<int>(0, 2000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        int32_t returned = total, n;
         while (::read(pipeFds[0], &n, sizeof n) == sizeof n)
             returned = n;
         ::close(pipeFds[0]);

@@ -30,7 +30,7 @@ uint32_t le32(const std::string& s, size_t at) {
 }
 uint16_t le16(const std::string& s, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1])
-                                                                    << 8);
+                                                                   << 8);
 }
 
 std::string field(CDbfTable& t, int index) {
@@ -62,8 +62,9 @@ TEST(DbfTable, NewRunTableHasTheExactHeaderBytes) {
         uint32_t offset;
         uint8_t length;
     } expected[] = {
-        {0, "ISDELETE", 'N', 1, 1},    {1, "INVNAME", 'C', 2, 63},   {7, "INVNOTE", 'C', 157, 255},
-        {8, "RESNAME1", 'C', 412, 15}, {9, "TOTALTR1", 'C', 427, 8}, {135, "SREACVA16", 'C', 1540, 8},
+        {0, "ISDELETE", 'N', 1, 1},    {1, "INVNAME", 'C', 2, 63},
+        {7, "INVNOTE", 'C', 157, 255}, {8, "RESNAME1", 'C', 412, 15},
+        {9, "TOTALTR1", 'C', 427, 8},  {135, "SREACVA16", 'C', 1540, 8},
     };
     for (const Descriptor& d : expected) {
         size_t at = 32 + 32 * d.number;

@@ -21,8 +21,8 @@ std::string settingsBytes(const std::string& database, const std::string& testTe
     return std::string(reinterpret_cast<const char*>(&s), sizeof s);
 }
 
-ScoreRecord score(std::string name, int targets, int omissions, int errors, double rt1,
-                  double var1, double rt2, double var2) {
+ScoreRecord score(std::string name, int targets, int omissions, int errors, double rt1, double var1,
+                  double rt2, double var2) {
     ScoreRecord s;
     s.name = std::move(name);
     s.targets = targets;
@@ -182,8 +182,9 @@ TEST(RunBase, StoringARunFormatsTheScores) {
 TEST(RunBase, StoringWithoutADatabaseStoresNothing) {
     TempDir dir;
     RecordingMessageSink sink;
-    EXPECT_EQ(storeRun(dir.file("VKRBASE.CFG"), test::makeHeader({}), {score("Go", 1, 0, 0, 1, 0, 0, 0)}),
-              0);
+    EXPECT_EQ(
+        storeRun(dir.file("VKRBASE.CFG"), test::makeHeader({}), {score("Go", 1, 0, 0, 1, 0, 0, 0)}),
+        0);
     EXPECT_EQ(sink.fileErrors.size(), 1u);
     EXPECT_FALSE(File::exists(dir.file("VKRBASE.DBF")));
 }
@@ -196,8 +197,8 @@ TEST(RunBase, OnlyCompletedOrKeptRunsAreStored) {
         bool stored;
         size_t questions;
     } cases[] = {
-        {0, 1, MessageAnswer::No, true, 0},  {0, 0, MessageAnswer::Yes, false, 0},
-        {1, 2, MessageAnswer::Yes, true, 1}, {1, 2, MessageAnswer::No, false, 1},
+        {0, 1, MessageAnswer::No, true, 0},   {0, 0, MessageAnswer::Yes, false, 0},
+        {1, 2, MessageAnswer::Yes, true, 1},  {1, 2, MessageAnswer::No, false, 1},
         {1, 0, MessageAnswer::Yes, false, 0}, {5, 3, MessageAnswer::Yes, false, 0},
     };
     for (const Case& c : cases) {

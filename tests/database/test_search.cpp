@@ -75,23 +75,44 @@ TEST(Search, ConditionsSelectRuns) {
         {"January", december, {.date = "01/01/2025"}, false},
         {"date of 9 characters", december, {.date = "1/12/2024"}, false},
         {"only an upper bound", {.dateTo = "31/12/2024"}, {.date = "1/12/2024"}, true},
-        {"a bound of 9 characters is no bound", {.dateFrom = "1.12.2024"}, {.date = "01/01/1999"}, true},
+        {"a bound of 9 characters is no bound",
+         {.dateFrom = "1.12.2024"},
+         {.date = "01/01/1999"},
+         true},
         {"morning on another date", morning, {.date = "03/03/2003", .time = "08:00:00"}, true},
         {"noon", morning, {.time = "12:00:00"}, true},
         {"afternoon", morning, {.time = "12:00:01"}, false},
         {"a midnight bound is no bound", {.timeFrom = "00:00:00"}, {.time = "bad"}, true},
-        {"birth dates", {.bornFrom = "01/01/1970", .bornTo = "31/12/1979"}, {.born = "05/06/1975"}, true},
-        {"born later", {.bornFrom = "01/01/1970", .bornTo = "31/12/1979"}, {.born = "05/06/1985"}, false},
+        {"birth dates",
+         {.bornFrom = "01/01/1970", .bornTo = "31/12/1979"},
+         {.born = "05/06/1975"},
+         true},
+        {"born later",
+         {.bornFrom = "01/01/1970", .bornTo = "31/12/1979"},
+         {.born = "05/06/1985"},
+         false},
         {"test text in lower case", {.test = "tent"}, {.testName = "AtTentION"}, true},
         {"test text with trailing blanks", {.test = "tent   "}, {.testName = "attention"}, true},
         {"test text not contained", {.test = "memory"}, {.testName = "Attention"}, false},
-        {"Cyrillic subject in lower case", {.subject = cp("иванов")}, {.subject = cp("ИВАНОВ Пётр")}, true},
-        {"Cyrillic subject, other name", {.subject = cp("петров")}, {.subject = cp("ИВАНОВ")}, false},
+        {"Cyrillic subject in lower case",
+         {.subject = cp("иванов")},
+         {.subject = cp("ИВАНОВ Пётр")},
+         true},
+        {"Cyrillic subject, other name",
+         {.subject = cp("петров")},
+         {.subject = cp("ИВАНОВ")},
+         false},
         {"Latin m finds M", {.sex = "m"}, {.sex = "M"}, true},
         {"Latin m misses F", {.sex = "m"}, {.sex = "F"}, false},
         {"Cyrillic Em is not Latin M", {.sex = cp("М")}, {.sex = "M"}, false},
-        {"all parts", {.test = "att", .dateFrom = "01/12/2024", .subject = "iv", .sex = "M"}, {}, true},
-        {"all parts, one fails", {.test = "att", .dateFrom = "16/12/2024", .subject = "iv"}, {}, false},
+        {"all parts",
+         {.test = "att", .dateFrom = "01/12/2024", .subject = "iv", .sex = "M"},
+         {},
+         true},
+        {"all parts, one fails",
+         {.test = "att", .dateFrom = "16/12/2024", .subject = "iv"},
+         {},
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matches(c.condition, c.run), c.listed) << c.what;
@@ -100,8 +121,11 @@ TEST(Search, ConditionsSelectRuns) {
 TEST(Search, CollectListsLiveMatchingRecordsNewestFirst) {
     TempDir dir;
     std::string path = dir.file("r.dbf");
-    test::createRunTable(path, {{.subject = "A"}, {.subject = "B", .sex = "F"}, {.subject = "C"},
-                                {.subject = "D", .sex = "F"}, {.subject = "E"}});
+    test::createRunTable(path, {{.subject = "A"},
+                                {.subject = "B", .sex = "F"},
+                                {.subject = "C"},
+                                {.subject = "D", .sex = "F"},
+                                {.subject = "E"}});
     CRunBase base("");
     ASSERT_TRUE(base.OpenRunTable(path));
     base.Selection() = {2, 3};
