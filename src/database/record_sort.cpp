@@ -58,7 +58,7 @@ bool sortRecords(CRunBase& base, std::vector<int32_t>& numbers, RecordColumn col
     rows.reserve(numbers.size());
     try {
         for (int32_t n : numbers) {
-            base.DecodeRecord(n);
+            base.DecodeHeader(n);
             rows.push_back(rowOf(base.Record().header, n, column));
         }
     } catch (const FileException& e) {

@@ -102,9 +102,17 @@ bool CRunBase::ChooseBase(const std::string& path) {
 }
 
 int32_t CRunBase::DecodeRecord(int32_t n) {
+    return decodeFields(n, kRunFieldCount);
+}
+
+int32_t CRunBase::DecodeHeader(int32_t n) {
+    return decodeFields(n, kRunHeaderFieldCount);
+}
+
+int32_t CRunBase::decodeFields(int32_t n, int count) {
     if (n != CurrentRecord())
         ReadRecord(n);
-    for (int i = 0; i < kRunFieldCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         char* member = runFieldMember(record_, i);
         GetField(fieldIndexes_[i], member);
         trimTrailingBlanks(member);
@@ -157,7 +165,7 @@ int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
             if (DeletionMark() != kDbfLiveMark)
                 continue;
             if (filter_.any) {
-                DecodeRecord(n);
+                DecodeHeader(n);
                 if (!Matches())
                     continue;
             }

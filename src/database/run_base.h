@@ -45,6 +45,9 @@ class CRunBase : public CDbfTable {
 
     // Record n into Record(), trailing blanks removed.
     int32_t DecodeRecord(int32_t n);
+    // Only the run header of record n into Record() (the scores stay as they
+    // were): all that searching and sorting look at.
+    int32_t DecodeHeader(int32_t n);
     // Record() as record n (its members' trailing blanks are removed).
     int32_t EncodeRecord(int32_t n);
     // `record` as a new record; returns its number.
@@ -76,6 +79,7 @@ class CRunBase : public CDbfTable {
 
   private:
     bool lookUpFields();
+    int32_t decodeFields(int32_t n, int count);
     template <class Make> bool openWith(Make&& make);
     void putRecordFields();
 

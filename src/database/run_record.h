@@ -27,6 +27,7 @@ namespace vokarin {
 
 constexpr int kConditionBlocks = 16;
 constexpr int kRunFieldCount = 136;
+constexpr int kRunHeaderFieldCount = 8; // the fields of RunHeader come first
 
 struct RunHeader {
     char deletionMark[2];
