@@ -148,6 +148,16 @@ void CRtfWriter::WriteTable(const ReportTable& table) {
     endTable();
 }
 
+bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table) {
+    if (!Open(path))
+        return false;
+    WriteHeader();
+    WriteTable(table);
+    WriteTrailer();
+    Close();
+    return true;
+}
+
 void CRtfWriter::WriteTrailer() {
     put("{\\par}\n}\n");
     put("\n");

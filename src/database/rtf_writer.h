@@ -34,6 +34,9 @@ class CRtfWriter {
     static std::vector<int> CellEdges(const std::vector<int>& widths);
     // `text` with '\', '{' and '}' escaped.
     static std::string EscapeText(const std::string& text);
+    // Open, WriteHeader, WriteTable, WriteTrailer, Close: a whole document of
+    // one table. False when the file cannot be opened.
+    bool WriteDocument(const std::string& path, const ReportTable& table);
 
   private:
     void startRow();

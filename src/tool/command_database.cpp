@@ -131,14 +131,10 @@ int dbReport(const std::vector<std::string>& args) {
     try {
         base.DecodeRecord(number);
         ReportTable table = makeScoreTable(base.Record());
-        if (!writer.Open(args[2])) {
+        if (!writer.WriteDocument(args[2], table)) {
             std::fprintf(stderr, "vokarin-tool db-report: cannot write %s\n", args[2].c_str());
             return kToolFailed;
         }
-        writer.WriteHeader();
-        writer.WriteTable(table);
-        writer.WriteTrailer();
-        writer.Close();
     } catch (const FileException& e) {
         messageSink().showFileError(e);
         return kToolFailed;

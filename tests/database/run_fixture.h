@@ -7,6 +7,7 @@
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -23,18 +24,22 @@ struct HeaderTexts {
     std::string notes;
 };
 
+// Copies `text` into a zero-terminated member, cut to fit.
+template <size_t N> void putText(char (&member)[N], const std::string& text) {
+    size_t n = std::min(text.size(), N - 1);
+    std::memcpy(member, text.data(), n);
+    member[n] = 0;
+}
+
 inline RunHeader makeHeader(const HeaderTexts& t) {
     RunHeader h{};
-    auto put = [](char* member, size_t capacity, const std::string& text) {
-        std::strncpy(member, text.c_str(), capacity - 1);
-    };
-    put(h.testName, sizeof h.testName, t.testName);
-    put(h.date, sizeof h.date, t.date);
-    put(h.time, sizeof h.time, t.time);
-    put(h.subjectName, sizeof h.subjectName, t.subject);
-    put(h.birthDate, sizeof h.birthDate, t.born);
-    put(h.sex, sizeof h.sex, t.sex);
-    put(h.notes, sizeof h.notes, t.notes);
+    putText(h.testName, t.testName);
+    putText(h.date, t.date);
+    putText(h.time, t.time);
+    putText(h.subjectName, t.subject);
+    putText(h.birthDate, t.born);
+    putText(h.sex, t.sex);
+    putText(h.notes, t.notes);
     return h;
 }
 
@@ -94,7 +99,7 @@ inline void writeLargeRunTable(const std::string& path, int count) {
         std::string subject = "S" + std::to_string(n);
         subject.resize(63, ' ');
         r.replace(subjectAt, 63, subject);
-        char date[11];
+        char date[12];
         std::snprintf(date, sizeof date, "%02d/12/2024", n % 28 + 1);
         r.replace(dateAt, 10, date);
         if (n % 10 == 0)

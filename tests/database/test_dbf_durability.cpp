@@ -221,7 +221,8 @@ TEST(DbfDurability, AFullDiskAtAnySizeLeavesATableThatReads) {
         for (const FileException& e : sink.fileErrors)
             EXPECT_EQ(e.cause(), FileCause::DiskFull) << limit;
         checkAfterScenario(path, r, "limit " + std::to_string(limit));
-        if (limit >= empty + 3 * record)
+        if (limit >= empty + 3 * record) {
             EXPECT_EQ(r.returned, 3);
+        }
     }
 }

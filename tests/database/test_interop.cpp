@@ -196,11 +196,7 @@ std::vector<std::string> writeScoreReport(const Fixture& f, const std::string& r
     base.DecodeRecord(1);
     ReportTable table = makeScoreTable(base.Record());
     CRtfWriter w;
-    EXPECT_TRUE(w.Open(rtf));
-    w.WriteHeader();
-    w.WriteTable(table);
-    w.WriteTrailer();
-    w.Close();
+    EXPECT_TRUE(w.WriteDocument(rtf, table));
     std::vector<std::string> cells;
     for (int r = 0; r < table.Rows(); ++r)
         for (int c = 0; c < table.Columns(); ++c)

@@ -15,11 +15,7 @@ namespace {
 
 std::string writeReport(const std::string& path, const ReportTable& table) {
     CRtfWriter w;
-    EXPECT_TRUE(w.Open(path));
-    w.WriteHeader();
-    w.WriteTable(table);
-    w.WriteTrailer();
-    w.Close();
+    EXPECT_TRUE(w.WriteDocument(path, table));
     return readFile(path);
 }
 

@@ -117,8 +117,9 @@ TEST(RunBase, ChooseBaseCreatesWhenAskedAndClearsTheCondition) {
         CRunBase base(settings);
         EXPECT_EQ(base.ChooseBase(c.path), c.chosen) << c.what;
         ASSERT_EQ(sink.messages.size(), c.questions) << c.what;
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(sink.messages[0], formatStringId(DatabaseMissingCreate, c.path));
+        }
         if (!c.chosen) {
             EXPECT_EQ(readFile(settings), before) << c.what;
             EXPECT_FALSE(File::exists(c.path)) << c.what;
@@ -206,8 +207,9 @@ TEST(RunBase, OnlyCompletedOrKeptRunsAreStored) {
         sink.answer = c.answer;
         EXPECT_EQ(shouldStoreRun(c.result, c.scores), c.stored) << c.result << " " << c.scores;
         ASSERT_EQ(sink.messages.size(), c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(sink.messages[0], loadString(KeepIncompleteRun));
+        }
     }
 }
 

@@ -20,18 +20,15 @@ struct ConditionTexts {
 
 SearchCondition makeCondition(const ConditionTexts& t) {
     SearchCondition c{};
-    auto put = [](char* member, size_t capacity, const std::string& text) {
-        std::strncpy(member, text.c_str(), capacity - 1);
-    };
-    put(c.testName, sizeof c.testName, t.test);
-    put(c.dateFrom, sizeof c.dateFrom, t.dateFrom);
-    put(c.dateTo, sizeof c.dateTo, t.dateTo);
-    put(c.timeFrom, sizeof c.timeFrom, t.timeFrom);
-    put(c.timeTo, sizeof c.timeTo, t.timeTo);
-    put(c.subjectName, sizeof c.subjectName, t.subject);
-    put(c.birthFrom, sizeof c.birthFrom, t.bornFrom);
-    put(c.birthTo, sizeof c.birthTo, t.bornTo);
-    put(c.sex, sizeof c.sex, t.sex);
+    test::putText(c.testName, t.test);
+    test::putText(c.dateFrom, t.dateFrom);
+    test::putText(c.dateTo, t.dateTo);
+    test::putText(c.timeFrom, t.timeFrom);
+    test::putText(c.timeTo, t.timeTo);
+    test::putText(c.subjectName, t.subject);
+    test::putText(c.birthFrom, t.bornFrom);
+    test::putText(c.birthTo, t.bornTo);
+    test::putText(c.sex, t.sex);
     return c;
 }
 

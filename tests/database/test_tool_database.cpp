@@ -109,6 +109,9 @@ TEST(ToolDatabase, DbReportWritesTheScoreTableOfOneRecord) {
 }
 
 TEST(ToolDatabase, ListingALargeTableKeepsMemorySmall) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory is not the tool's";
+#endif
     TempDir dir;
     std::string path = dir.file("big.dbf");
     test::writeLargeRunTable(path, 40000);
