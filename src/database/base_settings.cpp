@@ -11,6 +11,10 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string baseSettingsPath(const std::string& programFolder) {
+    return programFolder + "VKRBASE.CFG";
+}
+
 BaseSettings readBaseSettings(const std::string& settingsPath) {
     BaseSettings s{};
     bool complete = false;

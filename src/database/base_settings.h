@@ -33,6 +33,9 @@ BaseSettings readBaseSettings(const std::string& settingsPath);
 // returns whether it was written.
 bool writeBaseSettings(const std::string& settingsPath, const BaseSettings& settings);
 
+// VKRBASE.CFG in `programFolder` (which ends in a folder separator).
+std::string baseSettingsPath(const std::string& programFolder);
+
 // The folder part of `path`: everything up to and including its last '/' or
 // '\' (empty when there is none).
 std::string folderOf(const std::string& path);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -98,7 +99,8 @@ namespace {
 
 struct ScenarioResult {
     bool created = false;
-    int32_t returned = 0; // appends that returned
+    int32_t returned = 0;               // appends that returned
+    std::optional<FileCause> exception; // what an append or read threw
 };
 
 // Creates a run table, appends two runs, closes, reopens, appends a third,
@@ -119,6 +121,7 @@ ScenarioResult runScenario(const std::string& path) {
         base.DecodeRecord(1);
         base.Close();
     } catch (const FileException& e) {
+        result.exception = e.cause();
         base.Abort();
     }
     return result;
@@ -166,6 +169,9 @@ TEST(DbfDurability, EveryFailingSystemCallLeavesATableThatReads) {
                                    std::to_string(failAt);
                 for (const FileException& e : sink.fileErrors)
                     EXPECT_EQ(e.cause(), kind.cause) << what;
+                if (r.exception) {
+                    EXPECT_EQ(*r.exception, kind.cause) << what;
+                }
                 checkAfterScenario(path, r, what);
                 if (!fired) {
                     EXPECT_EQ(r.returned, 3) << what;
@@ -220,6 +226,9 @@ TEST(DbfDurability, AFullDiskAtAnySizeLeavesATableThatReads) {
         }
         for (const FileException& e : sink.fileErrors)
             EXPECT_EQ(e.cause(), FileCause::DiskFull) << limit;
+        if (r.exception) {
+            EXPECT_EQ(*r.exception, FileCause::DiskFull) << limit;
+        }
         checkAfterScenario(path, r, "limit " + std::to_string(limit));
         if (limit >= empty + 3 * record) {
             EXPECT_EQ(r.returned, 3);

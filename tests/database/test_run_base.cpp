@@ -131,6 +131,33 @@ TEST(RunBase, ChooseBaseCreatesWhenAskedAndClearsTheCondition) {
     EXPECT_EQ(readFile(existing).size(), 4385u + 1548u + 1u) << "an existing file is kept";
 }
 
+TEST(RunBase, AnAcceptedConditionIsSavedWithThePath) {
+    TempDir dir;
+    std::string settings = baseSettingsPath(dir.path() + "/");
+    EXPECT_EQ(settings, dir.file("VKRBASE.CFG"));
+    test::createRunTable(dir.file("VKRBASE.DBF"));
+    CRunBase base(settings);
+    ASSERT_TRUE(base.OpenBase());
+    SearchCondition condition{};
+    std::strcpy(condition.subjectName, "iv");
+    std::strcpy(condition.dateFrom, "01/12/2024");
+    base.AcceptCondition(condition);
+    EXPECT_EQ(base.Filter().subjectName, "IV");
+    EXPECT_EQ(base.Filter().dateFrom, 20241201);
+    BaseSettings saved = readBaseSettings(settings);
+    EXPECT_STREQ(saved.databasePath, dir.file("VKRBASE.DBF").c_str());
+    EXPECT_EQ(std::memcmp(&saved.condition, &condition, sizeof condition), 0);
+    EXPECT_EQ(readFile(settings).size(), 722u);
+
+    // A settings file that cannot be written is not reported; the condition
+    // still applies.
+    RecordingMessageSink sink;
+    CRunBase elsewhere(dir.file("no/folder/VKRBASE.CFG"));
+    elsewhere.AcceptCondition(condition);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(elsewhere.Filter().any);
+}
+
 TEST(RunBase, StoringARunFormatsTheScores) {
     TempDir dir;
     std::string settings = dir.file("VKRBASE.CFG");
