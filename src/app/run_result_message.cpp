@@ -20,41 +20,46 @@ std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail)
                      errorDetail);
 }
 
-std::string runResultMessage(const RunOutcome& outcome) {
+std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
     const std::string detail = runErrorDetail(outcome.errorSubCode, outcome.errorDetail);
     switch (outcome.resultCode) {
     case 2:
-        return formatStringId(NoProtocolWithNumber, outcome.messageArgument);
+        return RunResultText{NoProtocolWithNumber, outcome.messageArgument};
     case 3:
-        return formatStringId(CannotReadProtocol, outcome.messageArgument);
+        return RunResultText{CannotReadProtocol, outcome.messageArgument};
     case 4:
-        return loadString(CannotReadTestList);
+        return RunResultText{CannotReadTestList, {}};
     case 5:
-        return loadString(CannotShowPicture);
+        return RunResultText{CannotShowPicture, {}};
     case 6:
-        return loadString(CannotInitSound);
+        return RunResultText{CannotInitSound, {}};
     case 7:
-        return loadString(CannotInitInput);
+        return RunResultText{CannotInitInput, {}};
     case 8:
-        return formatStringId(SyncPortError, detail);
+        return RunResultText{SyncPortError, detail};
     case 9:
-        return formatStringId(CannotReadFile, outcome.messageArgument);
+        return RunResultText{CannotReadFile, outcome.messageArgument};
     case 10:
-        return loadString(OutOfMemory);
+        return RunResultText{OutOfMemory, {}};
     case 11:
-        return formatStringId(NotEnoughTime, detail);
+        return RunResultText{NotEnoughTime, detail};
     case 12:
-        return loadString(TestSignalPortMissing);
+        return RunResultText{TestSignalPortMissing, {}};
     case 13:
-        return formatStringId(NotEnoughTime, cutDetail(detail + "\nAlloc"));
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nAlloc")};
     case 14:
-        return formatStringId(NotEnoughTime, cutDetail(detail + "\nCopy error " +
-                                                       std::to_string(outcome.placementError)));
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nCopy error " +
+                                                      std::to_string(outcome.placementError))};
     case 15:
-        return formatStringId(NotEnoughTime, cutDetail(detail + "\nNoStim"));
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nNoStim")};
     default:
-        return {};
+        return std::nullopt;
     }
+}
+
+std::string runResultMessage(const RunOutcome& outcome) {
+    std::optional<RunResultText> text = runResultText(outcome);
+    return text ? formatStringId(text->stringId, text->argument) : std::string();
 }
 
 } // namespace vokarin

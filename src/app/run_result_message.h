@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vokarin {
@@ -23,9 +24,17 @@ struct RunOutcome {
 // the sub-code is not 0, else empty.
 std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail);
 
-// The message for `outcome`; empty when none is shown (codes 0, 1 and codes
-// the runner does not define). The text put in place of %1 is cut to 511
-// characters.
+// Which numbered text the message for `outcome` is and what goes in place of
+// its %1 (cut to 511 characters); nothing when no message is shown (codes 0,
+// 1 and codes the runner does not define). The user interface translates the
+// text before it fills it.
+struct RunResultText {
+    int stringId = 0;
+    std::string argument;
+};
+std::optional<RunResultText> runResultText(const RunOutcome& outcome);
+
+// The message for `outcome` filled in; empty when none is shown.
 std::string runResultMessage(const RunOutcome& outcome);
 
 constexpr size_t kMaxDetailText = 511;

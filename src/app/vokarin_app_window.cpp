@@ -1,0 +1,114 @@
+#include "app/vokarin_app_window.h"
+
+#include "app/about_dialog.h"
+#include "app/language_list.h"
+#include "app/main_menu_dialog.h"
+#include "app/sel_lang_dialog.h"
+#include "app/ui_text.h"
+#include "platform/message_sink.h"
+#include "platform/path_resolve.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace vokarin {
+namespace {
+
+// The commands this build carries out; the menu disables the others.
+bool available(int command) {
+    return command == CommandChangeLanguage || command == CommandExit;
+}
+
+QIcon vokarinIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(0x1F, 0x3A, 0x93));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("V"));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings)
+    : programFolder_(std::move(programFolder)), settings_(std::move(settings)) {}
+
+CVokarinApp::~CVokarinApp() {
+    if (translated_)
+        QCoreApplication::removeTranslator(&translator_);
+}
+
+int CVokarinApp::chooseLanguage(bool& accepted) {
+    std::vector<LanguageEntry> entries;
+    std::vector<std::string> names;
+    bool read = readLanguageList(resolvePath(programFolder_ + "LANGUAGE.CFG"), entries);
+    for (const LanguageEntry& e : entries)
+        names.push_back(e.displayName);
+    CSelLang dialog(read ? &names : nullptr, menu_.get());
+    accepted = dialog.exec() == QDialog::Accepted;
+    return dialog.selectedIndex();
+}
+
+void CVokarinApp::startLanguage() {
+    int32_t index = readLanguageIndex(settings_);
+    if (index == -1) {
+        // The choice is stored however the dialog is closed.
+        bool accepted = false;
+        index = chooseLanguage(accepted);
+        writeLanguageIndex(settings_, index);
+    }
+    if (std::optional<std::string> library = languageLibraryPath(programFolder_, index))
+        if (translator_.load(QString::fromStdString(*library)))
+            translated_ = QCoreApplication::installTranslator(&translator_);
+}
+
+CVokarinDlg& CVokarinApp::menu() {
+    if (!menu_) {
+        QApplication::setWindowIcon(vokarinIcon());
+        menu_ = std::make_unique<CVokarinDlg>();
+        for (int id : kMenuButtonOrder)
+            menu_->button(id)->setEnabled(available(id));
+        connect(menu_.get(), &CVokarinDlg::commandChosen, this, &CVokarinApp::command);
+    }
+    return *menu_;
+}
+
+int CVokarinApp::exec() {
+    menu().exec();
+    return 0;
+}
+
+void CVokarinApp::command(int id) {
+    switch (id) {
+    case CommandChangeLanguage:
+        changeLanguage();
+        break;
+    case CommandAbout:
+        about();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVokarinApp::changeLanguage() {
+    bool accepted = false;
+    int index = chooseLanguage(accepted);
+    if (!accepted)
+        return;
+    writeLanguageIndex(settings_, index);
+    messageSink().show(uiMessage(LanguageChangeNotice), MessageButtons::Ok);
+}
+
+void CVokarinApp::about() {
+    CAboutDlg dialog(menu_.get());
+    dialog.exec();
+}
+
+} // namespace vokarin
