@@ -1,0 +1,234 @@
+// vokarin-tool check | dump | write: read a protocol as the test list does,
+// print its model as JSON, or write it back with the protocol writer.
+#include "platform/cp1251.h"
+#include "protocol/check_and_correct.h"
+#include "protocol/protocol_edit.h"
+#include "protocol/protocol_reader.h"
+#include "protocol/protocol_writer.h"
+#include "tool/tool_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace vokarin {
+namespace {
+
+// The file's title: its name without folder and extension.
+std::string fileTitle(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// Reads `path` as the test list would; on failure prints the reader's message.
+bool readForTool(Protocol& protocol, const std::string& path) {
+    std::string title = utf8ToCp1251(fileTitle(path));
+    if (readProtocol(protocol, title, path, title))
+        return true;
+    std::printf("%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
+    return false;
+}
+
+// A Windows-1251 text as a JSON string in UTF-8.
+std::string jsonString(std::string_view cp1251) {
+    std::string out = "\"";
+    for (char c : cp1251ToUtf8(cp1251)) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", u);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string fixedText(const char* bytes, size_t size) {
+    return jsonString(std::string_view(bytes, strnlen(bytes, size)));
+}
+
+// Builds one JSON object; members are added in order.
+class JsonObject {
+  public:
+    JsonObject& add(const char* key, const std::string& json) {
+        text_ += text_.empty() ? "{" : ",";
+        text_ += "\"";
+        text_ += key;
+        text_ += "\":" + json;
+        return *this;
+    }
+    JsonObject& add(const char* key, int64_t value) { return add(key, std::to_string(value)); }
+    std::string str() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+  private:
+    std::string text_;
+};
+
+template <typename Items, typename ToJson>
+std::string jsonArray(const Items& items, ToJson toJson) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1)
+            out += ",";
+        out += toJson(item);
+    }
+    return out + "]";
+}
+
+std::string stimulusJson(const Stimulus& s) {
+    return JsonObject()
+        .add("name", jsonString(s.name))
+        .add("kind", static_cast<int>(s.kind))
+        .add("file", jsonString(s.file))
+        .add("code", s.codeOrTextIndex)
+        .str();
+}
+
+std::string trialJson(const Trial& t) {
+    std::vector<TrialStimulus> slots(t.slots.begin(), t.slots.begin() + t.slotCount);
+    return JsonObject()
+        .add("name", jsonString(t.name))
+        .add("duration", t.duration)
+        .add("slots", jsonArray(slots,
+                                [](const TrialStimulus& s) {
+                                    return JsonObject()
+                                        .add("stimulus", s.stimulus)
+                                        .add("start", s.start)
+                                        .add("duration", s.duration)
+                                        .str();
+                                }))
+        .str();
+}
+
+std::string commandJson(const Command& c) {
+    return JsonObject()
+        .add("type", static_cast<int>(c.type))
+        .add("reference", c.reference)
+        .add("label", c.label)
+        .add("interval", c.interval)
+        .str();
+}
+
+std::string ruleJson(const ResponseRule& r) {
+    std::vector<int16_t> labels(r.labels.begin(), r.labels.begin() + r.labelCount);
+    return JsonObject()
+        .add("name", jsonString(r.name))
+        .add("stimulus", r.stimulusNumber)
+        .add("key1", r.firstKey)
+        .add("type1", static_cast<int>(r.firstResponse))
+        .add("key2", r.secondKey)
+        .add("type2", static_cast<int>(r.secondResponse))
+        .add("min", r.minLatency)
+        .add("max", r.maxLatency)
+        .add("labels", jsonArray(labels, [](int16_t l) { return std::to_string(l); }))
+        .str();
+}
+
+std::string fontJson(const TextFont& f) {
+    return JsonObject()
+        .add("height", f.height)
+        .add("width", f.width)
+        .add("escapement", f.escapement)
+        .add("orientation", f.orientation)
+        .add("weight", f.weight)
+        .add("italic", f.italic)
+        .add("underline", f.underline)
+        .add("strikeOut", f.strikeOut)
+        .add("charSet", f.charSet)
+        .add("outPrecision", f.outPrecision)
+        .add("clipPrecision", f.clipPrecision)
+        .add("quality", f.quality)
+        .add("pitchAndFamily", f.pitchAndFamily)
+        .add("faceName", fixedText(f.faceName, sizeof f.faceName))
+        .str();
+}
+
+std::string textItemJson(const TextItem& t) {
+    std::string lines = "[";
+    for (int i = 0; i < kTextLines; ++i)
+        lines += (i ? "," : "") + fixedText(t.lines[i], sizeof t.lines[i]);
+    lines += "]";
+    return JsonObject()
+        .add("name", fixedText(t.name, sizeof t.name))
+        .add("lines", lines)
+        .add("left", t.left)
+        .add("top", t.top)
+        .add("width", t.width)
+        .add("height", t.height)
+        .add("hAlign", t.hAlign)
+        .add("vAlign", t.vAlign)
+        .add("colour", t.colour)
+        .add("font", t.font)
+        .str();
+}
+
+std::string protocolJson(const Protocol& p) {
+    return JsonObject()
+        .add("name", jsonString(p.name))
+        .add("videoMode", p.videoMode)
+        .add("placement", static_cast<int>(p.placement))
+        .add("borderColour", p.borderColour)
+        .add("textsLoaded", p.textsLoaded ? "true" : "false")
+        .add("stimuli", jsonArray(p.stimuli, stimulusJson))
+        .add("trials", jsonArray(p.trials, trialJson))
+        .add("commands", jsonArray(p.commands, commandJson))
+        .add("rules", jsonArray(p.rules, ruleJson))
+        .add("fonts", jsonArray(p.fonts, fontJson))
+        .add("textItems", jsonArray(p.textItems, textItemJson))
+        .str();
+}
+
+int usage(const char* synopsis) {
+    std::fprintf(stderr, "usage: vokarin-tool %s\n", synopsis);
+    return kToolUsage;
+}
+
+int runCheck(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        return usage("check FILE.PRO");
+    Protocol protocol;
+    if (!readForTool(protocol, args[0]))
+        return kToolFailed;
+    std::printf("OK\n");
+    return kToolOk;
+}
+
+int runDump(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        return usage("dump FILE.PRO");
+    Protocol protocol;
+    if (!readForTool(protocol, args[0]))
+        return kToolFailed;
+    std::printf("%s\n", protocolJson(protocol).c_str());
+    return kToolOk;
+}
+
+int runWrite(const std::vector<std::string>& args) {
+    bool correct = args.size() == 3 && args[2] == "--correct";
+    if (args.size() != 2 && !correct)
+        return usage("write IN.PRO OUT.PRO [--correct]");
+    Protocol protocol;
+    if (!readForTool(protocol, args[0]))
+        return kToolFailed;
+    if (correct)
+        std::printf("corrected %u\n", checkAndCorrect(protocol));
+    if (!writeProtocol(protocol, args[1])) {
+        std::printf("cannot write %s\n", args[1].c_str());
+        return kToolFailed;
+    }
+    return kToolOk;
+}
+
+const ToolCommandRegistration checkCommand({"check", "FILE.PRO", runCheck});
+const ToolCommandRegistration dumpCommand({"dump", "FILE.PRO", runDump});
+const ToolCommandRegistration writeCommand({"write", "IN.PRO OUT.PRO [--correct]", runWrite});
+
+} // namespace
+} // namespace vokarin
