@@ -50,7 +50,7 @@ CVokarinDlg::CVokarinDlg(QWidget* parent) : QDialog(parent) {
             connect(b, &QPushButton::clicked, this, &QDialog::reject);
         else
             connect(b, &QPushButton::clicked, this,
-                    [this, command] { emit commandChosen(command); });
+                    [this, command] { Q_EMIT commandChosen(command); });
     }
     setDefaultCommand(CommandStartNewTest);
 }
@@ -96,7 +96,7 @@ void CVokarinDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* item = menu.addAction(about);
     if (menu.exec(event->globalPos()) == item)
-        emit commandChosen(CommandAbout);
+        Q_EMIT commandChosen(CommandAbout);
 }
 
 } // namespace vokarin

@@ -42,7 +42,7 @@ class CVokarinDlg : public QDialog {
     void setBusy(bool busy);
     bool busy() const { return busy_; }
 
-  signals:
+  Q_SIGNALS:
     // A button (other than Exit, which closes the menu) or the About item.
     void commandChosen(int command);
 

@@ -19,7 +19,6 @@
 namespace vokarin {
 namespace {
 
-constexpr int kBaudRates[] = {110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int kVideoModes = 31;
 
 // Labels 124 and 125, then 153.. for the further modes.
@@ -53,9 +52,9 @@ void select(QComboBox* box, int index) {
 
 } // namespace
 
-CSynParam::CSynParam(SynParamValues values, std::function<uint32_t(uint32_t)> updateIp,
+CSynParam::CSynParam(SynParamSettings settings, std::function<uint32_t(uint32_t)> updateIp,
                      QWidget* parent)
-    : QDialog(parent), values_(std::move(values)), updateIp_(std::move(updateIp)) {
+    : QDialog(parent), settings_(std::move(settings)), updateIp_(std::move(updateIp)) {
     setWindowTitle(uiText("Параметры синхронизации"));
 
     com_ = new QRadioButton(uiText("COM порт"), this);
@@ -63,13 +62,15 @@ CSynParam::CSynParam(SynParamValues values, std::function<uint32_t(uint32_t)> up
     lan_ = new QRadioButton(QStringLiteral("LAN"), this);
     lan_->setObjectName("lan");
     comPort_ = comboBox("comPort", this);
-    for (int n = 1; n <= 32; ++n)
+    for (int n = 1; n <= kSyncComPortCount; ++n)
         comPort_->addItem(QStringLiteral("COM %1").arg(n));
     baudRate_ = comboBox("baudRate", this);
-    for (int rate : kBaudRates)
+    for (uint32_t rate : kSyncBaudRates)
         baudRate_->addItem(QString::number(rate));
     parity_ = textList("parity", {"Even", "Odd", "None"}, this);
-    dataBits_ = textList("dataBits", {"4", "5", "6", "7", "8"}, this);
+    dataBits_ = comboBox("dataBits", this);
+    for (int bits : kSyncDataBits)
+        dataBits_->addItem(QString::number(bits));
     stopBits_ = textList("stopBits", {"1", "1.5", "2"}, this);
     hostName_ = new QLabel(this);
     hostName_->setObjectName("hostName");
@@ -83,7 +84,7 @@ CSynParam::CSynParam(SynParamValues values, std::function<uint32_t(uint32_t)> up
     update->setEnabled(static_cast<bool>(updateIp_));
     connect(update, &QPushButton::clicked, this, [this] {
         takeValues();
-        values_.ipAddress = updateIp_(values_.ipAddress);
+        settings_.port.ipAddress = updateIp_(settings_.port.ipAddress);
         showValues();
     });
 
@@ -161,43 +162,50 @@ CSynParam::CSynParam(SynParamValues values, std::function<uint32_t(uint32_t)> up
 }
 
 void CSynParam::showValues() {
-    (values_.transport == 1 ? lan_ : com_)->setChecked(true);
-    select(comPort_, values_.comPort);
-    select(baudRate_, values_.baudRate);
-    select(parity_, values_.parity);
-    select(dataBits_, values_.dataBits);
-    select(stopBits_, values_.stopBits);
-    hostName_->setText(fromCp1251(values_.hostName));
-    ipAddress_->setText(QString::fromStdString(ipv4Text(values_.ipAddress)));
-    tcpPort_->setText(QString::number(values_.tcpPort));
-    select(codeMode_, values_.codeMode);
-    visualCorrection_->setValue(values_.visualCorrection);
-    auditoryCorrection_->setValue(values_.auditoryCorrection);
-    signalCorrection_->setValue(values_.signalCorrection);
-    select(markerPosition_, values_.markerPosition);
-    select(markerSize_, values_.markerSize);
-    select(markerSignalType_, values_.markerSignalType);
-    markerFirstVisualOnly_->setChecked(values_.markerFirstVisualOnly);
-    select(slaveVideoMode_, values_.slaveVideoMode);
+    const SyncPortSettings& port = settings_.port;
+    const SyncMarkerSettings& marker = settings_.marker;
+    (port.transport == static_cast<uint16_t>(SyncTransport::Lan) ? lan_ : com_)->setChecked(true);
+    select(comPort_, port.comPort);
+    select(baudRate_, port.baudRate);
+    select(parity_, port.parity);
+    select(dataBits_, port.dataBits);
+    select(stopBits_, port.stopBits);
+    hostName_->setText(fromCp1251(settings_.hostName));
+    ipAddress_->setText(QString::fromStdString(ipv4Text(port.ipAddress)));
+    tcpPort_->setText(QString::number(port.tcpPort));
+    select(codeMode_, port.codeMode);
+    visualCorrection_->setValue(port.visualCorrection);
+    auditoryCorrection_->setValue(port.auditoryCorrection);
+    signalCorrection_->setValue(port.signalCorrection);
+    select(markerPosition_, marker.position);
+    select(markerSize_, marker.size);
+    select(markerSignalType_, marker.signalType);
+    markerFirstVisualOnly_->setChecked(marker.firstVisualOnly != 0);
+    select(slaveVideoMode_, port.slaveVideoMode);
 }
 
 void CSynParam::takeValues() {
-    values_.transport = lan_->isChecked() ? 1 : 0;
-    values_.comPort = comPort_->currentIndex();
-    values_.baudRate = baudRate_->currentIndex();
-    values_.parity = parity_->currentIndex();
-    values_.dataBits = dataBits_->currentIndex();
-    values_.stopBits = stopBits_->currentIndex();
-    parseIpv4(ipAddress_->text().toStdString(), values_.ipAddress);
-    values_.codeMode = codeMode_->currentIndex();
-    values_.visualCorrection = visualCorrection_->value();
-    values_.auditoryCorrection = auditoryCorrection_->value();
-    values_.signalCorrection = signalCorrection_->value();
-    values_.markerPosition = markerPosition_->currentIndex();
-    values_.markerSize = markerSize_->currentIndex();
-    values_.markerSignalType = markerSignalType_->currentIndex();
-    values_.markerFirstVisualOnly = markerFirstVisualOnly_->isChecked();
-    values_.slaveVideoMode = slaveVideoMode_->currentIndex();
+    SyncPortSettings& port = settings_.port;
+    SyncMarkerSettings& marker = settings_.marker;
+    port.transport =
+        static_cast<uint16_t>(lan_->isChecked() ? SyncTransport::Lan : SyncTransport::Com);
+    port.comPort = comPort_->currentIndex();
+    port.baudRate = baudRate_->currentIndex();
+    port.parity = parity_->currentIndex();
+    port.dataBits = dataBits_->currentIndex();
+    port.stopBits = stopBits_->currentIndex();
+    uint32_t address = port.ipAddress;
+    parseIpv4(ipAddress_->text().toStdString(), address);
+    port.ipAddress = address;
+    port.codeMode = codeMode_->currentIndex();
+    port.visualCorrection = visualCorrection_->value();
+    port.auditoryCorrection = auditoryCorrection_->value();
+    port.signalCorrection = signalCorrection_->value();
+    marker.position = markerPosition_->currentIndex();
+    marker.size = markerSize_->currentIndex();
+    marker.signalType = markerSignalType_->currentIndex();
+    marker.firstVisualOnly = markerFirstVisualOnly_->isChecked() ? 1 : 0;
+    port.slaveVideoMode = static_cast<int16_t>(slaveVideoMode_->currentIndex());
 }
 
 void CSynParam::accept() {

@@ -41,7 +41,7 @@ QStringList entries(QComboBox* box) {
 
 class ApplicationTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void firstStartAsksForTheLanguageAndStoresIt() {
         struct Case {
             bool list;

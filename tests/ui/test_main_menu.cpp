@@ -9,7 +9,7 @@ using namespace vokarin;
 
 class MainMenuTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void buttonsStandInOrderWithTheirTexts() {
         CVokarinDlg menu;
         const char* texts[] = {"Начать новый тест",

@@ -33,7 +33,7 @@ template <class T> T* child(QWidget& parent, const char* name) {
 
 class StartNewTaskDialogTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void firstStartShowsEmptySubjectAndMale() {
         CStartNewTask dialog(twoTests());
         QCOMPARE(child<QComboBox>(dialog, "test")->count(), 2);

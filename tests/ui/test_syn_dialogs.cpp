@@ -22,33 +22,42 @@ template <class T> T* child(QWidget& parent, const char* name) {
     return widget;
 }
 
-SynParamValues nonDefault() {
-    SynParamValues v;
-    v.transport = 1;
-    v.comPort = 11;
-    v.baudRate = 9;
-    v.parity = 1;
-    v.dataBits = 3;
-    v.stopBits = 2;
+SynParamSettings nonDefault() {
+    SynParamSettings v;
+    v.port.transport = 1;
+    v.port.comPort = 11;
+    v.port.baudRate = 9;
+    v.port.parity = 1;
+    v.port.dataBits = 3;
+    v.port.stopBits = 2;
+    v.port.ipAddress = 0xC0A80114;
+    v.port.codeMode = 3;
+    v.port.visualCorrection = -12;
+    v.port.auditoryCorrection = 7;
+    v.port.signalCorrection = 3;
+    v.port.slaveVideoMode = 30;
+    v.port.reserved[5] = 0x5A; // reserved bytes pass through untouched
+    v.marker.position = 6;
+    v.marker.size = 4;
+    v.marker.signalType = 5;
+    v.marker.firstVisualOnly = 1;
     v.hostName = "lab-pc";
-    v.ipAddress = 0xC0A80114;
-    v.codeMode = 3;
-    v.visualCorrection = -12;
-    v.auditoryCorrection = 7;
-    v.signalCorrection = 3;
-    v.markerPosition = 6;
-    v.markerSize = 4;
-    v.markerSignalType = 5;
-    v.markerFirstVisualOnly = true;
-    v.slaveVideoMode = 30;
     return v;
+}
+
+// The records as stored, to compare whole.
+QByteArray bytes(const SynParamSettings& s) {
+    std::vector<uint8_t> port = s.port.toBytes();
+    QByteArray all(reinterpret_cast<const char*>(port.data()), qsizetype(port.size()));
+    all.append(reinterpret_cast<const char*>(&s.marker), sizeof s.marker);
+    return all;
 }
 
 } // namespace
 
 class SynDialogsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void testSignalPortChoice() {
         struct Case {
             int stored, chosen, result;
@@ -71,28 +80,28 @@ class SynDialogsTest : public QObject {
         QCOMPARE(child<QLabel>(dialog, "hostName")->text(), QStringLiteral("lab-pc"));
         QCOMPARE(child<QLineEdit>(dialog, "ipAddress")->text(), QStringLiteral("192.168.1.20"));
         dialog.accept();
-        QCOMPARE(dialog.values(), nonDefault());
+        QCOMPARE(bytes(dialog.settings()), bytes(nonDefault()));
     }
 
     void operatorChangesReachTheValues() {
-        CSynParam dialog(SynParamValues{});
+        CSynParam dialog(SynParamSettings{});
         child<QRadioButton>(dialog, "lan")->setChecked(true);
         child<QComboBox>(dialog, "markerPosition")->setCurrentIndex(8);
         child<QSpinBox>(dialog, "visualCorrection")->setValue(-5);
         child<QCheckBox>(dialog, "markerFirstVisualOnly")->setChecked(true);
         child<QLineEdit>(dialog, "ipAddress")->setText(QStringLiteral("10.0.0.2"));
         dialog.accept();
-        SynParamValues expected;
-        expected.transport = 1;
-        expected.markerPosition = 8;
-        expected.visualCorrection = -5;
-        expected.markerFirstVisualOnly = true;
-        expected.ipAddress = 0x0A000002;
-        QCOMPARE(dialog.values(), expected);
+        SynParamSettings expected;
+        expected.port.transport = 1;
+        expected.marker.position = 8;
+        expected.port.visualCorrection = -5;
+        expected.marker.firstVisualOnly = 1;
+        expected.port.ipAddress = 0x0A000002;
+        QCOMPARE(bytes(dialog.settings()), bytes(expected));
     }
 
     void listsHoldTheirEntriesInIndexOrder() {
-        CSynParam dialog(SynParamValues{});
+        CSynParam dialog(SynParamSettings{});
         const std::pair<const char*, int> counts[] = {
             {"comPort", 32},       {"baudRate", 10},  {"parity", 3},
             {"dataBits", 5},       {"stopBits", 3},   {"codeMode", 4},
@@ -107,11 +116,11 @@ class SynDialogsTest : public QObject {
     }
 
     void updateIpAsksForThisComputersAddress() {
-        CSynParam without(SynParamValues{});
+        CSynParam without(SynParamSettings{});
         QVERIFY(!child<QPushButton>(without, "updateIp")->isEnabled());
 
         uint32_t asked = 0;
-        CSynParam dialog(SynParamValues{}, [&asked](uint32_t current) {
+        CSynParam dialog(SynParamSettings{}, [&asked](uint32_t current) {
             asked = current;
             return 0x7F000001u;
         });
