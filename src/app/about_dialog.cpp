@@ -1,5 +1,6 @@
 #include "app/about_dialog.h"
 
+#include "app/dialog_buttons.h"
 #include "app/ui_text.h"
 
 #include <QDialogButtonBox>
@@ -22,10 +23,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                                       "вызванных потенциалов ЭЭГ."),
                                this);
     purpose->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(uiText("Принять"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox* buttons = dialogButtons(this, false);
 
     auto* text = new QVBoxLayout;
     text->addWidget(version);

@@ -1,5 +1,6 @@
 #include "app/start_new_task_dialog.h"
 
+#include "app/dialog_buttons.h"
 #include "app/ui_text.h"
 #include "platform/message_sink.h"
 
@@ -68,11 +69,7 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CStartNewTask::browse);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(uiText("Принять"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(uiText("Отменить"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CStartNewTask::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = dialogButtons(this);
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(singleTrialFile_, 1);

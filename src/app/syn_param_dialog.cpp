@@ -1,5 +1,6 @@
 #include "app/syn_param_dialog.h"
 
+#include "app/dialog_buttons.h"
 #include "app/ipv4_text.h"
 #include "app/ui_text.h"
 
@@ -143,11 +144,7 @@ CSynParam::CSynParam(SynParamSettings settings, std::function<uint32_t(uint32_t)
     markerForm->addRow(uiText("Тип сигнала:"), markerSignalType_);
     markerForm->addRow(markerFirstVisualOnly_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(uiText("Принять"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(uiText("Отменить"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSynParam::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = dialogButtons(this);
 
     auto* modeForm = new QFormLayout;
     modeForm->addRow(uiText("Режим синхронизации:"), codeMode_);

@@ -1,5 +1,6 @@
 #include "app/syn_test_dialog.h"
 
+#include "app/dialog_buttons.h"
 #include "app/ui_text.h"
 
 #include <QComboBox>
@@ -24,11 +25,7 @@ SynTest::SynTest(int portNumber, QWidget* parent) : QDialog(parent), ports_(new 
         ports_->addItem(QStringLiteral("COM %1").arg(n));
     ports_->setCurrentIndex(portNumber >= 0 && portNumber <= kComPorts ? portNumber : 0);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(uiText("Принять"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(uiText("Отменить"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = dialogButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(ports_);
