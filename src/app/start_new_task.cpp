@@ -4,9 +4,6 @@
 #include "platform/path_resolve.h"
 #include "protocol/test_list.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace vokarin {
 namespace {
 
@@ -18,24 +15,7 @@ std::string formatLocal(std::time_t now, const char* format) {
     return std::string(text, n);
 }
 
-void putField(RunHeaderBlock& block, size_t offset, size_t size, const std::string& text) {
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(block.data() + offset, text.data(), n);
-}
-
 } // namespace
-
-RunHeaderBlock runHeaderBlock(const RunHeaderFields& fields) {
-    RunHeaderBlock block{};
-    putField(block, 2, 64, fields.testName);
-    putField(block, 66, 12, fields.date);
-    putField(block, 78, 10, fields.time);
-    putField(block, 88, 128, fields.subjectName);
-    putField(block, 216, 16, fields.birthDate);
-    putField(block, 232, 2, fields.sex);
-    putField(block, 234, 256, fields.notes);
-    return block;
-}
 
 StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
                               std::time_t now) {

@@ -3,8 +3,6 @@
 // are Windows-1251; the dialog only copies them to and from its controls.
 #pragma once
 
-#include "app/run_flow.h"
-
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -54,19 +52,6 @@ StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string&
 // when out of range) and, when it is a test, its name (cut to 63) the test
 // name of the header. Sets the sex field from `female`.
 void acceptStartNewTask(StartNewTask& task, int32_t selected);
-
-// The header as the 490-byte block of a run record:
-//   | off | size | field       |
-//   |   0 |    2 | deletion mark (left zero) |
-//   |   2 |   64 | test name   |
-//   |  66 |   12 | date        |
-//   |  78 |   10 | time        |
-//   |  88 |  128 | subject     |
-//   | 216 |   16 | birth date  |
-//   | 232 |    2 | sex         |
-//   | 234 |  256 | notes       |
-// Each text NUL-terminated and NUL-padded, cut to fit.
-RunHeaderBlock runHeaderBlock(const RunHeaderFields& fields);
 
 // The single-trial file of a new run: created empty (an old one truncated)
 // to prove it can be written, then removed so that the run starts a new
