@@ -5,8 +5,7 @@
 // records behind it.
 #pragma once
 
-#include "devices/sync_marker.h"
-#include "sync/sync_port_settings.h"
+#include "app/syn_param.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -21,14 +20,6 @@ class QRadioButton;
 class QSpinBox;
 
 namespace vokarin {
-
-// What the dialog edits: the link settings and the marker settings as they
-// are stored (list choices are indexes), and this computer's name to show.
-struct SynParamSettings {
-    SyncPortSettings port;
-    SyncMarkerSettings marker;
-    std::string hostName; // Windows-1251
-};
 
 class CSynParam : public QDialog {
     Q_OBJECT
