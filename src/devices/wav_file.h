@@ -14,7 +14,10 @@
 // A chunk of odd length is followed by one pad byte.
 #pragma once
 
+#include "devices/riff.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vokarin {
@@ -62,5 +65,55 @@ struct WaveFormat {
     }
     bool operator==(const WaveFormat&) const = default;
 };
+
+// Length in milliseconds of `dataBytes` of sound in `format`, as the stimulus
+// page shows it: ((bytes x 1000 / rate) x 8 / bits) / channels, the first two
+// divisions rounded to the nearest integer, the last truncated. 0 when the
+// rate, the bits or the channels are 0.
+uint32_t waveLengthMs(uint32_t dataBytes, const WaveFormat& format);
+
+// Reading. A WaveReadFile is open between OpenWaveRead and CloseWaveRead.
+struct WaveReadFile {
+    RiffFile file;
+    WaveFormat format;
+    RiffChunk riff;
+};
+
+// Opens the file, checks the RIFF/WAVE form and reads the "fmt " chunk.
+WavCode OpenWaveRead(const std::string& path, WaveReadFile& wave);
+// Finds the "data" chunk inside the RIFF chunk, searching from just after
+// the form type.
+WavCode FindWaveData(WaveReadFile& wave, RiffChunk& data);
+// Copies min(count, data.size) bytes and lowers data.size (the bytes not yet
+// read) by that much. DataEnded, with `copied` 0, when the file ends first.
+WavCode ReadWaveData(WaveReadFile& wave, uint32_t count, uint8_t* destination, RiffChunk& data,
+                     uint32_t& copied);
+// Closes the file; safe when it is already closed.
+void CloseWaveRead(WaveReadFile& wave);
+
+// Writing. A WaveWriteFile is open between CreateWaveFile and CloseWaveFile.
+struct WaveWriteFile {
+    RiffFile file;
+    RiffChunk riff;
+    RiffChunk data;
+};
+
+// Creates or truncates the file and writes the RIFF header, the "fmt " chunk
+// and the "fact" chunk (0xFFFFFFFF until closed).
+WavCode CreateWaveFile(const std::string& path, const WaveFormat& format, WaveWriteFile& wave);
+// Begins the "data" chunk.
+WavCode StartWaveData(WaveWriteFile& wave);
+// Buffers `count` bytes (written out whenever the buffer is full); returns how
+// many were taken: `count`, or 0 after a write failure.
+uint32_t WriteWaveData(WaveWriteFile& wave, uint32_t count, const uint8_t* bytes);
+// Finishes the "data" and RIFF chunks, writes `sampleCount` into "fact" and
+// closes. The file is closed even when a step fails; the first failing step's
+// code is returned.
+WavCode CloseWaveFile(WaveWriteFile& wave, uint32_t sampleCount);
+
+// Writes a whole WAV file (sample count 0 in "fact"). On failure the file is
+// closed and deleted and the failing code returned.
+WavCode writeWaveFile(const std::string& path, const WaveFormat& format, const uint8_t* bytes,
+                      size_t count);
 
 } // namespace vokarin
