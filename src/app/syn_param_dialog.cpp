@@ -3,6 +3,7 @@
 #include "app/dialog_buttons.h"
 #include "app/ipv4_text.h"
 #include "app/ui_text.h"
+#include "protocol/vocabulary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,13 +20,6 @@
 
 namespace vokarin {
 namespace {
-
-constexpr int kVideoModes = 31;
-
-// Labels 124 and 125, then 153.. for the further modes.
-int videoModeLabelId(int mode) {
-    return mode < 2 ? 124 + mode : 153 + (mode - 2);
-}
 
 QComboBox* comboBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -115,8 +109,8 @@ CSynParam::CSynParam(SynParamSettings settings, std::function<uint32_t(uint32_t)
     markerFirstVisualOnly_ = new QCheckBox(uiText("Только для первого зрительного стимула"), this);
     markerFirstVisualOnly_->setObjectName("markerFirstVisualOnly");
     slaveVideoMode_ = comboBox("slaveVideoMode", this);
-    for (int mode = 0; mode < kVideoModes; ++mode)
-        slaveVideoMode_->addItem(uiText(videoModeLabelId(mode)));
+    for (const VideoModeInfo& mode : kVideoModes)
+        slaveVideoMode_->addItem(uiText(mode.labelId));
 
     auto* link = new QGroupBox(uiText("Метод соединения и параметры порта синхронизации"), this);
     auto* linkForm = new QFormLayout(link);
