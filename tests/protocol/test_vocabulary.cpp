@@ -67,10 +67,11 @@ TEST(Vocabulary, VideoModeLabelsComeFromTheStringTableInIndexOrder) {
     for (const VideoModeInfo& m : kVideoModes) {
         std::string label = loadString(m.labelId);
         ASSERT_FALSE(label.empty()) << m.keyword;
-        if (m.labelId != 124) // each label names its own geometry
+        if (m.labelId != 124) { // each label names its own geometry
             EXPECT_EQ(label.rfind(std::to_string(m.width) + " x " + std::to_string(m.height), 0),
                       0u)
                 << m.keyword;
+        }
     }
 }
 
@@ -83,8 +84,9 @@ TEST(Vocabulary, KeyCodesMapToDirectInputCodes) {
                  {0x6E, 16, 0x53}, {0x101, 22, 0x101}, {0x0D, -1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(keyIndexOfCode(c.virtualKey), c.index) << c.virtualKey;
-        if (c.index >= 0)
+        if (c.index >= 0) {
             EXPECT_EQ(kKeyNameTable[c.index].directInputCode, c.directInput) << c.virtualKey;
+        }
     }
 }
 
