@@ -4,9 +4,13 @@
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
+#include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
 #include "app/ui_text.h"
+#include "devices/test_signal_port.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
+#include "sync/sync_port.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -18,8 +22,19 @@ namespace {
 
 // The commands this build carries out; the menu disables the others.
 bool available(int command) {
-    return command == CommandChangeLanguage || command == CommandExit;
+    switch (command) {
+    case CommandSyncSettings:
+    case CommandTestSignalPort:
+    case CommandChangeLanguage:
+    case CommandExit:
+        return true;
+    default:
+        return false;
+    }
 }
+
+// The name the settings of this application are stored under.
+constexpr const char* kOwner = "Vokarin";
 
 QIcon vokarinIcon() {
     QPixmap pixmap(32, 32);
@@ -70,6 +85,7 @@ void CVokarinApp::startLanguage() {
 
 CVokarinDlg& CVokarinApp::menu() {
     if (!menu_) {
+        syncSettings_ = std::make_unique<SyncPort>(kOwner, programFolder_, settings_);
         QApplication::setWindowIcon(vokarinIcon());
         menu_ = std::make_unique<CVokarinDlg>();
         for (int id : kMenuButtonOrder)
@@ -86,6 +102,12 @@ int CVokarinApp::exec() {
 
 void CVokarinApp::command(int id) {
     switch (id) {
+    case CommandSyncSettings:
+        syncSettings();
+        break;
+    case CommandTestSignalPort:
+        testSignalPort();
+        break;
     case CommandChangeLanguage:
         changeLanguage();
         break;
@@ -104,6 +126,24 @@ void CVokarinApp::changeLanguage() {
         return;
     writeLanguageIndex(settings_, index);
     messageSink().show(uiMessage(LanguageChangeNotice), MessageButtons::Ok);
+}
+
+void CVokarinApp::syncSettings() {
+    SyncPortSettings& link = syncSettings_->MutableSettings();
+    CSynParam dialog(openSynParam(link, settings_, kOwner), updateIpAddress, menu_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    acceptSynParam(dialog.settings(), link, settings_, kOwner);
+    syncSettings_->WriteSettings();
+}
+
+void CVokarinApp::testSignalPort() {
+    CTestSignalPort port(kOwner, programFolder_, settings_);
+    SynTest dialog(port.PortNumber(), menu_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    port.SetPortNumber(dialog.portNumber());
+    port.WriteSetting();
 }
 
 void CVokarinApp::about() {

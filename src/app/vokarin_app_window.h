@@ -15,6 +15,7 @@
 namespace vokarin {
 
 class CVokarinDlg;
+class SyncPort;
 
 class CVokarinApp : public QObject {
     Q_OBJECT
@@ -26,7 +27,8 @@ class CVokarinApp : public QObject {
     // choice), then loads its translation; a language without a loadable
     // translation keeps the built-in texts.
     void startLanguage();
-    // Makes the main menu (after startLanguage, so it shows the language).
+    // Makes the link settings object and the main menu (after startLanguage,
+    // so that the menu shows the language).
     CVokarinDlg& menu();
     // Runs the main menu until it is closed.
     int exec();
@@ -37,6 +39,8 @@ class CVokarinApp : public QObject {
   private:
     void command(int id);
     void changeLanguage();
+    void syncSettings();
+    void testSignalPort();
     void about();
     // Shows the language dialog on the language list; returns the position
     // chosen (-1 when none) and whether the dialog was closed with OK.
@@ -47,6 +51,8 @@ class CVokarinApp : public QObject {
     RunHeaderFields currentRun_;
     QTranslator translator_;
     bool translated_ = false;
+    // Holds the link settings from the menu's start to the end; opens nothing.
+    std::unique_ptr<SyncPort> syncSettings_;
     std::unique_ptr<CVokarinDlg> menu_;
 };
 

@@ -1,6 +1,8 @@
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
+#include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
 #include "app/vokarin_app_window.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
+#include <cstring>
 
 using namespace vokarin;
 
@@ -29,6 +32,21 @@ struct Installation {
                     dir.filePath("vokarin_en.qm"));
     }
 };
+
+// The int32 at `offset` of a stored record; -1 when the record is missing.
+int32_t storedInt(const char* key, size_t offset) {
+    std::optional<std::vector<uint8_t>> bytes =
+        SettingsStore::fromEnvironment().read(key, "Vokarin");
+    if (!bytes || bytes->size() < offset + 4)
+        return -1;
+    int32_t value = 0;
+    std::memcpy(&value, bytes->data() + offset, 4);
+    return value;
+}
+
+std::vector<uint8_t> stored(const char* key) {
+    return SettingsStore::fromEnvironment().read(key, "Vokarin").value_or(std::vector<uint8_t>{});
+}
 
 QStringList entries(QComboBox* box) {
     QStringList texts;
@@ -129,6 +147,57 @@ class ApplicationTest : public QObject {
             }
             // The running program keeps its texts.
             QVERIFY(!app.translated());
+        }
+    }
+
+    void syncSettingsAreStoredOnOkOnly() {
+        test::ScopedSettingsRoot root;
+        Installation installation;
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        app.menu(); // the link settings object stores its settings at once
+        const std::vector<uint8_t> linkBefore = stored("SynchroPorts");
+        QCOMPARE(linkBefore.size(), size_t(64));
+        for (bool ok : {false, true}) {
+            test::whenModal([ok](QWidget* modal) {
+                auto* dialog = qobject_cast<CSynParam*>(modal);
+                QVERIFY(dialog);
+                dialog->findChild<QComboBox*>("baudRate")->setCurrentIndex(9);
+                dialog->findChild<QComboBox*>("markerPosition")->setCurrentIndex(6);
+                ok ? dialog->accept() : dialog->reject();
+            });
+            app.menu().button(CommandSyncSettings)->click();
+            if (!ok) {
+                QCOMPARE(stored("SynchroPorts"), linkBefore);
+                QCOMPARE(stored("SynImage"), std::vector<uint8_t>(64, 0));
+            }
+        }
+        QCOMPARE(storedInt("SynchroPorts", 4), 9); // baud rate index
+        QCOMPARE(storedInt("SynImage", 0), 6);     // marker position
+    }
+
+    void theTestSignalPortIsStoredOnOkOnly() {
+        test::ScopedSettingsRoot root;
+        Installation installation;
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        const std::pair<int, bool> steps[] = {{3, true}, {5, false}, {0, true}};
+        const int32_t expected[] = {3, 3, 0};
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const auto [choice, ok] = steps[i];
+            int shown = -1;
+            test::whenModal([&shown, choice, ok](QWidget* modal) {
+                auto* dialog = qobject_cast<SynTest*>(modal);
+                QVERIFY(dialog);
+                shown = dialog->ports()->currentIndex();
+                dialog->ports()->setCurrentIndex(choice);
+                ok ? dialog->accept() : dialog->reject();
+            });
+            app.menu().button(CommandTestSignalPort)->click();
+            QCOMPARE(shown, i == 0 ? 0 : expected[i - 1]);
+            QCOMPARE(storedInt("LPTPorts", 0), expected[i]);
         }
     }
 };
