@@ -7,12 +7,16 @@
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
 #include "app/ui_text.h"
+#include "database/base_settings.h"
+#include "database/run_base.h"
 #include "devices/test_signal_port.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "sync/sync_port.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,6 +27,7 @@ namespace {
 // The commands this build carries out; the menu disables the others.
 bool available(int command) {
     switch (command) {
+    case CommandChooseDatabase:
     case CommandSyncSettings:
     case CommandTestSignalPort:
     case CommandChangeLanguage:
@@ -102,6 +107,9 @@ int CVokarinApp::exec() {
 
 void CVokarinApp::command(int id) {
     switch (id) {
+    case CommandChooseDatabase:
+        chooseDatabase();
+        break;
     case CommandSyncSettings:
         syncSettings();
         break;
@@ -126,6 +134,27 @@ void CVokarinApp::changeLanguage() {
         return;
     writeLanguageIndex(settings_, index);
     messageSink().show(uiMessage(LanguageChangeNotice), MessageButtons::Ok);
+}
+
+void CVokarinApp::chooseDatabase() {
+    QFileDialog dialog(menu_.get());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // a missing database is offered to be made
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(nameFilters(uiText(DatabaseFileFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("dbf"));
+    dialog.setDirectory(QString::fromStdString(programFolder_));
+    dialog.selectFile(QStringLiteral("vkrbase"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    // A longer path cannot be stored whole; a cut one would name another file.
+    if (path.size() > kBasePathSize - 1) {
+        messageSink().show(uiMessage(CannotOpenFile, utf8ToCp1251(path)), MessageButtons::Ok);
+        return;
+    }
+    CRunBase base(baseSettingsPath(programFolder_));
+    base.ChooseBase(path);
 }
 
 void CVokarinApp::syncSettings() {

@@ -39,6 +39,7 @@ class CVokarinApp : public QObject {
   private:
     void command(int id);
     void changeLanguage();
+    void chooseDatabase();
     void syncSettings();
     void testSignalPort();
     void about();

@@ -9,7 +9,10 @@
 #include "ui_support.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtTest>
 #include <cstring>
@@ -198,6 +201,48 @@ class ApplicationTest : public QObject {
             app.menu().button(CommandTestSignalPort)->click();
             QCOMPARE(shown, i == 0 ? 0 : expected[i - 1]);
             QCOMPARE(storedInt("LPTPorts", 0), expected[i]);
+        }
+    }
+
+    void chooseDatabaseMakesAMissingTableAndStoresItsPath() {
+        struct Case {
+            bool pick;
+            MessageAnswer create;
+            bool stored;
+        } cases[] = {{true, MessageAnswer::Ok, true},
+                     {true, MessageAnswer::Cancel, false},
+                     {false, MessageAnswer::Ok, false}};
+        for (const Case& c : cases) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            sink.answer = c.create;
+            Installation installation;
+            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            const QString database = installation.dir.filePath("lab/runs.dbf");
+            QDir(installation.dir.path()).mkdir("lab");
+            test::whenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                if (!c.pick) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->selectFile(database);
+                static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+            });
+            app.menu().button(CommandChooseDatabase)->click();
+            QCOMPARE(sink.messages.size(), size_t(c.pick ? 1 : 0)); // "... Создать?"
+            QCOMPARE(QFileInfo(database).size(), c.stored ? 4386 : 0);
+            QFile settings(installation.dir.filePath("VKRBASE.CFG"));
+            QCOMPARE(settings.exists(), c.stored);
+            if (c.stored) {
+                QVERIFY(settings.open(QIODevice::ReadOnly));
+                const QByteArray bytes = settings.readAll();
+                QCOMPARE(bytes.size(), 722);
+                QCOMPARE(QByteArray(bytes.constData()), QFile::encodeName(database));
+            }
         }
     }
 };
