@@ -3,6 +3,8 @@
 // are Windows-1251; the dialog only copies them to and from its controls.
 #pragma once
 
+#include "database/run_record.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -52,6 +54,10 @@ StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string&
 // when out of range) and, when it is a test, its name (cut to 63) the test
 // name of the header. Sets the sex field from `female`.
 void acceptStartNewTask(StartNewTask& task, int32_t selected);
+
+// The header as the run header of a run record: each text NUL-terminated,
+// cut to fit its member; the deletion mark empty.
+RunHeader runHeader(const RunHeaderFields& fields);
 
 // The single-trial file of a new run: created empty (an old one truncated)
 // to prove it can be written, then removed so that the run starts a new
