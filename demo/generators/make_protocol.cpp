@@ -7,8 +7,9 @@
 // editor's check and correct would change the protocol.
 //
 // TEXTS (UTF-8) holds one record a line, with the protocol file's token rules:
-//   font "FACE" HEIGHT WEIGHT CHARSET      a TextFont (logical-font height,
-//                                          weight 400 normal / 700 bold)
+//   font "FACE" HEIGHT WEIGHT CHARSET PITCH_AND_FAMILY
+//                                          a TextFont (logical-font fields;
+//                                          the others as in the default font)
 //   item NAME RRGGBB FONT "LINE" ...       a TextItem: colour, font index and
 //                                          up to eight lines; the area is the
 //                                          whole screen, centred both ways
@@ -39,14 +40,17 @@ std::string lineError(const std::string& path, int line, const std::string& what
 }
 
 TextFont parseFont(TokenScanner& scan, const std::string& where) {
-    std::string face, height, weight, charSet;
+    std::string face, height, weight, charSet, pitchAndFamily;
     if (!scan.nextQuoted(face) || !scan.nextWord(height) || !scan.nextWord(weight) ||
-        !scan.nextWord(charSet) || face.size() >= sizeof(TextFont::faceName))
-        throw std::runtime_error(where + "expected font \"FACE\" HEIGHT WEIGHT CHARSET");
+        !scan.nextWord(charSet) || !scan.nextWord(pitchAndFamily) || !scan.atEnd() ||
+        face.size() >= sizeof(TextFont::faceName))
+        throw std::runtime_error(where +
+                                 "expected font \"FACE\" HEIGHT WEIGHT CHARSET PITCH_AND_FAMILY");
     TextFont font = defaultTextFont();
     font.height = parseInt(height, "font height");
     font.weight = parseInt(weight, "font weight");
     font.charSet = static_cast<uint8_t>(parseInt(charSet, "character set"));
+    font.pitchAndFamily = static_cast<uint8_t>(parseInt(pitchAndFamily, "pitch and family"));
     std::memset(font.faceName, 0, sizeof font.faceName);
     std::memcpy(font.faceName, face.data(), face.size());
     return font;
