@@ -205,3 +205,12 @@ TEST(DemoInstallation, ScreenPicturesAre24BitBmps) {
         EXPECT_EQ(bmpBitsPerPixel(path), 24);
     }
 }
+
+TEST(DemoInstallation, RunTableIsEmptyAndReadsElsewhere) {
+    const std::string path = resolvePath(kHome + "VKRBASE.DBF");
+    std::string out;
+    EXPECT_EQ(tool("db-list " + shellQuote(path), &out), 0) << out;
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(runCommand("dbview -i -b " + shellQuote(path) + " 2>&1", &out), 0) << out;
+    EXPECT_NE(out.find("Number of recs: 0"), std::string::npos) << out;
+}
