@@ -35,8 +35,9 @@
 namespace vokarin::demo {
 namespace {
 
-std::string lineError(const std::string& path, int line, const std::string& what) {
-    return path + " line " + std::to_string(line + 1) + ": " + what;
+// "PATH line N: ", N counted from 1 as editors show it.
+std::string linePrefix(const std::string& path, int line) {
+    return path + " line " + std::to_string(line + 1) + ": ";
 }
 
 TextFont parseFont(TokenScanner& scan, const std::string& where) {
@@ -86,13 +87,13 @@ void readTexts(Protocol& protocol, const std::string& path) {
         std::string keyword;
         if (!scan.nextWord(keyword))
             continue;
-        const std::string where = lineError(path, number, "");
+        const std::string where = linePrefix(path, number);
         if (keyword == "font")
             protocol.fonts.push_back(parseFont(scan, where));
         else if (keyword == "item")
             protocol.textItems.push_back(parseItem(scan, where, protocol.fonts.size()));
         else
-            throw std::runtime_error(where + "unknown record " + keyword);
+            throw std::runtime_error(where + "unknown record " + cp1251ToUtf8(keyword));
     }
     protocol.textsLoaded = true;
 }
