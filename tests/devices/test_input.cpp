@@ -41,7 +41,21 @@ class ResponseInputTest : public ::testing::Test {
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         input_ = std::make_unique<CResponseInput>(window_);
         ASSERT_EQ(input_->Open(), InputOpenCode::Ok) << SDL_GetError();
-        ASSERT_EQ(xdotool("mousemove 100 100"), 0);
+        pointIntoWindow();
+    }
+    // Moves the pointer into the window until SDL sees it there: the window is
+    // then mapped, and with no window manager it also has the keyboard.
+    void pointIntoWindow() {
+        Uint32 start = SDL_GetTicks();
+        for (int step = 0; SDL_GetMouseFocus() != window_; ++step) {
+            ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the window never got the pointer";
+            ASSERT_EQ(xdotool(step % 2 ? "mousemove 101 101" : "mousemove 100 100"), 0);
+            for (int i = 0; i < 50 && SDL_GetMouseFocus() != window_; ++i) {
+                SDL_PumpEvents();
+                SDL_Delay(2);
+            }
+        }
+        input_->Poll(); // absorb the state changes of getting there
     }
     void TearDown() override {
         input_.reset();
