@@ -1,17 +1,19 @@
 // The demo installation that the build lays out in the program folder: its
 // lists, its screen pictures and the three tests with their stimulus files,
 // read back by our readers and tools and by ImageMagick.
+#include "app/language_list.h"
 #include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
-#include "protocol/token_scanner.h"
+#include "protocol/test_list.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 using namespace vokarin;
@@ -23,39 +25,17 @@ namespace {
 
 const std::string kHome = std::string(VOKARIN_BIN_DIR) + "/";
 
-// One entry of a list file: a quoted name and two words.
-struct ListEntry {
-    std::string name; // UTF-8
-    std::string first;
-    std::string second;
-};
-
-// The entries of a list file of the program folder, read in line pieces with
-// the shared token rules: lines whose first item is not quoted text are
-// skipped, an entry needs both words.
-std::vector<ListEntry> readListFile(const std::string& name, size_t piece) {
-    std::vector<ListEntry> entries;
-    StdioFile file(resolvePath(kHome + name), File::Read);
-    std::string line;
-    while (file.readString(line, piece)) {
-        TokenScanner scan(line);
-        ListEntry entry;
-        if (!scan.nextQuoted(entry.name))
-            continue;
-        EXPECT_TRUE(scan.nextWord(entry.first) && scan.nextWord(entry.second)) << line;
-        entry.name = cp1251ToUtf8(entry.name);
-        entries.push_back(entry);
-    }
-    return entries;
+// The demo's test list, read as the system reads it.
+TestList demoTests() {
+    TestList list;
+    EXPECT_TRUE(list.read(resolvePath(kHome + "VOKARIN.CFG")));
+    return list;
 }
 
-std::string protocolPath(const ListEntry& test) {
-    return resolvePath(kHome + test.second + "\\" + test.first);
-}
-
-Protocol readDemoProtocol(const ListEntry& test) {
+Protocol readDemoProtocol(const TestList& list, size_t i) {
     Protocol protocol;
-    EXPECT_TRUE(readProtocol(protocol, test.name, protocolPath(test), test.second))
+    EXPECT_TRUE(readProtocol(protocol, list.entry(i).name, list.protocolPath(kHome, i),
+                             list.entry(i).folder))
         << cp1251ToUtf8(protocolErrorMessage(protocol));
     return protocol;
 }
@@ -92,39 +72,33 @@ void expectMadeFromToneRecordBeside(const std::string& wav) {
     EXPECT_TRUE(readFile(dir.file("T.WAV")) == readFile(wav)) << wpr;
 }
 
-std::vector<ListEntry> demoTests() {
-    return readListFile("VOKARIN.CFG", 1022);
-}
-
 } // namespace
 
 TEST(DemoInstallation, TestListNamesThreeTestsThatCheckAccepts) {
-    const std::vector<ListEntry> expected = {
-        {"Зрительный oddball (демо)", "VISODD.PRO", "VISODD"},
-        {"Слуховой oddball (демо)", "AUDODD.PRO", "AUDODD"},
-        {"Go/No-Go (демо)", "GONOGO.PRO", "GONOGO"},
+    const std::vector<TestEntry> expected = {
+        {utf8ToCp1251("Зрительный oddball (демо)"), "VISODD.PRO", "VISODD"},
+        {utf8ToCp1251("Слуховой oddball (демо)"), "AUDODD.PRO", "AUDODD"},
+        {"Go/No-Go " + utf8ToCp1251("(демо)"), "GONOGO.PRO", "GONOGO"},
     };
-    const std::vector<ListEntry> tests = demoTests();
-    ASSERT_EQ(tests.size(), expected.size());
-    for (size_t i = 0; i < tests.size(); ++i) {
-        SCOPED_TRACE(tests[i].name);
-        EXPECT_EQ(tests[i].name, expected[i].name);
-        EXPECT_EQ(tests[i].first, expected[i].first);
-        EXPECT_EQ(tests[i].second, expected[i].second);
+    const TestList list = demoTests();
+    EXPECT_EQ(list.entries(), expected);
+    for (size_t i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(cp1251ToUtf8(list.entry(i).name));
         std::string out;
-        EXPECT_EQ(tool("check " + shellQuote(protocolPath(tests[i])), &out), 0);
+        EXPECT_EQ(tool("check " + shellQuote(list.protocolPath(kHome, i)), &out), 0);
         EXPECT_EQ(out, "OK\n");
     }
 }
 
 TEST(DemoInstallation, EveryStimulusOfEveryTestHasWhatItShows) {
-    for (const ListEntry& test : demoTests()) {
-        SCOPED_TRACE(test.name);
-        const Protocol protocol = readDemoProtocol(test);
+    const TestList list = demoTests();
+    for (size_t i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(cp1251ToUtf8(list.entry(i).name));
+        const Protocol protocol = readDemoProtocol(list, i);
         ASSERT_FALSE(protocol.stimuli.empty());
         for (const Stimulus& s : protocol.stimuli) {
             SCOPED_TRACE(s.name);
-            const std::string path = resolvePath(kHome + test.second + "\\" + s.file);
+            const std::string path = resolvePath(kHome + list.entry(i).folder + "\\" + s.file);
             std::string out;
             switch (s.kind) {
             case StimulusKind::Sound:
@@ -157,9 +131,10 @@ TEST(DemoInstallation, EveryStimulusOfEveryTestHasWhatItShows) {
 // Every rule scores trials the sequence runs, at a stimulus those trials
 // have; the runs stay short enough for end-to-end tests.
 TEST(DemoInstallation, RulesScoreTrialsOfTheSequence) {
-    for (const ListEntry& test : demoTests()) {
-        SCOPED_TRACE(test.name);
-        const Protocol protocol = readDemoProtocol(test);
+    const TestList list = demoTests();
+    for (size_t i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(cp1251ToUtf8(list.entry(i).name));
+        const Protocol protocol = readDemoProtocol(list, i);
         std::set<int> labels;
         int trials = 0, runMs = 0;
         for (const Command& c : protocol.commands) {
@@ -188,13 +163,16 @@ TEST(DemoInstallation, RulesScoreTrialsOfTheSequence) {
 }
 
 TEST(DemoInstallation, LanguageListOffersBuiltInRussianAndEnglish) {
-    const std::vector<ListEntry> languages = readListFile("LANGUAGE.CFG", 254);
+    std::vector<LanguageEntry> languages;
+    ASSERT_TRUE(readLanguageList(resolvePath(kHome + "LANGUAGE.CFG"), languages));
     ASSERT_EQ(languages.size(), 2u);
-    EXPECT_EQ(languages[0].name, "Russian");
+    EXPECT_EQ(languages[0].displayName, "Russian");
     // No such file: the built-in texts stay in force.
-    EXPECT_FALSE(File::exists(resolvePath(kHome + languages[0].first)));
-    EXPECT_EQ(languages[1].name, "English");
-    EXPECT_EQ(languages[1].first, "vokarin_en.qm");
+    const std::optional<std::string> russian = languageLibraryPath(kHome, 0);
+    ASSERT_TRUE(russian);
+    EXPECT_FALSE(File::exists(*russian));
+    EXPECT_EQ(languages[1].displayName, "English");
+    EXPECT_EQ(languages[1].libraryFile, "vokarin_en.qm");
 }
 
 TEST(DemoInstallation, ScreenPicturesAre24BitBmps) {
