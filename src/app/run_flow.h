@@ -38,7 +38,7 @@ struct RunFlowRequest {
 };
 
 struct RunFlowResult {
-    RunOutcome outcome; // result code, sub-code, detail, message argument, placement error
+    RunOutcome outcome;  // result code, sub-code, detail, message argument, placement error
     bool stored = false; // the run was appended to the database
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/file_system_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -196,25 +197,35 @@ int StdioFile::nextChar() {
 bool StdioFile::readString(std::string& piece, size_t maxChars) {
     piece.clear();
     while (piece.size() < maxChars) {
-        int c = nextChar();
-        if (c < 0)
-            break;
-        if (c == '\r') {
-            int next = nextChar();
-            if (next == '\n') {
-                piece += '\n';
+        if (readPos_ == readEnd_) {
+            readEnd_ = file_.read(readBuffer_, sizeof readBuffer_);
+            readPos_ = 0;
+            if (readEnd_ == 0)
                 break;
-            }
-            piece += '\r';
-            if (next < 0)
-                break;
-            // Give the character back: it starts what follows the CR.
-            --readPos_;
-            continue;
         }
-        piece += static_cast<char>(c);
-        if (c == '\n')
+        // Take the run of ordinary characters at once.
+        size_t end = std::min(readEnd_, readPos_ + (maxChars - piece.size()));
+        size_t stop = readPos_;
+        while (stop < end && readBuffer_[stop] != '\n' && readBuffer_[stop] != '\r')
+            ++stop;
+        piece.append(readBuffer_ + readPos_, stop - readPos_);
+        readPos_ = stop;
+        if (stop == end)
+            continue;
+        if (readBuffer_[readPos_++] == '\n') {
+            piece += '\n';
             break;
+        }
+        // A CR: the line end when a LF follows, else an ordinary character.
+        int next = nextChar();
+        if (next == '\n') {
+            piece += '\n';
+            break;
+        }
+        piece += '\r';
+        if (next < 0)
+            break;
+        --readPos_; // give back what follows the CR
     }
     return !piece.empty();
 }

@@ -30,8 +30,7 @@ unsigned checkAndCorrect(Protocol& protocol) {
     if (renameDuplicates(protocol.stimuli, [&](size_t i) {
             Stimulus& s = protocol.stimuli[i];
             s.name = newStimulusName(protocol, s.kind);
-            if (s.kind == StimulusKind::Text && s.codeOrTextIndex >= 0 &&
-                static_cast<size_t>(s.codeOrTextIndex) < protocol.textItems.size())
+            if (textItemOf(protocol, s) != nullptr)
                 setTextItemName(protocol.textItems[s.codeOrTextIndex], s.name);
         }))
         flags |= kRenamedStimulus;

@@ -139,6 +139,14 @@ void setTextItemName(TextItem& item, std::string_view name) {
     std::memcpy(item.name, name.data(), std::min(name.size(), sizeof item.name - 1));
 }
 
+const TextItem* textItemOf(const Protocol& protocol, const Stimulus& stimulus) {
+    int32_t index = stimulus.codeOrTextIndex;
+    if (stimulus.kind != StimulusKind::Text || index < 0 ||
+        static_cast<size_t>(index) >= protocol.textItems.size())
+        return nullptr;
+    return &protocol.textItems[index];
+}
+
 int addFont(Protocol& protocol, const TextFont& font) {
     for (size_t i = 0; i < protocol.fonts.size(); ++i)
         if (std::memcmp(&protocol.fonts[i], &font, sizeof font) == 0)

@@ -40,6 +40,10 @@ TextItem defaultTextItem(std::string_view name);
 std::string textItemName(const TextItem& item);
 void setTextItemName(TextItem& item, std::string_view name);
 
+// The text item of a Text stimulus; nullptr for other kinds and for a text
+// index that is negative or not below the number of text items.
+const TextItem* textItemOf(const Protocol& protocol, const Stimulus& stimulus);
+
 // Index of a font equal in all 60 bytes, else appends it and returns the new
 // index.
 int addFont(Protocol& protocol, const TextFont& font);

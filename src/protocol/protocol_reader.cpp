@@ -10,6 +10,7 @@
 #include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
+#include <cstdint>
 #include <new>
 #include <unordered_map>
 
@@ -19,6 +20,15 @@ namespace {
 constexpr size_t kLinePiece = 254;
 
 // Where the reader is: outside any section or inside one.
+//
+//   Outside --StimuliList--------> Stimuli   --EndStimuli-->    Outside
+//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial counted)
+//   Outside --PsyTest [...]------> Sequence  --EndTest-->       Outside
+//   Outside --ResponseProcessing-> Responses --EndProcessing--> Outside
+//
+// Outside, content lines and End keywords are syntax errors; inside a section
+// another section's End keyword is one, and opening keywords and TaskName are
+// ignored.
 enum class Section { Outside, Stimuli, Trial, Sequence, Responses };
 
 // Records counted by pass 1, so that pass 2 can allocate the lists once.
@@ -35,14 +45,23 @@ class NameIndex {
     void clear() { indexes_.clear(); }
     void reserve(size_t n) { indexes_.reserve(n); }
     // The index of `name`, or -1.
-    int find(std::string_view name) const {
-        auto it = indexes_.find(upperCp1251(name));
+    int find(std::string_view name) {
+        auto it = indexes_.find(keyOf(name));
         return it == indexes_.end() ? -1 : it->second;
     }
-    void add(std::string_view name, int index) { indexes_.emplace(upperCp1251(name), index); }
+    void add(std::string_view name, int index) { indexes_.emplace(keyOf(name), index); }
 
   private:
+    // The upper-case form, built in a buffer that is reused.
+    const std::string& keyOf(std::string_view name) {
+        key_.resize(name.size());
+        for (size_t i = 0; i < name.size(); ++i)
+            key_[i] = static_cast<char>(upperCp1251(static_cast<unsigned char>(name[i])));
+        return key_;
+    }
+
     std::unordered_map<std::string, int> indexes_;
+    std::string key_;
 };
 
 class ProtocolReader {
@@ -67,7 +86,8 @@ class ProtocolReader {
         return readPass(2);
     }
 
-    int32_t line() const { return line_; }
+    // The line being read: the one after the last line handled.
+    int32_t lineBeingRead() const { return line_ + 1; }
 
   private:
     bool readPass(int pass) {
@@ -332,8 +352,10 @@ class ProtocolReader {
         while (scan.nextWord(word)) {
             if (rule.labelCount >= kMaxRuleLabels)
                 return fail(ProtocolErrorKind::TooManyLabels, 0);
+            // Labels are kept in 16 bits; a larger one would be written back
+            // negative and the saved file would no longer read.
             int32_t label = TokenScanner::toNumber(word);
-            if (label < 0)
+            if (label < 0 || label > INT16_MAX)
                 return badParameter(9 + rule.labelCount);
             rule.labels[rule.labelCount++] = static_cast<int16_t>(label);
         }
@@ -386,7 +408,7 @@ bool readProtocol(Protocol& protocol, std::string_view name, const std::string& 
         file.close();
     } catch (const FileException& e) {
         file.abort();
-        int32_t line = reader.line();
+        int32_t line = reader.lineBeingRead();
         std::string keptPath = protocol.errorPath;
         clearProtocol(protocol);
         protocol.errorPath = keptPath;

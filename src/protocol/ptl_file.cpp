@@ -92,6 +92,7 @@ bool writePtlFile(const Protocol& protocol, const std::string& path) {
         return true;
     } catch (const FileException& e) {
         file.abort();
+        File::removeIfExists(path); // a partial file would read as other texts
         messageSink().showFileError(e);
         return false;
     }

@@ -33,8 +33,9 @@ enum class PtlReadResult { Loaded, Missing, Failed };
 PtlReadResult readPtlFile(Protocol& protocol, const std::string& path);
 
 // Writes the header, the fonts and the text items, replacing any old file.
-// A file that cannot be created is skipped silently; a write error is shown
-// through the message sink. Returns true when the file was written.
+// A file that cannot be created is skipped silently; a write error removes
+// the partial file and is shown through the message sink. Returns true when
+// the file was written.
 bool writePtlFile(const Protocol& protocol, const std::string& path);
 
 } // namespace vokarin

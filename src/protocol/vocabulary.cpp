@@ -55,36 +55,38 @@ const std::array<PaletteColour, kPaletteSize> kBorderPalette = {{
 
 namespace {
 
-constexpr std::array<const char*, kStimulusKindCount> kStimulusKindKeywords = {
+// string_view tables: lookups run for every line read, so lengths are kept.
+constexpr std::array<std::string_view, kStimulusKindCount> kStimulusKindKeywords = {
     "Tone",    "LeftLED", "TopLED", "RightLED", "BottomLED", "GreenLEDS",
     "RedLEDS", "AllLEDS", "Sound",  "Image",    "Impulse",   "Text"};
-constexpr std::array<const char*, kPlacementCount> kPlacementKeywords = {"LeftTop", "Center",
-                                                                         "FitToPage"};
-constexpr std::array<const char*, kResponseTypeCount> kResponseTypeKeywords = {"None", "Press",
-                                                                               "Skip"};
-constexpr std::array<const char*, kSectionKeywordCount> kSectionKeywords = {
+constexpr std::array<std::string_view, kPlacementCount> kPlacementKeywords = {"LeftTop", "Center",
+                                                                              "FitToPage"};
+constexpr std::array<std::string_view, kResponseTypeCount> kResponseTypeKeywords = {"None", "Press",
+                                                                                    "Skip"};
+constexpr std::array<std::string_view, kSectionKeywordCount> kSectionKeywords = {
     "StimuliList", "EndStimuli",         "Trial",         "EndTrial", "PsyTest",
     "EndTest",     "ResponseProcessing", "EndProcessing", "TaskName"};
 // Indexed by CommandType; the trial command has no keyword.
-constexpr std::array<const char*, 5> kCommandKeywords = {nullptr, "ShowPicture", "SetBackground",
-                                                         "Wait", "Pause"};
+constexpr std::array<std::string_view, 5> kCommandKeywords = {"", "ShowPicture", "SetBackground",
+                                                              "Wait", "Pause"};
 
 template <typename Table, typename KeywordOf>
 int findKeyword(const Table& table, std::string_view word, KeywordOf keywordOf) {
     for (size_t i = 0; i < table.size(); ++i) {
-        const char* keyword = keywordOf(table[i]);
-        if (keyword != nullptr && equalsNoCase(keyword, word))
+        std::string_view keyword = keywordOf(table[i]);
+        if (!keyword.empty() && equalsNoCase(keyword, word))
             return static_cast<int>(i);
     }
     return -1;
 }
 
 int findPlain(const auto& table, std::string_view word) {
-    return findKeyword(table, word, [](const char* k) { return k; });
+    return findKeyword(table, word, [](std::string_view k) { return k; });
 }
 
+// The tables' views point at string literals, so data() is NUL-terminated.
 template <typename Table> const char* keywordAt(const Table& table, int index) {
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : table[0];
+    return (index >= 0 && index < static_cast<int>(table.size()) ? table[index] : table[0]).data();
 }
 
 } // namespace
@@ -111,8 +113,9 @@ const char* sectionKeyword(SectionKeyword keyword) {
 
 const char* commandKeyword(CommandType type) {
     int index = static_cast<int>(type);
-    return index > 0 && index < static_cast<int>(kCommandKeywords.size()) ? kCommandKeywords[index]
-                                                                          : nullptr;
+    return index > 0 && index < static_cast<int>(kCommandKeywords.size())
+               ? kCommandKeywords[index].data()
+               : nullptr;
 }
 
 int findStimulusKind(std::string_view word) {

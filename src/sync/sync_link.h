@@ -11,6 +11,9 @@
 
 namespace vokarin {
 
+// The status of a failed poll that has no line-error flags to report.
+inline constexpr uint32_t kSyncPollFailed = 0xFFFFFFFF;
+
 struct SyncPollResult {
     // 0 = fine; anything else is a failure (over COM: the line-error flags,
     // when the line reported errors).

@@ -15,7 +15,8 @@ bool SyncPortSettings::fromBytes(const std::vector<uint8_t>& bytes, SyncPortSett
         return false;
     SyncPortSettings read;
     std::memset(static_cast<void*>(&read), 0, sizeof(read));
-    std::memcpy(static_cast<void*>(&read), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(static_cast<void*>(&read), bytes.data(), bytes.size());
     out = read;
     return true;
 }

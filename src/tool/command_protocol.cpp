@@ -6,6 +6,7 @@
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 #include "tool/tool_command.h"
+#include "tool/tool_support.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,72 +15,8 @@
 namespace vokarin {
 namespace {
 
-// The file's title: its name without folder and extension.
-std::string fileTitle(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-// Reads `path` as the test list would; on failure prints the reader's message.
-bool readForTool(Protocol& protocol, const std::string& path) {
-    std::string title = utf8ToCp1251(fileTitle(path));
-    if (readProtocol(protocol, title, path, title))
-        return true;
-    std::printf("%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
-    return false;
-}
-
-// A Windows-1251 text as a JSON string in UTF-8.
-std::string jsonString(std::string_view cp1251) {
-    std::string out = "\"";
-    for (char c : cp1251ToUtf8(cp1251)) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string fixedText(const char* bytes, size_t size) {
     return jsonString(std::string_view(bytes, strnlen(bytes, size)));
-}
-
-// Builds one JSON object; members are added in order.
-class JsonObject {
-  public:
-    JsonObject& add(const char* key, const std::string& json) {
-        text_ += text_.empty() ? "{" : ",";
-        text_ += "\"";
-        text_ += key;
-        text_ += "\":" + json;
-        return *this;
-    }
-    JsonObject& add(const char* key, int64_t value) { return add(key, std::to_string(value)); }
-    std::string str() const { return text_.empty() ? "{}" : text_ + "}"; }
-
-  private:
-    std::string text_;
-};
-
-template <typename Items, typename ToJson>
-std::string jsonArray(const Items& items, ToJson toJson) {
-    std::string out = "[";
-    for (const auto& item : items) {
-        if (out.size() > 1)
-            out += ",";
-        out += toJson(item);
-    }
-    return out + "]";
 }
 
 std::string stimulusJson(const Stimulus& s) {
@@ -183,11 +120,6 @@ std::string protocolJson(const Protocol& p) {
         .add("fonts", jsonArray(p.fonts, fontJson))
         .add("textItems", jsonArray(p.textItems, textItemJson))
         .str();
-}
-
-int usage(const char* synopsis) {
-    std::fprintf(stderr, "usage: vokarin-tool %s\n", synopsis);
-    return kToolUsage;
 }
 
 int runCheck(const std::vector<std::string>& args) {

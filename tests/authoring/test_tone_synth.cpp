@@ -50,6 +50,9 @@ struct SynthCase {
     std::function<void(const ToneSound&, const Frames&)> check;
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const SynthCase& c, std::ostream* os) { *os << c.name; }
+
 class ToneSynthesis : public ::testing::TestWithParam<SynthCase> {};
 
 TEST_P(ToneSynthesis, Produces) {

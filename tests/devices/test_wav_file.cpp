@@ -19,6 +19,9 @@ struct LoadCase {
     std::vector<std::pair<int, int>> frames; // expected leading frames (left, right)
 };
 
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class WavLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(WavLoad, ConvertsToStereo16AndAppends40msSilence) {

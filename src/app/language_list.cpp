@@ -1,0 +1,63 @@
+#include "app/language_list.h"
+
+#include "platform/file.h"
+#include "platform/path_resolve.h"
+#include "protocol/token_scanner.h"
+
+namespace vokarin {
+namespace {
+
+constexpr const char* kLanguageKey = "Path";
+constexpr const char* kLanguageValue = "VokarinLanguage";
+
+bool parseLine(const std::string& line, LanguageEntry& entry) {
+    TokenScanner scanner(line);
+    if (!scanner.nextQuoted(entry.displayName) || !scanner.nextWord(entry.libraryFile) ||
+        !scanner.nextWord(entry.thirdWord))
+        return false;
+    for (std::string* item : {&entry.displayName, &entry.libraryFile, &entry.thirdWord})
+        if (item->size() > kMaxLanguageItem)
+            item->resize(kMaxLanguageItem);
+    return true;
+}
+
+} // namespace
+
+bool readLanguageList(const std::string& path, std::vector<LanguageEntry>& entries) {
+    StdioFile file;
+    if (!file.open(path, File::Read | File::ShareDenyWrite))
+        return false;
+    try {
+        std::string piece;
+        while (file.readString(piece, kLanguageLinePiece)) {
+            LanguageEntry entry;
+            if (parseLine(piece, entry))
+                entries.push_back(std::move(entry));
+        }
+        file.close();
+    } catch (const FileException&) {
+        file.abort();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> languageLibraryPath(const std::string& programFolder, int32_t index) {
+    std::vector<LanguageEntry> entries;
+    if (!readLanguageList(resolvePath(programFolder + "LANGUAGE.CFG"), entries))
+        return std::nullopt;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size())
+        return std::nullopt;
+    return resolvePath(programFolder + entries[static_cast<size_t>(index)].libraryFile);
+}
+
+int32_t readLanguageIndex(const SettingsStore& store) {
+    std::optional<uint32_t> value = store.readDword(kLanguageKey, kLanguageValue);
+    return value ? static_cast<int32_t>(*value) : -1;
+}
+
+bool writeLanguageIndex(const SettingsStore& store, int32_t index) {
+    return store.writeDword(kLanguageKey, kLanguageValue, static_cast<uint32_t>(index));
+}
+
+} // namespace vokarin

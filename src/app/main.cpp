@@ -1,0 +1,66 @@
+// vokarin: the main menu, or with `run` / `slave` a test or slave mode run
+// straight from the command line. `--home DIR` (or VOKARIN_HOME) names the
+// program folder instead of the executable's folder.
+#include "app/main_menu_dialog.h"
+#include "app/message_box_dialog.h"
+#include "app/program_folder.h"
+#include "app/vokarin_app_window.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void printUsage() {
+    std::fputs("usage: vokarin [--home DIR]\n", stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace vokarin;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::optional<std::string> home = takeHomeOption(args);
+    const char* environment = std::getenv("VOKARIN_HOME");
+    std::optional<std::string> folder =
+        programFolder(executablePath(), home,
+                      environment ? std::optional<std::string>(environment) : std::nullopt);
+    if (!folder) {
+        std::fputs("vokarin: the program folder has more than 259 characters\n", stderr);
+        return kUsageError;
+    }
+    if (!std::filesystem::is_directory(*folder)) {
+        std::fprintf(stderr, "vokarin: no program folder %s\n", folder->c_str());
+        return kUsageError;
+    }
+
+    QApplication application(argc, argv);
+    // Qt has taken its own options out; anything left is not ours.
+    QStringList rest = QApplication::arguments();
+    rest.removeFirst();
+    std::vector<std::string> remaining;
+    for (const QString& arg : rest)
+        remaining.push_back(arg.toStdString());
+    takeHomeOption(remaining);
+    if (!remaining.empty()) {
+        printUsage();
+        return kUsageError;
+    }
+
+    MessageBoxSink sink;
+    setMessageSink(&sink);
+    int status = 0;
+    {
+        CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment());
+        vokarin.startLanguage();
+        sink.setParent(&vokarin.menu());
+        status = vokarin.exec();
+    }
+    setMessageSink(nullptr);
+    return status;
+}

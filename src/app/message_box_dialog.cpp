@@ -1,0 +1,39 @@
+#include "app/message_box_dialog.h"
+
+#include "app/ui_text.h"
+
+#include <QMessageBox>
+
+namespace vokarin {
+
+MessageAnswer MessageBoxSink::show(const std::string& text, MessageButtons buttons) {
+    // A whole text without arguments may have a translation of its own.
+    const std::string utf8 = cp1251ToUtf8(text);
+    const QString shown = uiText(utf8.c_str());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vokarin"), shown,
+                    QMessageBox::NoButton, parent_);
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+}
+
+} // namespace vokarin

@@ -1,0 +1,65 @@
+#include "app/run_result_message.h"
+
+#include "platform/string_table.h"
+
+namespace vokarin {
+namespace {
+
+std::string cutDetail(std::string text) {
+    if (text.size() > kMaxDetailText)
+        text.resize(kMaxDetailText);
+    return text;
+}
+
+} // namespace
+
+std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail) {
+    if (errorSubCode == 0)
+        return {};
+    return cutDetail("\n\nVOKARIN Error Code = " + std::to_string(errorSubCode) + "\n" +
+                     errorDetail);
+}
+
+std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
+    const std::string detail = runErrorDetail(outcome.errorSubCode, outcome.errorDetail);
+    switch (outcome.resultCode) {
+    case 2:
+        return RunResultText{NoProtocolWithNumber, outcome.messageArgument};
+    case 3:
+        return RunResultText{CannotReadProtocol, outcome.messageArgument};
+    case 4:
+        return RunResultText{CannotReadTestList, {}};
+    case 5:
+        return RunResultText{CannotShowPicture, {}};
+    case 6:
+        return RunResultText{CannotInitSound, {}};
+    case 7:
+        return RunResultText{CannotInitInput, {}};
+    case 8:
+        return RunResultText{SyncPortError, detail};
+    case 9:
+        return RunResultText{CannotReadFile, outcome.messageArgument};
+    case 10:
+        return RunResultText{OutOfMemory, {}};
+    case 11:
+        return RunResultText{NotEnoughTime, detail};
+    case 12:
+        return RunResultText{TestSignalPortMissing, {}};
+    case 13:
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nAlloc")};
+    case 14:
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nCopy error " +
+                                                      std::to_string(outcome.placementError))};
+    case 15:
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nNoStim")};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string runResultMessage(const RunOutcome& outcome) {
+    std::optional<RunResultText> text = runResultText(outcome);
+    return text ? formatStringId(text->stringId, text->argument) : std::string();
+}
+
+} // namespace vokarin

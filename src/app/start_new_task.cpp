@@ -1,0 +1,75 @@
+#include "app/start_new_task.h"
+
+#include "platform/file.h"
+#include "platform/path_resolve.h"
+#include "protocol/test_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vokarin {
+namespace {
+
+std::string formatLocal(std::time_t now, const char* format) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    size_t n = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, n);
+}
+
+template <size_t N> void putText(char (&member)[N], const std::string& text) {
+    const size_t n = std::min(text.size(), N - 1);
+    std::memcpy(member, text.data(), n);
+    std::memset(member + n, 0, N - n);
+}
+
+} // namespace
+
+RunHeader runHeader(const RunHeaderFields& fields) {
+    RunHeader header{};
+    putText(header.testName, fields.testName);
+    putText(header.date, fields.date);
+    putText(header.time, fields.time);
+    putText(header.subjectName, fields.subjectName);
+    putText(header.birthDate, fields.birthDate);
+    putText(header.sex, fields.sex);
+    putText(header.notes, fields.notes);
+    return header;
+}
+
+StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
+                              std::time_t now) {
+    StartNewTask task;
+    task.header = current;
+    task.female = current.sex.starts_with("F");
+    task.header.date = formatLocal(now, "%d/%m/%Y");
+    task.header.time = formatLocal(now, "%H:%M:%S");
+    TestList list;
+    if (list.read(resolvePath(programFolder + "VOKARIN.CFG")))
+        for (const TestEntry& e : list.entries())
+            task.testNames.push_back(e.name);
+    return task;
+}
+
+void acceptStartNewTask(StartNewTask& task, int32_t selected) {
+    task.header.sex = task.female ? "F" : "M";
+    if (selected < 0 || static_cast<size_t>(selected) >= task.testNames.size()) {
+        task.testIndex = -1;
+        return;
+    }
+    task.testIndex = selected;
+    task.header.testName =
+        task.testNames[static_cast<size_t>(selected)].substr(0, kMaxTestNameField);
+}
+
+bool prepareSingleTrialFile(const std::string& path) {
+    File file;
+    if (!file.open(path, File::Write | File::Create | File::ShareDenyWrite))
+        return false;
+    file.abort();
+    File::removeIfExists(path);
+    return true;
+}
+
+} // namespace vokarin

@@ -1,0 +1,67 @@
+// The data of the start-new-test dialog: the subject's run header as the
+// dialog edits it, the chosen test and the single-trial file request. Texts
+// are Windows-1251; the dialog only copies them to and from its controls.
+#pragma once
+
+#include "database/run_record.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace vokarin {
+
+// The run header of the current run, kept by the application between runs
+// so that the next run offers the same subject. Each text keeps at most the
+// characters its database field holds.
+struct RunHeaderFields {
+    std::string testName;    // at most 63
+    std::string date;        // "%d/%m/%Y", at most 10
+    std::string time;        // "%H:%M:%S", at most 8
+    std::string subjectName; // at most 63
+    std::string birthDate;   // at most 10
+    std::string sex;         // "F", "M" or empty before the first run
+    std::string notes;       // at most 255
+
+    bool operator==(const RunHeaderFields&) const = default;
+};
+
+constexpr size_t kMaxTestNameField = 63;
+constexpr size_t kMaxDateField = 10;
+constexpr size_t kMaxTimeField = 8;
+constexpr size_t kMaxSubjectField = 63;
+constexpr size_t kMaxBirthDateField = 10;
+constexpr size_t kMaxNotesField = 255;
+
+struct StartNewTask {
+    RunHeaderFields header;
+    std::vector<std::string> testNames; // the test list, in list order
+    int32_t testIndex = 0;              // 0-based; -1 when none is chosen
+    bool female = false;
+    bool singleTrial = true;
+    std::string singleTrialFile;
+};
+
+// The dialog's data for a new run: the subject's fields of `current`, the
+// date and time of `now` (local time), the first test, the single-trial
+// option ticked with no file, and the test names of VOKARIN.CFG in the
+// program folder (none when it does not read).
+StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
+                              std::time_t now);
+
+// Takes the operator's test choice: `selected` becomes the test index (-1
+// when out of range) and, when it is a test, its name (cut to 63) the test
+// name of the header. Sets the sex field from `female`.
+void acceptStartNewTask(StartNewTask& task, int32_t selected);
+
+// The header as the run header of a run record: each text NUL-terminated,
+// cut to fit its member; the deletion mark empty.
+RunHeader runHeader(const RunHeaderFields& fields);
+
+// The single-trial file of a new run: created empty (an old one truncated)
+// to prove it can be written, then removed so that the run starts a new
+// one. False when it cannot be created.
+bool prepareSingleTrialFile(const std::string& path);
+
+} // namespace vokarin

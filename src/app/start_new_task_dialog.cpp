@@ -1,0 +1,122 @@
+#include "app/start_new_task_dialog.h"
+
+#include "app/dialog_buttons.h"
+#include "app/ui_text.h"
+#include "platform/message_sink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vokarin {
+namespace {
+
+// Notes keep Windows line ends, as the database holds them.
+QString notesForDisplay(const std::string& notes) {
+    return fromCp1251(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string notesForRecord(QString text) {
+    return toCp1251(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
+        .substr(0, kMaxNotesField);
+}
+
+QLineEdit* limitedEdit(const std::string& text, size_t limit, const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(fromCp1251(text), parent);
+    edit->setMaxLength(static_cast<int>(limit));
+    edit->setObjectName(name);
+    return edit;
+}
+
+} // namespace
+
+CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
+    : QDialog(parent), task_(std::move(task)) {
+    setWindowTitle(uiText("Начать новый тест"));
+    test_ = new QComboBox(this);
+    test_->setObjectName("test");
+    for (const std::string& name : task_.testNames)
+        test_->addItem(fromCp1251(name));
+    test_->setCurrentIndex(task_.testNames.empty() ? -1 : task_.testIndex);
+    date_ = limitedEdit(task_.header.date, kMaxDateField, "date", this);
+    time_ = limitedEdit(task_.header.time, kMaxTimeField, "time", this);
+    subject_ = limitedEdit(task_.header.subjectName, kMaxSubjectField, "subject", this);
+    birthDate_ = limitedEdit(task_.header.birthDate, kMaxBirthDateField, "birthDate", this);
+    sex_ = new QComboBox(this);
+    sex_->setObjectName("sex");
+    sex_->addItem(uiText("М"));
+    sex_->addItem(uiText("Ж"));
+    sex_->setCurrentIndex(task_.female ? 1 : 0);
+    notes_ = new QPlainTextEdit(notesForDisplay(task_.header.notes), this);
+    notes_->setObjectName("notes");
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        if (notes_->toPlainText().size() > static_cast<int>(kMaxNotesField)) {
+            notes_->setPlainText(notes_->toPlainText().left(kMaxNotesField));
+            notes_->moveCursor(QTextCursor::End);
+        }
+    });
+    singleTrial_ = new QCheckBox(uiText("Сохранить информацию о единичных пробах"), this);
+    singleTrial_->setObjectName("singleTrial");
+    singleTrial_->setChecked(task_.singleTrial);
+    singleTrialFile_ = new QLineEdit(fromCp1251(task_.singleTrialFile), this);
+    singleTrialFile_->setObjectName("singleTrialFile");
+    auto* browse = new QPushButton(uiText("Полистать"), this);
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &CStartNewTask::browse);
+
+    QDialogButtonBox* buttons = dialogButtons(this);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(singleTrialFile_, 1);
+    fileRow->addWidget(browse);
+    auto* form = new QFormLayout(this);
+    form->addRow(uiText("Тест:"), test_);
+    form->addRow(uiText("Дата:"), date_);
+    form->addRow(uiText("Время:"), time_);
+    form->addRow(uiText("Испытуемый:"), subject_);
+    form->addRow(uiText("Дата рождения:"), birthDate_);
+    form->addRow(uiText("Пол:"), sex_);
+    form->addRow(uiText("Заметки:"), notes_);
+    form->addRow(singleTrial_);
+    form->addRow(fileRow);
+    form->addRow(buttons);
+}
+
+void CStartNewTask::browse() {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(QStringLiteral("noname"));
+    dialog.setNameFilters(nameFilters(uiText(TextFileFilter)));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        singleTrialFile_->setText(dialog.selectedFiles().front());
+}
+
+void CStartNewTask::takeValues() {
+    task_.header.birthDate = toCp1251(birthDate_->text());
+    task_.female = sex_->currentIndex() == 1;
+    task_.header.subjectName = toCp1251(subject_->text());
+    task_.header.notes = notesForRecord(notes_->toPlainText());
+    task_.header.date = toCp1251(date_->text());
+    task_.header.time = toCp1251(time_->text());
+    task_.singleTrial = singleTrial_->isChecked();
+    task_.singleTrialFile = toCp1251(singleTrialFile_->text());
+    acceptStartNewTask(task_, test_->currentIndex());
+}
+
+void CStartNewTask::accept() {
+    takeValues();
+    if (task_.singleTrial && !task_.singleTrialFile.empty() &&
+        !prepareSingleTrialFile(task_.singleTrialFile)) {
+        messageSink().show(uiMessage(CannotOpenFile, task_.singleTrialFile), MessageButtons::Ok);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace vokarin

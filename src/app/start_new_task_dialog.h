@@ -1,0 +1,42 @@
+// The start-new-test dialog: the test to run, the subject's data and the
+// single-trial file. It edits a StartNewTask and hands it back on OK.
+#pragma once
+
+#include "app/start_new_task.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace vokarin {
+
+class CStartNewTask : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CStartNewTask(StartNewTask task, QWidget* parent = nullptr);
+
+    // The edited data (valid after OK).
+    const StartNewTask& task() const { return task_; }
+
+    void accept() override;
+
+  private:
+    void browse();
+    void takeValues();
+
+    StartNewTask task_;
+    QComboBox* test_;
+    QLineEdit* date_;
+    QLineEdit* time_;
+    QLineEdit* subject_;
+    QLineEdit* birthDate_;
+    QComboBox* sex_;
+    QPlainTextEdit* notes_;
+    QCheckBox* singleTrial_;
+    QLineEdit* singleTrialFile_;
+};
+
+} // namespace vokarin

@@ -1,0 +1,183 @@
+#include "app/vokarin_app_window.h"
+
+#include "app/about_dialog.h"
+#include "app/language_list.h"
+#include "app/main_menu_dialog.h"
+#include "app/sel_lang_dialog.h"
+#include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
+#include "app/ui_text.h"
+#include "database/base_settings.h"
+#include "database/run_base.h"
+#include "devices/test_signal_port.h"
+#include "platform/message_sink.h"
+#include "platform/path_resolve.h"
+#include "sync/sync_port.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace vokarin {
+namespace {
+
+// The commands this build carries out; the menu disables the others.
+bool available(int command) {
+    switch (command) {
+    case CommandChooseDatabase:
+    case CommandSyncSettings:
+    case CommandTestSignalPort:
+    case CommandChangeLanguage:
+    case CommandExit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name the settings of this application are stored under.
+constexpr const char* kOwner = "Vokarin";
+
+QIcon vokarinIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(0x1F, 0x3A, 0x93));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("V"));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings)
+    : programFolder_(std::move(programFolder)), settings_(std::move(settings)) {}
+
+CVokarinApp::~CVokarinApp() {
+    if (translated_)
+        QCoreApplication::removeTranslator(&translator_);
+}
+
+int CVokarinApp::chooseLanguage(bool& accepted) {
+    std::vector<LanguageEntry> entries;
+    std::vector<std::string> names;
+    bool read = readLanguageList(resolvePath(programFolder_ + "LANGUAGE.CFG"), entries);
+    for (const LanguageEntry& e : entries)
+        names.push_back(e.displayName);
+    CSelLang dialog(read ? &names : nullptr, menu_.get());
+    accepted = dialog.exec() == QDialog::Accepted;
+    return dialog.selectedIndex();
+}
+
+void CVokarinApp::startLanguage() {
+    int32_t index = readLanguageIndex(settings_);
+    if (index == -1) {
+        // The choice is stored however the dialog is closed.
+        bool accepted = false;
+        index = chooseLanguage(accepted);
+        writeLanguageIndex(settings_, index);
+    }
+    if (std::optional<std::string> library = languageLibraryPath(programFolder_, index))
+        if (translator_.load(QString::fromStdString(*library)))
+            translated_ = QCoreApplication::installTranslator(&translator_);
+}
+
+CVokarinDlg& CVokarinApp::menu() {
+    if (!menu_) {
+        syncSettings_ = std::make_unique<SyncPort>(kOwner, programFolder_, settings_);
+        QApplication::setWindowIcon(vokarinIcon());
+        menu_ = std::make_unique<CVokarinDlg>();
+        for (int id : kMenuButtonOrder)
+            menu_->button(id)->setEnabled(available(id));
+        connect(menu_.get(), &CVokarinDlg::commandChosen, this, &CVokarinApp::command);
+    }
+    return *menu_;
+}
+
+int CVokarinApp::exec() {
+    menu().exec();
+    return 0;
+}
+
+void CVokarinApp::command(int id) {
+    switch (id) {
+    case CommandChooseDatabase:
+        chooseDatabase();
+        break;
+    case CommandSyncSettings:
+        syncSettings();
+        break;
+    case CommandTestSignalPort:
+        testSignalPort();
+        break;
+    case CommandChangeLanguage:
+        changeLanguage();
+        break;
+    case CommandAbout:
+        about();
+        break;
+    default:
+        break;
+    }
+}
+
+void CVokarinApp::changeLanguage() {
+    bool accepted = false;
+    int index = chooseLanguage(accepted);
+    if (!accepted)
+        return;
+    writeLanguageIndex(settings_, index);
+    messageSink().show(uiMessage(LanguageChangeNotice), MessageButtons::Ok);
+}
+
+void CVokarinApp::chooseDatabase() {
+    QFileDialog dialog(menu_.get());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile); // a missing database is offered to be made
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(nameFilters(uiText(DatabaseFileFilter)));
+    dialog.setDefaultSuffix(QStringLiteral("dbf"));
+    dialog.setDirectory(QString::fromStdString(programFolder_));
+    dialog.selectFile(QStringLiteral("vkrbase"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    // A longer path cannot be stored whole; a cut one would name another file.
+    if (path.size() > kBasePathSize - 1) {
+        messageSink().show(uiMessage(CannotOpenFile, utf8ToCp1251(path)), MessageButtons::Ok);
+        return;
+    }
+    CRunBase base(baseSettingsPath(programFolder_));
+    base.ChooseBase(path);
+}
+
+void CVokarinApp::syncSettings() {
+    SyncPortSettings& link = syncSettings_->MutableSettings();
+    CSynParam dialog(openSynParam(link, settings_, kOwner), updateIpAddress, menu_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    acceptSynParam(dialog.settings(), link, settings_, kOwner);
+    syncSettings_->WriteSettings();
+}
+
+void CVokarinApp::testSignalPort() {
+    CTestSignalPort port(kOwner, programFolder_, settings_);
+    SynTest dialog(port.PortNumber(), menu_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    port.SetPortNumber(dialog.portNumber());
+    port.WriteSetting();
+}
+
+void CVokarinApp::about() {
+    CAboutDlg dialog(menu_.get());
+    dialog.exec();
+}
+
+} // namespace vokarin

@@ -1,0 +1,60 @@
+// The application: its start-up (the user-interface language), the main menu
+// and the commands behind its buttons. It owns what lives from one command to
+// the next: the program folder, the settings store and the current run's
+// header, so that the next run offers the same subject.
+#pragma once
+
+#include "app/start_new_task.h"
+#include "platform/settings_store.h"
+
+#include <QObject>
+#include <QTranslator>
+#include <memory>
+#include <string>
+
+namespace vokarin {
+
+class CVokarinDlg;
+class SyncPort;
+
+class CVokarinApp : public QObject {
+    Q_OBJECT
+  public:
+    CVokarinApp(std::string programFolder, SettingsStore settings);
+    ~CVokarinApp() override;
+
+    // Chooses the language: asks for it when none is stored yet (storing the
+    // choice), then loads its translation; a language without a loadable
+    // translation keeps the built-in texts.
+    void startLanguage();
+    // Makes the link settings object and the main menu (after startLanguage,
+    // so that the menu shows the language).
+    CVokarinDlg& menu();
+    // Runs the main menu until it is closed.
+    int exec();
+
+    const RunHeaderFields& currentRun() const { return currentRun_; }
+    bool translated() const { return translated_; }
+
+  private:
+    void command(int id);
+    void changeLanguage();
+    void chooseDatabase();
+    void syncSettings();
+    void testSignalPort();
+    void about();
+    // Shows the language dialog on the language list; returns the position
+    // chosen (-1 when none) and whether the dialog was closed with OK.
+    int chooseLanguage(bool& accepted);
+
+    std::string programFolder_;
+    SettingsStore settings_;
+    RunHeaderFields currentRun_;
+    QTranslator translator_;
+    bool translated_ = false;
+    // Holds the link settings from the menu's start to the end; opens nothing.
+    std::unique_ptr<SyncPort> syncSettings_;
+    std::unique_ptr<CVokarinDlg> menu_;
+};
+
+} // namespace vokarin

@@ -1,0 +1,196 @@
+#include "database/run_base.h"
+
+#include "platform/message_sink.h"
+#include "platform/string_table.h"
+
+#include <cstring>
+#include <new>
+
+namespace vokarin {
+
+CRunBase::CRunBase(std::string settingsPath) : settingsPath_(std::move(settingsPath)) {}
+
+CRunBase::~CRunBase() {
+    try {
+        Close();
+    } catch (const FileException&) {
+        // Released; a destructor cannot report.
+    }
+}
+
+void CRunBase::Close() {
+    selection_.clear();
+    selection_.shrink_to_fit();
+    CDbfTable::Close();
+}
+
+bool CRunBase::OpenBase() {
+    BaseSettings settings = readBaseSettings(settingsPath_);
+    databasePath_ = settings.databasePath;
+    condition_ = settings.condition;
+    if (!OpenRunTable(databasePath_))
+        return false;
+    CompileCondition(condition_);
+    return true;
+}
+
+bool CRunBase::lookUpFields() {
+    const RunField* fields = runFields();
+    for (int i = 0; i < kRunFieldCount; ++i) {
+        int index = FindField(fields[i].definition.name);
+        // A field longer than its member could hold is refused like a
+        // missing one.
+        if (index < 0 || static_cast<size_t>(FieldLength(index)) >= fields[i].memberCapacity) {
+            messageSink().show(loadString(UnexpectedFileFormatPrompt), MessageButtons::Ok);
+            CDbfTable::Close();
+            return false;
+        }
+        fieldIndexes_[i] = index;
+    }
+    return true;
+}
+
+template <class Make> bool CRunBase::openWith(Make&& make) {
+    try {
+        if (!make())
+            return false;
+        return lookUpFields();
+    } catch (const std::bad_alloc&) {
+        Abort();
+        messageSink().show(loadString(OutOfMemoryPrompt), MessageButtons::Ok);
+    } catch (const FileException& e) {
+        Abort();
+        messageSink().showFileError(e);
+    }
+    return false;
+}
+
+bool CRunBase::OpenRunTable(const std::string& path) {
+    return openWith([&] { return Open(path); });
+}
+
+bool CRunBase::CreateRunTable(const std::string& path) {
+    return openWith([&] {
+        DbfFieldDefinition definitions[kRunFieldCount];
+        for (int i = 0; i < kRunFieldCount; ++i)
+            definitions[i] = runFields()[i].definition;
+        Create(path, definitions, kRunFieldCount);
+        return true;
+    });
+}
+
+bool CRunBase::ChooseBase(const std::string& path) {
+    std::string chosen = path.substr(0, kBasePathSize - 1);
+    if (!File::exists(chosen)) {
+        MessageAnswer answer = messageSink().show(formatStringId(DatabaseMissingCreate, chosen),
+                                                  MessageButtons::OkCancel);
+        if (answer != MessageAnswer::Ok)
+            return false;
+        CRunBase fresh(settingsPath_);
+        if (!fresh.CreateRunTable(chosen))
+            return false;
+        fresh.Abort();
+    }
+    databasePath_ = chosen;
+    BaseSettings settings{};
+    std::memcpy(settings.databasePath, chosen.data(), chosen.size());
+    // A new database starts without a search condition.
+    condition_ = SearchCondition{};
+    CompileCondition(condition_);
+    writeBaseSettings(settingsPath_, settings);
+    return true;
+}
+
+int32_t CRunBase::DecodeRecord(int32_t n) {
+    return decodeFields(n, kRunFieldCount);
+}
+
+int32_t CRunBase::DecodeHeader(int32_t n) {
+    return decodeFields(n, kRunHeaderFieldCount);
+}
+
+int32_t CRunBase::decodeFields(int32_t n, int count) {
+    if (n != CurrentRecord())
+        ReadRecord(n);
+    for (int i = 0; i < count; ++i) {
+        char* member = runFieldMember(record_, i);
+        GetField(fieldIndexes_[i], member);
+        trimTrailingBlanks(member);
+    }
+    return n;
+}
+
+void CRunBase::putRecordFields() {
+    for (int i = 0; i < kRunFieldCount; ++i) {
+        char* member = runFieldMember(record_, i);
+        member[runFields()[i].memberCapacity - 1] = 0;
+        trimTrailingBlanks(member);
+        PutField(fieldIndexes_[i], member);
+    }
+}
+
+int32_t CRunBase::EncodeRecord(int32_t n) {
+    // Fields of the table that are not run fields keep what the record holds.
+    if (n != CurrentRecord())
+        ReadRecord(n);
+    putRecordFields();
+    return WriteRecord(n);
+}
+
+int32_t CRunBase::AppendRun(const RunRecord& record) {
+    record_ = record;
+    ClearRecord();
+    putRecordFields();
+    return AppendRecord();
+}
+
+void CRunBase::CompileCondition(const SearchCondition& condition) {
+    filter_ = SearchFilter::Compile(condition);
+}
+
+void CRunBase::AcceptCondition(const SearchCondition& condition) {
+    condition_ = condition;
+    CompileCondition(condition_);
+    BaseSettings settings{};
+    std::strncpy(settings.databasePath, databasePath_.c_str(), kBasePathSize - 1);
+    settings.condition = condition_;
+    writeBaseSettings(settingsPath_, settings);
+}
+
+int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
+    int found = 0;
+    try {
+        for (int32_t n = RecordCount(); n >= 1 && found < maximum; --n) {
+            ReadRecord(n);
+            if (DeletionMark() != kDbfLiveMark)
+                continue;
+            if (filter_.any) {
+                DecodeHeader(n);
+                if (!Matches())
+                    continue;
+            }
+            numbers.push_back(n);
+            ++found;
+        }
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+    }
+    ResetCurrentRecord();
+    return found;
+}
+
+bool CRunBase::DeleteSelected() {
+    try {
+        for (int32_t n : selection_) {
+            DecodeRecord(n);
+            MarkDeleted(n);
+            DecodeRecord(n);
+        }
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vokarin

@@ -1,0 +1,95 @@
+// The run table: the database of test runs on the table engine. One
+// CRunBase serves one operation (storing a run, one use of the browser,
+// choosing the database) and keeps the file open, unshared, while it lasts.
+//
+// Fields are found by name when a table opens, so a table with the 136
+// fields in another order, or with more fields, works. Messages go through
+// the message sink; DecodeRecord, EncodeRecord and AppendRun throw the
+// engine's FileException.
+#pragma once
+
+#include "database/base_settings.h"
+#include "database/dbf_table.h"
+#include "database/run_record.h"
+#include "database/search_condition.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vokarin {
+
+// The most record numbers the browser lists.
+constexpr int kMaxListedRecords = 32768;
+
+class CRunBase : public CDbfTable {
+  public:
+    // `settingsPath` is VKRBASE.CFG (program folder + "VKRBASE.CFG").
+    explicit CRunBase(std::string settingsPath);
+    ~CRunBase() override;
+
+    // Reads the settings file, opens the database it names (or VKRBASE.DBF
+    // beside it) and compiles the stored condition. False after a message.
+    bool OpenBase();
+    // Open / Create with the run fields looked up. False after a message:
+    // 61728 for a table without the run fields, 61475 out of memory, the
+    // file error otherwise.
+    bool OpenRunTable(const std::string& path);
+    bool CreateRunTable(const std::string& path);
+    // Makes `path` the database: asks 61903 and creates an empty run table
+    // when the file does not exist, then saves the path with an empty
+    // condition. False when the operator declines or the table cannot be
+    // made.
+    bool ChooseBase(const std::string& path);
+
+    // Record n into Record(), trailing blanks removed.
+    int32_t DecodeRecord(int32_t n);
+    // Only the run header of record n into Record() (the scores stay as they
+    // were): all that searching and sorting look at.
+    int32_t DecodeHeader(int32_t n);
+    // Record() as record n (its members' trailing blanks are removed).
+    int32_t EncodeRecord(int32_t n);
+    // `record` as a new record; returns its number.
+    int32_t AppendRun(const RunRecord& record);
+
+    // Builds the filter from `condition`.
+    void CompileCondition(const SearchCondition& condition);
+    // Compiles `condition`, keeps it and saves it with the database path in
+    // the settings file (failures are not reported).
+    void AcceptCondition(const SearchCondition& condition);
+    // True when Record() passes the filter (upper-cases its texts).
+    bool Matches() { return filter_.Matches(record_); }
+    // Appends to `numbers` the live records that pass the filter, newest
+    // first, at most `maximum`; returns how many. A file error ends the scan
+    // after its message; what was found so far counts.
+    int Collect(std::vector<int32_t>& numbers, int maximum);
+    // Marks every record of Selection() deleted. False after the message of
+    // a file error (the records before it are deleted).
+    bool DeleteSelected();
+
+    void Close();
+
+    RunRecord& Record() { return record_; }
+    const RunRecord& Record() const { return record_; }
+    std::vector<int32_t>& Selection() { return selection_; }
+    const std::string& DatabasePath() const { return databasePath_; }
+    const SearchCondition& Condition() const { return condition_; }
+    const SearchFilter& Filter() const { return filter_; }
+
+  private:
+    bool lookUpFields();
+    int32_t decodeFields(int32_t n, int count);
+    template <class Make> bool openWith(Make&& make);
+    void putRecordFields();
+
+    std::string settingsPath_;
+    std::string databasePath_;
+    SearchCondition condition_{};
+    RunRecord record_{};
+    std::array<int, kRunFieldCount> fieldIndexes_{};
+    SearchFilter filter_;
+    std::vector<int32_t> selection_;
+};
+
+} // namespace vokarin

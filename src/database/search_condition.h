@@ -1,0 +1,62 @@
+// The search condition of the record browser, as edited and as stored after
+// the database path in VKRBASE.CFG, and its compiled form.
+//
+//   SearchCondition, 462 bytes, zero-terminated zero-padded texts
+//   | off | size | member        | longest text |
+//   |   0 |   64 | testName      | 63  part of the test name          |
+//   |  64 |   12 | dateFrom      | 10  earliest run date DD?MM?YYYY   |
+//   |  76 |   12 | dateTo        | 10  latest run date                |
+//   |  88 |   10 | timeFrom      | 8   earliest time of day HH?MM?SS  |
+//   |  98 |   10 | timeTo        | 8   latest time of day             |
+//   | 108 |   64 | subjectName   | 63  part of the subject's name     |
+//   | 172 |   16 | birthFrom     | 10  earliest birth date            |
+//   | 188 |   16 | birthTo       | 10  latest birth date              |
+//   | 204 |    2 | sex           | 1                                  |
+//   | 206 |  256 | unused        | zero                               |
+#pragma once
+
+#include "database/run_record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vokarin {
+
+struct SearchCondition {
+    char testName[64];
+    char dateFrom[12];
+    char dateTo[12];
+    char timeFrom[10];
+    char timeTo[10];
+    char subjectName[64];
+    char birthFrom[16];
+    char birthTo[16];
+    char sex[2];
+    char unused[256];
+};
+static_assert(sizeof(SearchCondition) == 462);
+
+// DD?MM?YYYY -> YYYYMMDD for a text of exactly 10 characters (the separators
+// may be anything), reading digits up to the first non-digit; 0 otherwise.
+int32_t dateKey(const char* text);
+// HH?MM?SS -> HHMMSS for a text of exactly 8 characters; 0 otherwise.
+int32_t timeKey(const char* text);
+
+// A condition ready to test records against. Every part is inactive when
+// its text is empty or its key is 0.
+struct SearchFilter {
+    std::string testName; // upper case, trailing blanks removed
+    std::string subjectName;
+    std::string sex;
+    int32_t dateFrom = 0, dateTo = 0;
+    int32_t timeFrom = 0, timeTo = 0;
+    int32_t birthFrom = 0, birthTo = 0;
+    bool any = false; // some part is active
+
+    static SearchFilter Compile(const SearchCondition& condition);
+    // True when `record` passes. Upper-cases the record's test name, subject
+    // name and sex in place, as the comparison needs.
+    bool Matches(RunRecord& record) const;
+};
+
+} // namespace vokarin

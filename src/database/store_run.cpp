@@ -1,0 +1,79 @@
+#include "database/store_run.h"
+
+#include "database/run_base.h"
+#include "platform/message_sink.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vokarin {
+namespace {
+
+// A member of 10 bytes holds the first 9 characters of the formatted value.
+template <class... Args> void formatInto(char (&member)[10], const char* format, Args... args) {
+    std::snprintf(member, sizeof member, format, args...);
+}
+
+void percentInto(char (&member)[10], int32_t count, int32_t targets) {
+    if (targets < 1)
+        formatInto(member, "%s", "    0.0");
+    else
+        formatInto(member, "%7.1f", 100.0 * count / targets);
+}
+
+// A variance a hair below zero from rounding has the deviation 0.
+double deviation(double variance) {
+    return std::sqrt(std::max(0.0, variance));
+}
+
+} // namespace
+
+RunRecord makeRunRecord(const RunHeader& header, const std::vector<ScoreRecord>& scores) {
+    RunRecord r{};
+    r.header = header;
+    size_t count = std::min(scores.size(), static_cast<size_t>(kConditionBlocks));
+    for (size_t i = 0; i < count; ++i) {
+        const ScoreRecord& s = scores[i];
+        ConditionBlock& b = r.conditions[i];
+        std::strncpy(b.name, s.name.c_str(), sizeof b.name - 1);
+        formatInto(b.targets, "%4d", s.targets);
+        percentInto(b.omissions, s.omissions, s.targets);
+        percentInto(b.errors, s.errors, s.targets);
+        formatInto(b.rt1, "%7.0f", s.rt1);
+        formatInto(b.rt1Deviation, "%7.0f", deviation(s.rt1Variance));
+        formatInto(b.rt2, "%7.0f", s.rt2);
+        formatInto(b.rt2Deviation, "%7.0f", deviation(s.rt2Variance));
+    }
+    return r;
+}
+
+bool shouldStoreRun(int resultCode, size_t scoreCount) {
+    if (scoreCount == 0)
+        return false;
+    if (resultCode == 0)
+        return true;
+    return resultCode == 1 && messageSink().show(loadString(KeepIncompleteRun),
+                                                 MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+int32_t storeRun(const std::string& settingsPath, const RunHeader& header,
+                 const std::vector<ScoreRecord>& scores) {
+    RunRecord record = makeRunRecord(header, scores);
+    CRunBase base(settingsPath);
+    if (!base.OpenBase())
+        return 0;
+    try {
+        int32_t n = base.AppendRun(record);
+        base.Close();
+        return n;
+    } catch (const FileException& e) {
+        base.Abort();
+        messageSink().showFileError(e);
+        return 0;
+    }
+}
+
+} // namespace vokarin

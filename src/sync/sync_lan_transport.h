@@ -1,0 +1,60 @@
+// The synchronisation link over TCP: this system listens, the recording
+// program connects. One client at a time; a client is taken on only by poll,
+// never by open. Received bytes wait in a 1024-byte buffer until read.
+//
+//   closed --open--> listening --poll sees a connection--> connected
+//   connected --poll sees the client close--> listening
+//   connected --poll sees a second connection--> connected (the newcomer is
+//                                                 accepted and closed at once)
+//   listening / connected --close--> closed
+#pragma once
+
+#include "sync/sync_errors.h"
+#include "sync/sync_link.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vokarin {
+
+class SyncLanTransport {
+  public:
+    static constexpr uint32_t kBufferSize = 1024;
+
+    explicit SyncLanTransport(SyncErrors& errors) : errors_(errors) {}
+    ~SyncLanTransport() { close(); }
+    SyncLanTransport(const SyncLanTransport&) = delete;
+    SyncLanTransport& operator=(const SyncLanTransport&) = delete;
+
+    // Listens on the IPv4 address and port (host byte order; port 0 takes
+    // any free port, see listeningPort).
+    bool open(uint32_t address, uint16_t port);
+    void close();
+    bool isListening() const { return listener_ >= 0; }
+    bool hasClient() const { return client_ >= 0; }
+    // The port actually listened on; 0 when closed.
+    uint16_t listeningPort() const;
+
+    // Never blocks (every wait has a zero timeout).
+    SyncPollResult poll();
+    // Exactly n buffered bytes, else fails at once.
+    bool read(uint8_t* buffer, uint32_t n);
+    // Returns when the bytes are written to the connection.
+    bool send(const uint8_t* bytes, uint32_t n);
+    void discardInput() { fill_ = 0; }
+
+  private:
+    SyncPollResult fail(int32_t error);
+    void dropClient();
+    SyncPollResult acceptClient();
+    void refuseNewcomer();
+    SyncPollResult receive();
+
+    SyncErrors& errors_;
+    int listener_ = -1;
+    int client_ = -1;
+    std::array<uint8_t, kBufferSize> buffer_{};
+    uint32_t fill_ = 0;
+};
+
+} // namespace vokarin

@@ -1,0 +1,85 @@
+#include "sync/sync_port.h"
+
+#include "devices/com_port_names.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vokarin {
+namespace {
+
+constexpr size_t kMaxNameLength = 511;
+constexpr size_t kMaxErrorText = 255;
+
+} // namespace
+
+SyncPort::SyncPort(std::string name, std::string programFolder, SettingsStore store)
+    : name_(name.substr(0, kMaxNameLength)), programFolder_(std::move(programFolder)),
+      store_(std::move(store)) {
+    auto stored = store_.read(kSyncSettingsKey, name_);
+    if (!stored || !SyncPortSettings::fromBytes(*stored, settings_))
+        settings_ = SyncPortSettings{};
+    settings_.tcpPort = kSyncTcpPort;
+    WriteSettings();
+}
+
+bool SyncPort::WriteSettings() const {
+    return store_.write(kSyncSettingsKey, name_, settings_.toBytes());
+}
+
+bool SyncPort::Open(uint32_t /*inputQueueSize*/, uint32_t /*outputQueueSize*/) {
+    // The queue sizes are the driver's own on this system.
+    errors_.clear();
+    Close();
+    if (overLan())
+        return lan_.open(settings_.ipAddress, settings_.tcpPort);
+    if (settings_.comPort < 0 || settings_.comPort >= kSyncComPortCount) {
+        errors_.systemError = ENODEV;
+        return false;
+    }
+    return com_.open(comPortDevicePath(programFolder_, settings_.comPort + 1), settings_);
+}
+
+void SyncPort::Close() {
+    com_.close();
+    lan_.close();
+}
+
+bool SyncPort::IsUsable() const {
+    return overLan() ? lan_.hasClient() : com_.isOpen();
+}
+
+SyncPollResult SyncPort::Poll() {
+    errors_.clear();
+    return overLan() ? lan_.poll() : com_.poll();
+}
+
+bool SyncPort::Read(uint8_t* buffer, uint32_t n) {
+    errors_.clear();
+    return overLan() ? lan_.read(buffer, n) : com_.read(buffer, n);
+}
+
+bool SyncPort::Send(const uint8_t* bytes, uint32_t n) {
+    errors_.clear();
+    return overLan() ? lan_.send(bytes, n) : com_.send(bytes, n);
+}
+
+bool SyncPort::DiscardInput() {
+    if (!overLan())
+        return com_.discardInput();
+    lan_.discardInput();
+    return true;
+}
+
+std::string SyncPort::ErrorText() const {
+    char text[kMaxErrorText + 1];
+    if (overLan())
+        std::snprintf(text, sizeof(text), "SOCKET Error (LAN error), WSAGetLastError() %d",
+                      errors_.socketError);
+    else
+        std::snprintf(text, sizeof(text), "COM Port Error %X, GetLastError() %X",
+                      errors_.lineErrors, errors_.systemError);
+    return text;
+}
+
+} // namespace vokarin

@@ -1,0 +1,196 @@
+// vokarin-tool events | score | tabulate: a trial's event schedule, and the
+// scores and per-trial table of an event log file, computed as a run does.
+#include "platform/message_sink.h"
+#include "runner/event_log_file.h"
+#include "runner/score_run.h"
+#include "runner/single_trial_file.h"
+#include "runner/trial_schedule.h"
+#include "runner/trial_table.h"
+#include "tool/tool_command.h"
+#include "tool/tool_support.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vokarin {
+namespace {
+
+bool parseInt(const std::string& text, int32_t& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+}
+
+// A double as the shortest text that reads back as the same value.
+std::string jsonNumber(double value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc{} ? std::string(text, end) : "0";
+}
+
+constexpr const char* kEventsSynopsis =
+    "FILE.PRO COMMAND [--code-mode M] [--visual MS] [--auditory MS] [--signal MS] [--frame MS] "
+    "[--no-display] [--slave]";
+
+// The options of `events`; false for a wrong one.
+bool parseScheduleOptions(const std::vector<std::string>& args, size_t from,
+                          ScheduleSettings& settings) {
+    int32_t codeMode = 0;
+    const std::pair<const char*, int32_t*> valued[] = {
+        {"--code-mode", &codeMode},
+        {"--visual", &settings.visualCorrection},
+        {"--auditory", &settings.auditoryCorrection},
+        {"--signal", &settings.signalCorrection},
+        {"--frame", &settings.framePeriod},
+    };
+    for (size_t i = from; i < args.size(); ++i) {
+        if (args[i] == "--no-display") {
+            settings.displayOpen = false;
+            continue;
+        }
+        if (args[i] == "--slave") {
+            settings.slaveMode = true;
+            continue;
+        }
+        auto option = std::find_if(std::begin(valued), std::end(valued),
+                                   [&](const auto& o) { return args[i] == o.first; });
+        if (option == std::end(valued) || i + 1 == args.size() ||
+            !parseInt(args[i + 1], *option->second))
+            return false;
+        ++i;
+    }
+    if (codeMode < 0 || codeMode > 3)
+        return false;
+    settings.codeMode = static_cast<CodeMode>(codeMode);
+    return true;
+}
+
+bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
+    return std::any_of(
+        usedSlots(trial).begin(), usedSlots(trial).end(), [&](const TrialStimulus& slot) {
+            return slot.stimulus >= 0 &&
+                   static_cast<size_t>(slot.stimulus) < protocol.stimuli.size() &&
+                   protocol.stimuli[static_cast<size_t>(slot.stimulus)].kind == StimulusKind::Sound;
+        });
+}
+
+std::string slotJson(const TrialStimulus& s) {
+    return JsonObject()
+        .add("stimulus", s.stimulus)
+        .add("start", s.start)
+        .add("duration", s.duration)
+        .str();
+}
+
+std::string eventJson(const TrialEvent& e) {
+    return JsonObject()
+        .add("kind", jsonString(trialEventKindName(e.kind)))
+        .add("time", e.time)
+        .add("entry", e.entry)
+        .add("stimulus", e.stimulus)
+        .add("value", e.value)
+        .str();
+}
+
+int runEvents(const std::vector<std::string>& args) {
+    ScheduleSettings settings;
+    int32_t index;
+    if (args.size() < 2 || !parseInt(args[1], index) || !parseScheduleOptions(args, 2, settings))
+        return usage((std::string("events ") + kEventsSynopsis).c_str());
+    Protocol protocol;
+    if (!readForTool(protocol, args[0]))
+        return kToolFailed;
+    if (index < 0 || static_cast<size_t>(index) >= protocol.commands.size() ||
+        protocol.commands[static_cast<size_t>(index)].type != CommandType::Trial) {
+        std::fprintf(stderr, "vokarin-tool events: command %d is not a trial command\n", index);
+        return kToolFailed;
+    }
+    const Command& command = protocol.commands[static_cast<size_t>(index)];
+    const Trial& trial = protocol.trials.at(static_cast<size_t>(command.reference));
+    // As in a run: a trial with a Sound entry plays its sounds from one track.
+    bool soundTrack = hasSoundEntry(protocol, trial);
+
+    Trial adjusted;
+    PrepareTrialStim(protocol, trial, settings, adjusted);
+    TrialEventList list;
+    int result =
+        PrepareTrialCommands(protocol, trial, adjusted, command.label, soundTrack, settings, list);
+    JsonObject out;
+    out.add("adjusted", jsonArray(usedSlots(adjusted), slotJson));
+    if (result < 0) {
+        std::printf("%s\n", out.add("error", result).str().c_str());
+        return kToolFailed;
+    }
+    std::span<const TrialEvent> events(list.events.data(), static_cast<size_t>(result));
+    std::printf("%s\n", out.add("events", jsonArray(events, eventJson)).str().c_str());
+    return kToolOk;
+}
+
+// Reads the protocol and the event log of `score` and `tabulate`.
+bool readProtocolAndLog(const std::string& protocolPath, const std::string& logPath,
+                        Protocol& protocol, std::vector<EventRecord>& log) {
+    if (!readForTool(protocol, protocolPath))
+        return false;
+    EventLogFileError error;
+    try {
+        if (ReadEventLogFile(logPath, log, error))
+            return true;
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+        return false;
+    }
+    std::fprintf(stderr, "%s: %s\n", logPath.c_str(), error.message.c_str());
+    return false;
+}
+
+std::string scoreJson(const ScoreRecord& r) {
+    return JsonObject()
+        .add("name", jsonString(r.name))
+        .add("targets", r.targets)
+        .add("correct", r.correct)
+        .add("omissions", r.omissions)
+        .add("errors", r.errors)
+        .add("rt1", jsonNumber(r.rt1))
+        .add("rt1Variance", jsonNumber(r.rt1Variance))
+        .add("rt2", jsonNumber(r.rt2))
+        .add("rt2Variance", jsonNumber(r.rt2Variance))
+        .str();
+}
+
+int runScore(const std::vector<std::string>& args) {
+    if (args.size() != 2)
+        return usage("score FILE.PRO LOG.tsv");
+    Protocol protocol;
+    std::vector<EventRecord> log;
+    if (!readProtocolAndLog(args[0], args[1], protocol, log))
+        return kToolFailed;
+    std::array<ScoreRecord, kMaxScoreRecords> records;
+    int count = ScoreRun(log, protocol.rules, records);
+    std::span<const ScoreRecord> scored(records.data(), static_cast<size_t>(count));
+    std::printf("%s\n", jsonArray(scored, scoreJson).c_str());
+    return kToolOk;
+}
+
+int runTabulate(const std::vector<std::string>& args) {
+    if (args.size() != 3)
+        return usage("tabulate FILE.PRO LOG.tsv OUT.TXT");
+    Protocol protocol;
+    std::vector<EventRecord> log;
+    if (!readProtocolAndLog(args[0], args[1], protocol, log))
+        return kToolFailed;
+    std::vector<TrialRow> rows = TabulateTrials(log, protocol.rules);
+    int rules = static_cast<int>(std::min<size_t>(protocol.rules.size(), kTableRules));
+    return WriteSingleTrialFile(args[2], rows, rules) ? kToolOk : kToolFailed;
+}
+
+const ToolCommandRegistration eventsCommand({"events", kEventsSynopsis, runEvents});
+const ToolCommandRegistration scoreCommand({"score", "FILE.PRO LOG.tsv", runScore});
+const ToolCommandRegistration tabulateCommand({"tabulate", "FILE.PRO LOG.tsv OUT.TXT",
+                                               runTabulate});
+
+} // namespace
+} // namespace vokarin

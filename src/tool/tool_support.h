@@ -1,0 +1,54 @@
+// Helpers shared by the vokarin-tool commands: reading a protocol as the test
+// list does, JSON output in UTF-8, and the usage message.
+#pragma once
+
+#include "protocol/protocol.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vokarin {
+
+// The file's title: its name without folder and extension.
+std::string fileTitle(const std::string& path);
+
+// Reads `path` as the test list would (name and working folder = the file's
+// title); on failure prints the reader's message and returns false.
+bool readForTool(Protocol& protocol, const std::string& path);
+
+// A Windows-1251 text as a JSON string in UTF-8.
+std::string jsonString(std::string_view cp1251);
+
+// Builds one JSON object; members are added in order.
+class JsonObject {
+  public:
+    JsonObject& add(const char* key, const std::string& json) {
+        text_ += text_.empty() ? "{" : ",";
+        text_ += "\"";
+        text_ += key;
+        text_ += "\":" + json;
+        return *this;
+    }
+    JsonObject& add(const char* key, int64_t value) { return add(key, std::to_string(value)); }
+    std::string str() const { return text_.empty() ? "{}" : text_ + "}"; }
+
+  private:
+    std::string text_;
+};
+
+template <typename Items, typename ToJson>
+std::string jsonArray(const Items& items, ToJson toJson) {
+    std::string out = "[";
+    for (const auto& item : items) {
+        if (out.size() > 1)
+            out += ",";
+        out += toJson(item);
+    }
+    return out + "]";
+}
+
+// Prints "usage: vokarin-tool SYNOPSIS" on stderr; returns the usage exit code.
+int usage(const char* synopsis);
+
+} // namespace vokarin

@@ -1,0 +1,246 @@
+// The LAN link on 127.0.0.1 with real TCP clients.
+#include "support/temp_dir.h"
+#include "sync/loopback_client.h"
+#include "sync/sync_port.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace vokarin {
+namespace {
+
+constexpr uint32_t kLoopback = 0x7F000001;
+constexpr uint32_t kQueue = 1048576;
+
+class SyncLanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        port_ = makePort();
+        ASSERT_TRUE(port_->Open(kQueue, kQueue)) << port_->ErrorText();
+        ASSERT_NE(port_->ListeningPort(), 0);
+    }
+
+    std::unique_ptr<SyncPort> makePort(uint16_t tcpPort = 0) {
+        auto port =
+            std::make_unique<SyncPort>("Vokarin", dir_.path() + "/", SettingsStore(dir_.path()));
+        port->MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Lan);
+        port->MutableSettings().ipAddress = kLoopback;
+        port->MutableSettings().tcpPort = tcpPort; // 0: any free port
+        return port;
+    }
+
+    std::unique_ptr<test::LoopbackClient> connect() {
+        auto client = std::make_unique<test::LoopbackClient>(port_->ListeningPort());
+        EXPECT_TRUE(client->connected());
+        return client;
+    }
+
+    // Polls until `done` holds for the result (the bytes are on their way
+    // through the loopback interface).
+    template <typename Done> SyncPollResult pollUntil(Done done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        SyncPollResult result = port_->Poll();
+        while (!done(result) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            result = port_->Poll();
+        }
+        return result;
+    }
+
+    std::unique_ptr<test::LoopbackClient> connectAndAccept() {
+        auto client = connect();
+        pollUntil([&](const SyncPollResult&) { return port_->IsUsable(); });
+        EXPECT_TRUE(port_->IsUsable());
+        return client;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<SyncPort> port_;
+};
+
+TEST_F(SyncLanTest, WithoutAClientPollIsQuietAndSendFails) {
+    SyncPollResult result = port_->Poll();
+    EXPECT_EQ(result.status, 0u);
+    EXPECT_EQ(result.count, 0u);
+    EXPECT_FALSE(port_->IsUsable());
+    uint8_t code = 7;
+    EXPECT_FALSE(port_->Send(&code, 1));
+    EXPECT_FALSE(port_->Read(&code, 1));
+}
+
+TEST_F(SyncLanTest, ThePollThatAcceptsReportsNoBytesAndLaterPollsReportThem) {
+    auto client = connect();
+    // The client sends before it is accepted: the accepting poll still says 0.
+    ASSERT_TRUE(client->send({0x81, 0x80}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SyncPollResult accepted = port_->Poll();
+    EXPECT_TRUE(accepted.ok());
+    EXPECT_EQ(accepted.count, 0u);
+    EXPECT_TRUE(port_->IsUsable());
+
+    SyncPollResult result = pollUntil([](const SyncPollResult& r) { return r.count == 2; });
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.count, 2u);
+    uint8_t byte = 0;
+    ASSERT_TRUE(port_->Read(&byte, 1));
+    EXPECT_EQ(byte, 0x81);
+    ASSERT_TRUE(port_->Read(&byte, 1));
+    EXPECT_EQ(byte, 0x80);
+    EXPECT_FALSE(port_->Read(&byte, 1));
+    EXPECT_EQ(port_->ErrorText(), "SOCKET Error (LAN error), WSAGetLastError() 10060");
+}
+
+TEST_F(SyncLanTest, ReadOfMoreThanIsBufferedFailsAtOnceAndKeepsTheBytes) {
+    auto client = connectAndAccept();
+    ASSERT_TRUE(client->send({0x05}));
+    pollUntil([](const SyncPollResult& r) { return r.count == 1; });
+    uint8_t bytes[2] = {};
+    EXPECT_FALSE(port_->Read(bytes, 2));
+    EXPECT_EQ(port_->Errors().socketError, kSocketErrorTimedOut);
+    ASSERT_TRUE(port_->Read(bytes, 1));
+    EXPECT_EQ(bytes[0], 0x05);
+}
+
+TEST_F(SyncLanTest, SentBytesReachTheClientInOrder) {
+    auto client = connectAndAccept();
+    const uint8_t reply[] = {0x84, 0x01, 0x0A, 0x00};
+    ASSERT_TRUE(port_->Send(reply, sizeof(reply))) << port_->ErrorText();
+    EXPECT_EQ(client->receive(4), std::vector<uint8_t>(reply, reply + 4));
+}
+
+TEST_F(SyncLanTest, AClientThatClosesSendsThePortBackToListening) {
+    auto first = connectAndAccept();
+    ASSERT_TRUE(first->send({0x01}));
+    pollUntil([](const SyncPollResult& r) { return r.count == 1; });
+    first->close();
+    SyncPollResult result = pollUntil([&](const SyncPollResult&) { return !port_->IsUsable(); });
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.count, 0u);
+    EXPECT_FALSE(port_->IsUsable());
+
+    auto second = connectAndAccept();
+    ASSERT_TRUE(second->send({0x83}));
+    EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
+    uint8_t byte = 0;
+    ASSERT_TRUE(port_->Read(&byte, 1));
+    EXPECT_EQ(byte, 0x83); // nothing left over from the first client
+}
+
+TEST_F(SyncLanTest, SendingToAClientThatWentAwayFailsWithoutKillingTheProcess) {
+    auto client = connectAndAccept();
+    client->close();
+    const uint8_t code = 0x10;
+    bool failed = false;
+    for (int i = 0; i < 200 && !failed; ++i) {
+        failed = !port_->Send(&code, 1); // the first sends may still be taken
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(port_->Errors().socketError == EPIPE || port_->Errors().socketError == ECONNRESET)
+        << port_->ErrorText();
+}
+
+TEST_F(SyncLanTest, ASecondClientIsTurnedAwayAndTheFirstKeepsTheLink) {
+    auto first = connectAndAccept();
+    auto second = connect();
+    // The newcomer is accepted and closed at once: it reads the end.
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        EXPECT_TRUE(port_->Poll().ok());
+        ended = second->endedWithin(10);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(port_->IsUsable());
+    ASSERT_TRUE(first->send({0x80}));
+    EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
+    const uint8_t code = 0x84;
+    ASSERT_TRUE(port_->Send(&code, 1));
+    EXPECT_EQ(first->receive(1), std::vector<uint8_t>{0x84});
+}
+
+TEST_F(SyncLanTest, DiscardInputDropsWhatIsBuffered) {
+    auto client = connectAndAccept();
+    ASSERT_TRUE(client->send({1, 2, 3}));
+    pollUntil([](const SyncPollResult& r) { return r.count == 3; });
+    EXPECT_TRUE(port_->DiscardInput());
+    EXPECT_EQ(port_->Poll().count, 0u);
+    uint8_t byte = 0;
+    EXPECT_FALSE(port_->Read(&byte, 1));
+}
+
+TEST_F(SyncLanTest, AFloodFillsTheBufferAndPollFailsWithoutBlocking) {
+    auto client = connectAndAccept();
+    const std::vector<uint8_t> flood(200000, 0x42);
+    std::thread sender([&] { client->send(flood); });
+    SyncPollResult result = pollUntil([](const SyncPollResult& r) { return !r.ok(); });
+    EXPECT_EQ(result.status, kSyncPollFailed);
+    EXPECT_EQ(result.count, 0u);
+    EXPECT_EQ(port_->ErrorText(), "SOCKET Error (LAN error), WSAGetLastError() 10055");
+    // Reading makes room again; everything arrives in order.
+    size_t received = 0;
+    std::vector<uint8_t> chunk(SyncLanTransport::kBufferSize);
+    while (received < flood.size()) {
+        SyncPollResult r = port_->Poll();
+        uint32_t take = r.ok() ? r.count : SyncLanTransport::kBufferSize;
+        if (take == 0)
+            continue;
+        ASSERT_TRUE(port_->Read(chunk.data(), take));
+        for (uint32_t i = 0; i < take; ++i)
+            ASSERT_EQ(chunk[i], 0x42);
+        received += take;
+    }
+    sender.join();
+    EXPECT_EQ(received, flood.size());
+}
+
+TEST_F(SyncLanTest, AResetClientFailsOnePollAtMostAndANewClientIsServed) {
+    auto client = connectAndAccept();
+    ASSERT_TRUE(client->send({9}));
+    pollUntil([](const SyncPollResult& r) { return r.count == 1; });
+    client->reset();
+    int failures = 0;
+    pollUntil([&](const SyncPollResult& r) {
+        failures += r.ok() ? 0 : 1;
+        return !port_->IsUsable();
+    });
+    EXPECT_LE(failures, 1);
+    EXPECT_FALSE(port_->IsUsable());
+    auto next = connectAndAccept();
+    EXPECT_TRUE(port_->IsUsable());
+}
+
+TEST_F(SyncLanTest, ClientsThatConnectAndResetBeforeBeingAcceptedLeaveThePortListening) {
+    for (int i = 0; i < 20; ++i) {
+        auto client = connect();
+        client->reset();
+    }
+    // Each is accepted, found reset and found gone in a few polls.
+    for (int i = 0; i < 200; ++i)
+        port_->Poll();
+    EXPECT_FALSE(port_->IsUsable());
+    auto client = connectAndAccept();
+    ASSERT_TRUE(client->send({0x80}));
+    EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
+}
+
+TEST_F(SyncLanTest, AFailedBindShowsTheSocketErrorInDecimal) {
+    auto rival = makePort(port_->ListeningPort());
+    EXPECT_FALSE(rival->Open(kQueue, kQueue));
+    EXPECT_EQ(rival->ErrorText(), "SOCKET Error (LAN error), WSAGetLastError() 98"); // EADDRINUSE
+    EXPECT_FALSE(rival->Poll().ok());
+    EXPECT_FALSE(rival->IsUsable());
+}
+
+TEST_F(SyncLanTest, CloseStopsListeningAndIsHarmlessTwice) {
+    uint16_t listened = port_->ListeningPort();
+    port_->Close();
+    port_->Close();
+    EXPECT_FALSE(port_->Poll().ok());
+    test::LoopbackClient client(listened);
+    EXPECT_FALSE(client.connected());
+}
+
+} // namespace
+} // namespace vokarin

@@ -1,0 +1,120 @@
+// vokarin-tool check, dump and write, run as the real program.
+#include "platform/cp1251.h"
+#include "protocol/protocol_edit.h"
+#include "support/temp_dir.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace vokarin;
+using vokarin::test::readFile;
+using vokarin::test::runCommand;
+using vokarin::test::shellQuote;
+using vokarin::test::TempDir;
+
+namespace {
+
+int tool(const std::string& args, std::string* out) {
+    return runCommand(shellQuote(VOKARIN_TOOL_PATH) + " " + args + " 2>/dev/null", out);
+}
+
+const std::string kProtocol = "TaskName \"" + utf8ToCp1251("Тест") +
+                              "\"\r\n"
+                              "StimuliList\r\n"
+                              "  Image P1 pics\\p1.bmp\r\n"
+                              "  Text X1 0\r\n"
+                              "EndStimuli\r\n"
+                              "Trial TR1 500\r\n"
+                              "  P1 1 100\r\n"
+                              "EndTrial\r\n"
+                              "PsyTest 800x600xHiColor Center 3\r\n"
+                              "  TR1 200 7\r\n"
+                              "  Wait 50\r\n"
+                              "EndTest\r\n"
+                              "ResponseProcessing\r\n"
+                              "  \"R1\" 1 100 900 VK_SPACE Press None None 7\r\n"
+                              "EndProcessing\r\n";
+
+} // namespace
+
+TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessage) {
+    TempDir dir;
+    std::string out;
+    EXPECT_EQ(tool("check " + shellQuote(dir.write("GOOD.PRO", kProtocol)), &out), 0);
+    EXPECT_EQ(out, "OK\n");
+
+    EXPECT_EQ(tool("check " + shellQuote(dir.write("BAD.PRO", "StimuliList\nTone\n")), &out), 1);
+    EXPECT_EQ(out, "Некоррекстный параметр 1 в строке 1!\n");
+
+    std::string missing = dir.file("NONE.PRO");
+    EXPECT_EQ(tool("check " + shellQuote(missing), &out), 1);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "Не могу прочитать файл " + missing);
+}
+
+TEST(ToolProtocol, WrongUsageExitsWithTwo) {
+    for (const char* args :
+         {"check", "check a b", "dump", "write a", "write a b --fix", "write a b c --correct"})
+        EXPECT_EQ(tool(args, nullptr), 2) << args;
+}
+
+TEST(ToolProtocol, DumpPrintsTheModelAsJson) {
+    TempDir dir;
+    std::string pro = dir.write("D.PRO", kProtocol);
+    std::string ptl(32, '\0');
+    ptl[2] = 1;
+    ptl[4] = 1;
+    TextFont font = defaultTextFont();
+    TextItem item = defaultTextItem("X1");
+    std::strcpy(item.lines[0], "say \"hi\"\t\\");
+    std::strcpy(item.lines[1], utf8ToCp1251("Ёж").c_str());
+    item.colour = 0xFF;
+    ptl.append(reinterpret_cast<const char*>(&font), sizeof font);
+    ptl.append(reinterpret_cast<const char*>(&item), sizeof item);
+    dir.write("D.PTL", ptl);
+
+    std::string out;
+    ASSERT_EQ(tool("dump " + shellQuote(pro), &out), 0);
+    EXPECT_EQ(out,
+              "{\"name\":\"Тест\",\"videoMode\":5,\"placement\":1,\"borderColour\":3,"
+              "\"textsLoaded\":true,"
+              "\"stimuli\":[{\"name\":\"P1\",\"kind\":9,\"file\":\"pics\\\\p1.bmp\",\"code\":0},"
+              "{\"name\":\"X1\",\"kind\":11,\"file\":\"\",\"code\":0}],"
+              "\"trials\":[{\"name\":\"TR1\",\"duration\":500,"
+              "\"slots\":[{\"stimulus\":0,\"start\":1,\"duration\":100}]}],"
+              "\"commands\":[{\"type\":0,\"reference\":0,\"label\":7,\"interval\":200},"
+              "{\"type\":3,\"reference\":0,\"label\":0,\"interval\":50}],"
+              "\"rules\":[{\"name\":\"R1\",\"stimulus\":1,\"key1\":32,\"type1\":1,\"key2\":0,"
+              "\"type2\":0,\"min\":100,\"max\":900,\"labels\":[7]}],"
+              "\"fonts\":[{\"height\":-64,\"width\":0,\"escapement\":0,\"orientation\":0,"
+              "\"weight\":400,\"italic\":0,\"underline\":0,\"strikeOut\":0,\"charSet\":0,"
+              "\"outPrecision\":3,\"clipPrecision\":2,\"quality\":1,\"pitchAndFamily\":18,"
+              "\"faceName\":\"Times New Roman\"}],"
+              "\"textItems\":[{\"name\":\"X1\",\"lines\":[\"say \\\"hi\\\"\\u0009\\\\\","
+              "\"Ёж\",\"\",\"\",\"\",\"\",\"\",\"\"],\"left\":0,\"top\":0,\"width\":100,"
+              "\"height\":100,\"hAlign\":2,\"vAlign\":2,\"colour\":255,\"font\":0}]}\n");
+}
+
+TEST(ToolProtocol, WriteWritesTheProtocolAndItsPtl) {
+    TempDir dir;
+    std::string in = dir.write("IN.PRO", kProtocol);
+    std::string out;
+    ASSERT_EQ(tool("write " + shellQuote(in) + " " + shellQuote(dir.file("OUT.PRO")), &out), 0);
+    EXPECT_EQ(out, "");
+    std::string written = readFile(dir.file("OUT.PRO"));
+    EXPECT_EQ(written.rfind("TaskName \"" + utf8ToCp1251("Тест") + "\"\r\n\r\nStimuliList\r\n", 0),
+              0u);
+    EXPECT_EQ(readFile(dir.file("OUT.PTL")), std::string(32, '\0'));
+
+    ASSERT_EQ(tool("write " + shellQuote(in) + " " + shellQuote(dir.file("FIX.PRO")) + " --correct",
+                   &out),
+              0);
+    EXPECT_EQ(out, "corrected 4\n");
+    EXPECT_EQ(readFile(dir.file("FIX.PTL")).size(), 32u + 60u + 704u);
+    EXPECT_EQ(tool("check " + shellQuote(dir.file("FIX.PRO")), &out), 0);
+
+    EXPECT_EQ(tool("write " + shellQuote(in) + " " + shellQuote(dir.file("no/OUT.PRO")), &out), 1);
+    EXPECT_EQ(
+        tool("write " + shellQuote(dir.file("NONE.PRO")) + " " + shellQuote(dir.file("X.PRO")),
+             &out),
+        1);
+}

@@ -1,0 +1,251 @@
+#include "app/language_list.h"
+#include "app/main_menu_dialog.h"
+#include "app/sel_lang_dialog.h"
+#include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
+#include "app/vokarin_app_window.h"
+#include "platform/string_table.h"
+#include "support/recording_sink.h"
+#include "ui_support.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QtTest>
+#include <cstring>
+
+using namespace vokarin;
+
+namespace {
+
+struct Installation {
+    QTemporaryDir dir;
+    std::string folder() const { return dir.path().toStdString() + "/"; }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    void withEnglish() const {
+        write("LANGUAGE.CFG", "\"Russian\" builtin ru\r\n\"English\" vokarin_en.qm en\r\n");
+        QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm"),
+                    dir.filePath("vokarin_en.qm"));
+    }
+};
+
+// The int32 at `offset` of a stored record; -1 when the record is missing.
+int32_t storedInt(const char* key, size_t offset) {
+    std::optional<std::vector<uint8_t>> bytes =
+        SettingsStore::fromEnvironment().read(key, "Vokarin");
+    if (!bytes || bytes->size() < offset + 4)
+        return -1;
+    int32_t value = 0;
+    std::memcpy(&value, bytes->data() + offset, 4);
+    return value;
+}
+
+std::vector<uint8_t> stored(const char* key) {
+    return SettingsStore::fromEnvironment().read(key, "Vokarin").value_or(std::vector<uint8_t>{});
+}
+
+QStringList entries(QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void firstStartAsksForTheLanguageAndStoresIt() {
+        struct Case {
+            bool list;
+            int choose;
+            bool ok;
+            QStringList offered;
+            int32_t stored;
+        } cases[] = {
+            {true, 1, true, {"Russian", "English"}, 1},
+            {true, 1, false, {"Russian", "English"}, 1},
+            {false, -1, false, {"Russian", "English"}, 0},
+        };
+        for (const Case& c : cases) {
+            test::ScopedSettingsRoot root;
+            Installation installation;
+            if (c.list)
+                installation.write("LANGUAGE.CFG",
+                                   "\"Russian\" builtin ru\n\"English\" none.qm en\n");
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            QStringList offered;
+            test::whenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<CSelLang*>(modal);
+                QVERIFY(dialog);
+                offered = entries(dialog->languages());
+                if (c.choose >= 0)
+                    dialog->languages()->setCurrentIndex(c.choose);
+                c.ok ? dialog->accept() : dialog->reject();
+            });
+            app.startLanguage();
+            QCOMPARE(offered, c.offered);
+            QCOMPARE(readLanguageIndex(SettingsStore::fromEnvironment()), c.stored);
+            // A translation that does not load keeps the built-in texts.
+            QVERIFY(!app.translated());
+        }
+    }
+
+    void aStoredEnglishIndexLoadsTheTranslation() {
+        test::ScopedSettingsRoot root;
+        Installation installation;
+        installation.withEnglish();
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 1);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        QVERIFY(app.translated());
+        QCOMPARE(app.menu().button(CommandStartNewTest)->text(), QStringLiteral("Start new test"));
+        QCOMPARE(app.menu().button(CommandExit)->text(), QStringLiteral("Exit"));
+    }
+
+    void anIndexOutsideTheListKeepsTheBuiltInTexts() {
+        for (int32_t index : {0, 2, 7}) {
+            test::ScopedSettingsRoot root;
+            Installation installation;
+            installation.withEnglish();
+            writeLanguageIndex(SettingsStore::fromEnvironment(), index);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            QVERIFY(!app.translated());
+            QCOMPARE(app.menu().button(CommandStartNewTest)->text(),
+                     QString::fromUtf8("Начать новый тест"));
+        }
+    }
+
+    void changeLanguageStoresTheChoiceOnOkOnly() {
+        for (bool ok : {true, false}) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            Installation installation;
+            installation.withEnglish();
+            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            test::whenModal([ok](QWidget* modal) {
+                auto* dialog = qobject_cast<CSelLang*>(modal);
+                QVERIFY(dialog);
+                dialog->languages()->setCurrentIndex(1);
+                ok ? dialog->accept() : dialog->reject();
+            });
+            app.menu().button(CommandChangeLanguage)->click();
+            QCOMPARE(readLanguageIndex(SettingsStore::fromEnvironment()), ok ? 1 : 0);
+            if (ok) {
+                QCOMPARE(sink.messages.size(), size_t(1));
+                QCOMPARE(sink.messages[0], loadString(LanguageChangeNotice));
+            } else {
+                QVERIFY(sink.messages.empty());
+            }
+            // The running program keeps its texts.
+            QVERIFY(!app.translated());
+        }
+    }
+
+    void syncSettingsAreStoredOnOkOnly() {
+        test::ScopedSettingsRoot root;
+        Installation installation;
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        app.menu(); // the link settings object stores its settings at once
+        const std::vector<uint8_t> linkBefore = stored("SynchroPorts");
+        QCOMPARE(linkBefore.size(), size_t(64));
+        for (bool ok : {false, true}) {
+            test::whenModal([ok](QWidget* modal) {
+                auto* dialog = qobject_cast<CSynParam*>(modal);
+                QVERIFY(dialog);
+                dialog->findChild<QComboBox*>("baudRate")->setCurrentIndex(9);
+                dialog->findChild<QComboBox*>("markerPosition")->setCurrentIndex(6);
+                ok ? dialog->accept() : dialog->reject();
+            });
+            app.menu().button(CommandSyncSettings)->click();
+            if (!ok) {
+                QCOMPARE(stored("SynchroPorts"), linkBefore);
+                QCOMPARE(stored("SynImage"), std::vector<uint8_t>(64, 0));
+            }
+        }
+        QCOMPARE(storedInt("SynchroPorts", 4), 9); // baud rate index
+        QCOMPARE(storedInt("SynImage", 0), 6);     // marker position
+    }
+
+    void theTestSignalPortIsStoredOnOkOnly() {
+        test::ScopedSettingsRoot root;
+        Installation installation;
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        const std::pair<int, bool> steps[] = {{3, true}, {5, false}, {0, true}};
+        const int32_t expected[] = {3, 3, 0};
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            const auto [choice, ok] = steps[i];
+            int shown = -1;
+            test::whenModal([&shown, choice, ok](QWidget* modal) {
+                auto* dialog = qobject_cast<SynTest*>(modal);
+                QVERIFY(dialog);
+                shown = dialog->ports()->currentIndex();
+                dialog->ports()->setCurrentIndex(choice);
+                ok ? dialog->accept() : dialog->reject();
+            });
+            app.menu().button(CommandTestSignalPort)->click();
+            QCOMPARE(shown, i == 0 ? 0 : expected[i - 1]);
+            QCOMPARE(storedInt("LPTPorts", 0), expected[i]);
+        }
+    }
+
+    void chooseDatabaseMakesAMissingTableAndStoresItsPath() {
+        struct Case {
+            bool pick;
+            MessageAnswer create;
+            bool stored;
+        } cases[] = {{true, MessageAnswer::Ok, true},
+                     {true, MessageAnswer::Cancel, false},
+                     {false, MessageAnswer::Ok, false}};
+        for (const Case& c : cases) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            sink.answer = c.create;
+            Installation installation;
+            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            const QString database = installation.dir.filePath("lab/runs.dbf");
+            QDir(installation.dir.path()).mkdir("lab");
+            test::whenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                QVERIFY(dialog);
+                if (!c.pick) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->selectFile(database);
+                static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+            });
+            app.menu().button(CommandChooseDatabase)->click();
+            QCOMPARE(sink.messages.size(), size_t(c.pick ? 1 : 0)); // "... Создать?"
+            QCOMPARE(QFileInfo(database).size(), c.stored ? 4386 : 0);
+            QFile settings(installation.dir.filePath("VKRBASE.CFG"));
+            QCOMPARE(settings.exists(), c.stored);
+            if (c.stored) {
+                QVERIFY(settings.open(QIODevice::ReadOnly));
+                const QByteArray bytes = settings.readAll();
+                QCOMPARE(bytes.size(), 722);
+                QCOMPARE(QByteArray(bytes.constData()), QFile::encodeName(database));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ApplicationTest)
+#include "test_application.moc"

@@ -1,0 +1,39 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void aBadProgramFolderOrArgumentIsAUsageError() {
+        QTemporaryDir dir;
+        const QString tooLong = dir.path() + "/" + QString(300, QChar('d'));
+        const QStringList cases[] = {
+            {"--home", dir.path() + "/missing"},
+            {"--home", tooLong},
+            {"--home", dir.path(), "--colour", "blue"},
+        };
+        for (const QStringList& args : cases) {
+            QProcess vokarin;
+            vokarin.setProcessChannelMode(QProcess::SeparateChannels);
+            vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"), args);
+            QVERIFY(vokarin.waitForFinished(20000));
+            QCOMPARE(vokarin.exitCode(), 2);
+            QVERIFY(!vokarin.readAllStandardError().isEmpty());
+        }
+    }
+
+    void homeFromTheEnvironmentIsUsedWhenNoOptionIsGiven() {
+        QProcess vokarin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOKARIN_HOME", "/nonexistent/vokarin-home");
+        vokarin.setProcessEnvironment(env);
+        vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"), {});
+        QVERIFY(vokarin.waitForFinished(20000));
+        QCOMPARE(vokarin.exitCode(), 2);
+        QVERIFY(vokarin.readAllStandardError().contains("/nonexistent/vokarin-home/"));
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "test_command_line.moc"

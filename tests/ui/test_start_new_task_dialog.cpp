@@ -1,0 +1,119 @@
+#include "app/start_new_task_dialog.h"
+#include "platform/string_table.h"
+#include "support/recording_sink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+using namespace vokarin;
+
+namespace {
+
+StartNewTask twoTests() {
+    StartNewTask task;
+    task.header.date = "07/03/2024";
+    task.header.time = "09:05:02";
+    task.testNames = {"One", "\xD2\xE5\xF1\xF2"}; // "Тест" in Windows-1251
+    return task;
+}
+
+template <class T> T* child(QWidget& parent, const char* name) {
+    T* widget = parent.findChild<T*>(name);
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+} // namespace
+
+class StartNewTaskDialogTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void firstStartShowsEmptySubjectAndMale() {
+        CStartNewTask dialog(twoTests());
+        QCOMPARE(child<QComboBox>(dialog, "test")->count(), 2);
+        QCOMPARE(child<QComboBox>(dialog, "test")->itemText(1), QString::fromUtf8("Тест"));
+        QCOMPARE(child<QComboBox>(dialog, "test")->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(dialog, "sex")->currentText(), QString::fromUtf8("М"));
+        QCOMPARE(child<QLineEdit>(dialog, "subject")->text(), QString());
+        QCOMPARE(child<QLineEdit>(dialog, "date")->text(), QStringLiteral("07/03/2024"));
+        QCOMPARE(child<QLineEdit>(dialog, "time")->text(), QStringLiteral("09:05:02"));
+        QVERIFY(child<QCheckBox>(dialog, "singleTrial")->isChecked());
+    }
+
+    void editLimitsAreThoseOfTheRunHeader() {
+        CStartNewTask dialog(twoTests());
+        const std::pair<const char*, int> limits[] = {
+            {"date", 10}, {"time", 8}, {"subject", 63}, {"birthDate", 10}};
+        for (const auto& [name, limit] : limits)
+            QCOMPARE(child<QLineEdit>(dialog, name)->maxLength(), limit);
+        child<QPlainTextEdit>(dialog, "notes")->setPlainText(QString(300, QChar('n')));
+        QCOMPARE(child<QPlainTextEdit>(dialog, "notes")->toPlainText().size(), 255);
+    }
+
+    void okHandsBackTheEditedRunHeader() {
+        CStartNewTask dialog(twoTests());
+        child<QComboBox>(dialog, "test")->setCurrentIndex(1);
+        child<QComboBox>(dialog, "sex")->setCurrentIndex(1);
+        child<QLineEdit>(dialog, "subject")->setText(QString::fromUtf8("Иванов"));
+        child<QLineEdit>(dialog, "birthDate")->setText(QStringLiteral("02/02/1990"));
+        child<QPlainTextEdit>(dialog, "notes")->setPlainText(QStringLiteral("line 1\nline 2"));
+        child<QCheckBox>(dialog, "singleTrial")->setChecked(false);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const StartNewTask& task = dialog.task();
+        QCOMPARE(task.testIndex, 1);
+        QCOMPARE(task.header.testName, std::string("\xD2\xE5\xF1\xF2"));
+        QCOMPARE(task.header.sex, std::string("F"));
+        QCOMPARE(task.header.subjectName, std::string("\xC8\xE2\xE0\xED\xEE\xE2"));
+        QCOMPARE(task.header.birthDate, std::string("02/02/1990"));
+        QCOMPARE(task.header.notes, std::string("line 1\r\nline 2"));
+        QCOMPARE(task.header.date, std::string("07/03/2024"));
+        QVERIFY(!task.singleTrial);
+    }
+
+    void anEmptyTestListGivesTestNumberMinusOne() {
+        StartNewTask task = twoTests();
+        task.testNames.clear();
+        task.header.testName = "previous";
+        CStartNewTask dialog(task);
+        dialog.accept();
+        QCOMPARE(dialog.task().testIndex, -1);
+        QCOMPARE(dialog.task().header.testName, std::string("previous"));
+    }
+
+    void aSingleTrialFileThatCannotBeCreatedKeepsTheDialogOpen() {
+        test::RecordingMessageSink sink;
+        QTemporaryDir dir;
+        const std::string missing = dir.path().toStdString() + "/no/such/trials.txt";
+        CStartNewTask dialog(twoTests());
+        dialog.show();
+        child<QLineEdit>(dialog, "singleTrialFile")->setText(QString::fromStdString(missing));
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QCOMPARE(sink.messages[0], formatStringId(CannotOpenFile, missing));
+    }
+
+    void anExistingSingleTrialFileIsDeletedAtOk() {
+        test::RecordingMessageSink sink;
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/trials.txt";
+        std::ofstream(path) << "old rows\n";
+        CStartNewTask dialog(twoTests());
+        child<QLineEdit>(dialog, "singleTrialFile")->setText(QString::fromStdString(path));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        QVERIFY(sink.messages.empty());
+        QCOMPARE(dialog.task().singleTrialFile, path);
+    }
+};
+
+QTEST_MAIN(StartNewTaskDialogTest)
+#include "test_start_new_task_dialog.moc"
