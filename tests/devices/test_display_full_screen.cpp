@@ -174,6 +174,31 @@ TEST(FullScreenDisplay, FlipExchangesThePagesAndRecordsItsCompletion) {
     EXPECT_EQ(display.CanFlip(), CanFlipResult::NoPage);
 }
 
+// Drawing on this thread while the presenter shows pages: every flip is
+// counted once, completions go forward, and drawing into the visible page
+// right after a flip does not hold the next flip back once it is shown.
+TEST(FullScreenDisplay, FlipsInARowWhileDrawing) {
+    MonotonicClock clock;
+    CFullScreenDisplay display(clock);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(800, 600, 32), SetModeResult::Ok);
+    int64_t previous = 0;
+    for (uint8_t i = 1; i <= 20; ++i) {
+        ASSERT_EQ(display.FillHidden(Rect{0, 0, 800, 600}, Colour{i, 0, 0}), DrawResult::Ok);
+        display.waitUntilPresented();
+        ASSERT_EQ(display.CanFlip(), CanFlipResult::Yes);
+        ASSERT_EQ(display.Flip(), FlipResult::Ok);
+        ASSERT_EQ(display.FillVisible(Rect{0, 0, 10, 10}, kBlue), DrawResult::Ok);
+        ASSERT_EQ(display.FillHidden(Rect{0, 0, 800, 600}, kBlack), DrawResult::Ok);
+        display.waitUntilPresented();
+        const FlipCompletion completion = display.lastFlipCompletion();
+        EXPECT_EQ(completion.flip, i);
+        EXPECT_GE(completion.microseconds, previous);
+        previous = completion.microseconds;
+    }
+    display.Close();
+}
+
 TEST(FullScreenDisplay, PrepareVisualDrawsIntoTheHiddenPage) {
     MonotonicClock clock;
     CFullScreenDisplay display(clock);
