@@ -10,14 +10,14 @@
 // refused, so a flip never queues behind an unfinished one.
 #pragma once
 
-#include "devices/display.h"
+#include "devices/display_paged.h"
 #include "platform/clock.h"
 
 #include <memory>
 
 namespace vokarin {
 
-class CFullScreenDisplay final : public Display {
+class CFullScreenDisplay final : public PagedDisplay {
   public:
     // `clock` stamps the flip completions; it must be safe to read from the
     // presenter thread (the monotonic clock is).
@@ -29,32 +29,23 @@ class CFullScreenDisplay final : public Display {
     OpenResult Open() override;
     SetModeResult SetMode(int width, int height, int bits) override;
     void Close() override;
-
-    DrawResult FillVisible(const Rect& rect, Colour colour) override;
-    DrawResult FillHidden(const Rect& rect, Colour colour) override;
-    DrawResult DrawToHidden(const Bitmap& bitmap, ImagePlacement placement, Colour fill) override;
-    DrawResult DrawToVisible(const Bitmap& bitmap, ImagePlacement placement) override;
-    DrawResult BlitToHidden(const Bitmap& bitmap, int x, int y) override;
-
     CanFlipResult CanFlip() override;
     FlipResult Flip() override;
-    DrawResult WriteVisible(int x, int y, std::string_view text) override;
-
-    int width() const override;
-    int height() const override;
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
 
     // The bits per pixel of the last SetMode request.
     int requestedBits() const;
-    // The page the next flip shows (empty before SetMode); read it only on
-    // the thread that draws.
-    const Bitmap& hiddenPage() const;
     // Waits until every requested swap has completed (tests and tools; the
     // runner never waits).
     void waitUntilPresented();
 
   private:
+    // The visible page is guarded while it is drawn into, then shown again.
+    void beginVisibleDrawing() override;
+    void endVisibleDrawing() override;
+    void closeWindow();
+
     struct State;
     std::unique_ptr<State> state_;
 };
