@@ -8,21 +8,15 @@ namespace vokarin {
 
 int prepareImageVisual(Display& display, const Bitmap& image, ImagePlacement placement,
                        Colour border) {
-    const int width = display.width();
-    const int height = display.height();
-    const Bitmap* shown = &image;
-    std::optional<Bitmap> composed;
-    if (image.width() != width && image.height() != height) {
-        composed = Bitmap::make(width, height, border);
-        if (!composed) {
-            return 0;
-        }
-        placeOnPage(*composed, image, placement, border);
-        shown = &*composed;
-    }
-    return display.DrawToHidden(*shown, ImagePlacement::FitToPage, border) == DrawResult::Ok
-               ? 0
-               : kPrepareVisualFailed;
+    // Placing the picture on a border-coloured page of the screen's size and
+    // copying that page gives the same pixels as placing it straight into
+    // the hidden page with the border as fill (a picture that leaves part of
+    // the page uncovered is narrower or lower than the page), without the
+    // page-sized temporary.
+    const bool bothSidesDiffer =
+        image.width() != display.width() && image.height() != display.height();
+    const ImagePlacement shown = bothSidesDiffer ? placement : ImagePlacement::FitToPage;
+    return display.DrawToHidden(image, shown, border) == DrawResult::Ok ? 0 : kPrepareVisualFailed;
 }
 
 int prepareTextVisual(Display& display, const TextItem& item, const FontCache* fonts,
