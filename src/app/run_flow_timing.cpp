@@ -82,25 +82,6 @@ class CodeReceiver {
     std::vector<int64_t> stamps_;
 };
 
-class TimingDevices final : public RunnerDeviceFactory {
-  public:
-    TimingDevices(ProductDeviceFactory& product, std::unique_ptr<SyncLink> link)
-        : product_(product), link_(std::move(link)) {}
-    Clock& clock() override { return product_.clock(); }
-    const SettingsStore& settings() override { return product_.settings(); }
-    std::unique_ptr<TestSignalLines> makeTestSignalLines(const std::string& owner) override {
-        return product_.makeTestSignalLines(owner);
-    }
-    std::unique_ptr<SyncLink> makeSyncLink(const std::string&) override { return std::move(link_); }
-    std::unique_ptr<SoundDevice> makeSoundDevice() override { return product_.makeSoundDevice(); }
-    std::unique_ptr<Display> makeDisplay() override { return product_.makeDisplay(); }
-    std::unique_ptr<ResponseInput> makeInput() override { return product_.makeInput(); }
-
-  private:
-    ProductDeviceFactory& product_;
-    std::unique_ptr<SyncLink> link_;
-};
-
 // The heavy trial: six pictures with offsets and two 1 s sounds.
 Trial heavyTrial() {
     Trial t;
@@ -228,7 +209,7 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
         }
     std::vector<int64_t> sends;
     sends.reserve(static_cast<size_t>(trials) * 3);
-    TimingDevices devices(product, std::make_unique<PreconnectedLink>(port, clock, sends));
+    LinkedDeviceFactory devices(product, std::make_unique<PreconnectedLink>(port, clock, sends));
 
     const Protocol protocol = timingProtocol(trials, heavy);
     CTaskRunner runner(devices, [&protocol](const std::string&, const TestEntry&, Protocol& out) {

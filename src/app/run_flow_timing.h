@@ -8,10 +8,12 @@
 
 #include "platform/clock.h"
 #include "runner/run_result.h"
+#include "runner/runner_devices.h"
 #include "sync/sync_link.h"
 #include "sync/sync_port.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,17 @@ class PreconnectedLink final : public SyncLink {
     SyncPort& port_;
     Clock& clock_;
     std::vector<int64_t>& sends_;
+};
+
+// The devices of `base` with `link` (made once) as the synchronisation link.
+class LinkedDeviceFactory final : public ForwardingDeviceFactory {
+  public:
+    LinkedDeviceFactory(RunnerDeviceFactory& base, std::unique_ptr<SyncLink> link)
+        : ForwardingDeviceFactory(base), link_(std::move(link)) {}
+    std::unique_ptr<SyncLink> makeSyncLink(const std::string&) override { return std::move(link_); }
+
+  private:
+    std::unique_ptr<SyncLink> link_;
 };
 
 struct Percentiles {

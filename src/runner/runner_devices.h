@@ -4,18 +4,19 @@
 // port and synchronisation port; the runner's tests make scripted ones.
 #pragma once
 
+#include "devices/display.h"
+#include "devices/response_input.h"
+#include "devices/sound_device.h"
+#include "devices/test_signal_lines.h"
+#include "sync/sync_link.h"
+
 #include <memory>
 #include <string>
 
 namespace vokarin {
 
 class Clock;
-class Display;
-class ResponseInput;
 class SettingsStore;
-class SoundDevice;
-class SyncLink;
-class TestSignalLines;
 
 class RunnerDeviceFactory {
   public:
@@ -31,6 +32,27 @@ class RunnerDeviceFactory {
     virtual std::unique_ptr<SoundDevice> makeSoundDevice() = 0;
     virtual std::unique_ptr<Display> makeDisplay() = 0;
     virtual std::unique_ptr<ResponseInput> makeInput() = 0;
+};
+
+// Takes every device from another factory; a subclass replaces what differs
+// (the timing self-test its link, tests their input).
+class ForwardingDeviceFactory : public RunnerDeviceFactory {
+  public:
+    explicit ForwardingDeviceFactory(RunnerDeviceFactory& base) : base_(base) {}
+    Clock& clock() override { return base_.clock(); }
+    const SettingsStore& settings() override { return base_.settings(); }
+    std::unique_ptr<TestSignalLines> makeTestSignalLines(const std::string& owner) override {
+        return base_.makeTestSignalLines(owner);
+    }
+    std::unique_ptr<SyncLink> makeSyncLink(const std::string& owner) override {
+        return base_.makeSyncLink(owner);
+    }
+    std::unique_ptr<SoundDevice> makeSoundDevice() override { return base_.makeSoundDevice(); }
+    std::unique_ptr<Display> makeDisplay() override { return base_.makeDisplay(); }
+    std::unique_ptr<ResponseInput> makeInput() override { return base_.makeInput(); }
+
+  private:
+    RunnerDeviceFactory& base_;
 };
 
 } // namespace vokarin

@@ -110,51 +110,38 @@ RunResult CTaskRunner::SlaveLoop() {
     }
 }
 
+// Waits for the recording program's start code. The first look finds a start
+// code that came too early; afterwards the link and the input are polled in
+// turn. Two bytes waiting at once are a synchronisation failure.
 RunResult CTaskRunner::WaitSlaveStart() {
-    auto waiting = [this](uint32_t& count) {
+    for (bool first = true;; first = false) {
         const SyncPollResult poll = sync_->Poll();
-        count = poll.count;
-        return poll.ok();
-    };
-    uint32_t count = 0;
-    if (!waiting(count))
-        return RunResult::SyncPortFailed;
-    char text[64];
-    if (count > 1) {
-        std::snprintf(text, sizeof text, "More then 1 byte. First stage(%d)",
-                      static_cast<int>(count));
-        setDetail(text);
-        return RunResult::TimingError;
-    }
-    if (count == 1) {
-        uint8_t b = 0;
-        if (!sync_->Read(&b, 1))
+        if (!poll.ok())
             return RunResult::SyncPortFailed;
-        if (isStopByte(b))
-            return RunResult::Stopped;
-        if (b == byteOf(SlaveByte::StartTrial)) {
-            setDetail("Start code is already recieved. First stage");
-            return RunResult::TimingError;
-        }
-    }
-    for (;;) {
-        if (!waiting(count))
-            return RunResult::SyncPortFailed;
-        if (count > 1) {
-            std::snprintf(text, sizeof text, "More then 1 byte. Second stage (%d)",
-                          static_cast<int>(count));
+        if (poll.count > 1) {
+            char text[64];
+            std::snprintf(text, sizeof text,
+                          first ? "More then 1 byte. First stage(%d)"
+                                : "More then 1 byte. Second stage (%d)",
+                          static_cast<int>(poll.count));
             setDetail(text);
             return RunResult::TimingError;
         }
-        if (count == 1) {
+        if (poll.count == 1) {
             uint8_t b = 0;
             if (!sync_->Read(&b, 1))
                 return RunResult::SyncPortFailed;
             if (isStopByte(b))
                 return RunResult::Stopped;
-            if (b == byteOf(SlaveByte::StartTrial))
-                return RunResult::Completed;
+            if (b == byteOf(SlaveByte::StartTrial)) {
+                if (!first)
+                    return RunResult::Completed;
+                setDetail("Start code is already recieved. First stage");
+                return RunResult::TimingError;
+            }
         }
+        if (first)
+            continue; // the input is polled from the second look on
         const int code = input_->Poll();
         noteFlipCompletions();
         if (code == kEscapeEvent)
@@ -190,6 +177,32 @@ RunResult CTaskRunner::sendReply(const uint8_t* bytes, size_t n, const char* wha
     return RunResult::SyncPortFailed;
 }
 
+// A reply piece by piece, each with the text that names it when its send
+// fails ("... Write Nmb" pieces also name their size).
+struct ReplyPiece {
+    const std::vector<uint8_t>* bytes;
+    const char* what;
+};
+
+RunResult CTaskRunner::sendPieces(std::initializer_list<ReplyPiece> pieces,
+                                  const std::vector<std::vector<uint8_t>>* more,
+                                  const char* moreWhat) {
+    const uint8_t ack = byteOf(SlaveByte::Ack);
+    if (RunResult r = sendReply(&ack, 1, "Write Code 132, Write Nmb 1", false);
+        r != RunResult::Completed)
+        return r;
+    for (const ReplyPiece& piece : pieces)
+        if (RunResult r = sendReply(piece.bytes->data(), piece.bytes->size(), piece.what, true);
+            r != RunResult::Completed)
+            return r;
+    if (more)
+        for (const std::vector<uint8_t>& bytes : *more)
+            if (RunResult r = sendReply(bytes.data(), bytes.size(), moreWhat, true);
+                r != RunResult::Completed)
+                return r;
+    return RunResult::Completed;
+}
+
 RunResult CTaskRunner::DescribeTest(int index) {
     if (RunResult r = readTestProtocol(index, SlaveByte::ProtocolUnreadable);
         r != RunResult::Completed)
@@ -198,27 +211,10 @@ RunResult CTaskRunner::DescribeTest(int index) {
     const TestDescriptionReply reply =
         encodeTestDescriptionReply(description.sequence, description.trials);
     protocol_.reset();
-    const uint8_t ack = byteOf(SlaveByte::Ack);
-    if (RunResult r = sendReply(&ack, 1, "Write Code 132, Write Nmb 1", false);
-        r != RunResult::Completed)
-        return r;
-    if (RunResult r =
-            sendReply(reply.header.data(), reply.header.size(), "Write Code 1003, Write Nmb", true);
-        r != RunResult::Completed)
-        return r;
-    if (RunResult r = sendReply(reply.sequence.data(), reply.sequence.size(),
-                                "Write Code 1004, Write Nmb", true);
-        r != RunResult::Completed)
-        return r;
-    if (RunResult r =
-            sendReply(reply.trials.data(), reply.trials.size(), "Write Code 1005, Write Nmb", true);
-        r != RunResult::Completed)
-        return r;
-    for (const std::vector<uint8_t>& slots : reply.slots)
-        if (RunResult r = sendReply(slots.data(), slots.size(), "Write Code 1006, Write Nmb", true);
-            r != RunResult::Completed)
-            return r;
-    return RunResult::Completed;
+    return sendPieces({{&reply.header, "Write Code 1003, Write Nmb"},
+                       {&reply.sequence, "Write Code 1004, Write Nmb"},
+                       {&reply.trials, "Write Code 1005, Write Nmb"}},
+                      &reply.slots, "Write Code 1006, Write Nmb");
 }
 
 RunResult CTaskRunner::ListTests() {
@@ -226,16 +222,9 @@ RunResult CTaskRunner::ListTests() {
     for (size_t i = 0; i < std::min(tests_.count(), kRunnableTests); ++i)
         names.push_back(tests_.entry(i).name);
     const TestListReply reply = encodeTestListReply(names);
-    const uint8_t ack = byteOf(SlaveByte::Ack);
-    if (RunResult r = sendReply(&ack, 1, "Write Code 132, Write Nmb 1", false);
-        r != RunResult::Completed)
-        return r;
-    if (RunResult r =
-            sendReply(reply.header.data(), reply.header.size(), "Write Code 1001, Write Nmb", true);
-        r != RunResult::Completed)
-        return r;
-    return sendReply(reply.entries.data(), reply.entries.size(), "Write Code 1002, Write Nmb",
-                     true);
+    return sendPieces({{&reply.header, "Write Code 1001, Write Nmb"},
+                       {&reply.entries, "Write Code 1002, Write Nmb"}},
+                      nullptr, nullptr);
 }
 
 void CTaskRunner::ShowMessage(RunResult result) {

@@ -390,6 +390,20 @@ int CTaskRunner::prepareStimulus(int stimulusIndex) {
     return 0;
 }
 
+// The picture by the protocol's placement with the marker, shown, and again
+// into the page that has just been hidden, so that both pages hold it.
+RunResult CTaskRunner::showOnBothPages(const Bitmap& picture) {
+    const Colour border = borderColour(*protocol_);
+    for (int page = 0; page < 2; ++page) {
+        if (display_->DrawToHidden(picture, protocol_->placement, border) != DrawResult::Ok)
+            return RunResult::DisplayFailed;
+        drawMarker(markerPhase_);
+        if (page == 0)
+            flipPage(); // its result is not used
+    }
+    return RunResult::Completed;
+}
+
 RunResult CTaskRunner::ShowPicture(const Command& command) {
     const Stimulus& stimulus = protocol_->stimuli.at(static_cast<size_t>(command.reference));
     if (stimulus.kind != StimulusKind::Image)
@@ -400,14 +414,8 @@ RunResult CTaskRunner::ShowPicture(const Command& command) {
         messageArgument_ = path.substr(0, kPathMax);
         return RunResult::StimulusUnreadable;
     }
-    const Colour border = borderColour(*protocol_);
-    if (display_->DrawToHidden(*picture, protocol_->placement, border) != DrawResult::Ok)
-        return RunResult::DisplayFailed;
-    drawMarker(markerPhase_);
-    flipPage();
-    if (display_->DrawToHidden(*picture, protocol_->placement, border) != DrawResult::Ok)
-        return RunResult::DisplayFailed;
-    drawMarker(markerPhase_);
+    if (RunResult r = showOnBothPages(*picture); r != RunResult::Completed)
+        return r;
     int code = kNoInputEvent;
     while (code != kEscapeEvent && code != kEnterEvent) {
         code = input_->Poll();
@@ -422,7 +430,6 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
     if (stimulus.kind != StimulusKind::Image && stimulus.kind != StimulusKind::Text)
         return RunResult::Completed;
     markerPhase_ = 0;
-    const Colour border = borderColour(*protocol_);
     if (stimulus.kind == StimulusKind::Image) {
         std::shared_ptr<Bitmap> bitmap;
         if (preloaded_) {
@@ -436,15 +443,9 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
             }
             bitmap = std::make_shared<Bitmap>(std::move(*loaded));
         }
-        if (bitmap) {
-            if (display_->DrawToHidden(*bitmap, protocol_->placement, border) != DrawResult::Ok)
-                return RunResult::DisplayFailed;
-            drawMarker(markerPhase_);
-            flipPage();
-            if (display_->DrawToHidden(*bitmap, protocol_->placement, border) != DrawResult::Ok)
-                return RunResult::DisplayFailed;
-            drawMarker(markerPhase_);
-        }
+        if (bitmap)
+            if (RunResult r = showOnBothPages(*bitmap); r != RunResult::Completed)
+                return r;
     } else if (stimulus.kind == StimulusKind::Text) {
         prepareStimulus(command.reference);
         drawMarker(markerPhase_);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ class RunnerDeviceFactory;
 class SyncLink;
 class SyncMarker;
 class TestSignalLines;
+struct ReplyPiece; // a piece of a slave-mode reply (slave_loop.cpp)
 
 // Reads the protocol file at `path` of test `entry` into `out`; false when it
 // does not read.
@@ -90,6 +92,7 @@ class CTaskRunner {
     RunResult performSequence();
     RunResult ShowPicture(const Command& command);
     RunResult SetBackground(const Command& command);
+    RunResult showOnBothPages(const Bitmap& picture);
     void teardown();
     void showFullScreenPicture(const char* fileName);
     std::string stimulusPath(const Stimulus& stimulus) const;
@@ -122,6 +125,8 @@ class CTaskRunner {
     RunResult ListTests();
     void ShowMessage(RunResult result);
     RunResult sendReply(const uint8_t* bytes, size_t n, const char* what, bool withCount);
+    RunResult sendPieces(std::initializer_list<ReplyPiece> pieces,
+                         const std::vector<std::vector<uint8_t>>* more, const char* moreWhat);
     void setDetail(std::string text);
 
     RunnerDeviceFactory& factory_;

@@ -10,25 +10,6 @@
 namespace vokarin::test {
 namespace {
 
-class LinkedFactory final : public RunnerDeviceFactory {
-  public:
-    LinkedFactory(ScriptedFactory& scripted, std::unique_ptr<SyncLink> link)
-        : scripted_(scripted), link_(std::move(link)) {}
-    Clock& clock() override { return scripted_.clock(); }
-    const SettingsStore& settings() override { return scripted_.settings(); }
-    std::unique_ptr<TestSignalLines> makeTestSignalLines(const std::string& o) override {
-        return scripted_.makeTestSignalLines(o);
-    }
-    std::unique_ptr<SyncLink> makeSyncLink(const std::string&) override { return std::move(link_); }
-    std::unique_ptr<SoundDevice> makeSoundDevice() override { return scripted_.makeSoundDevice(); }
-    std::unique_ptr<Display> makeDisplay() override { return scripted_.makeDisplay(); }
-    std::unique_ptr<ResponseInput> makeInput() override { return scripted_.makeInput(); }
-
-  private:
-    ScriptedFactory& scripted_;
-    std::unique_ptr<SyncLink> link_;
-};
-
 using CodesOverTcp = RunnerFixture;
 
 TEST_F(CodesOverTcp, EachCodeModeSendsItsCodes) {
@@ -65,7 +46,8 @@ TEST_F(CodesOverTcp, EachCodeModeSendsItsCodes) {
         std::vector<int64_t> sends;
         sends.reserve(16);
         MonotonicClock wallClock;
-        LinkedFactory devices(factory, std::make_unique<PreconnectedLink>(port, wallClock, sends));
+        LinkedDeviceFactory devices(factory,
+                                    std::make_unique<PreconnectedLink>(port, wallClock, sends));
         CTaskRunner tcpRunner(devices,
                               [this](const std::string&, const TestEntry& e, Protocol& out) {
                                   out = installed.at(e.folder);

@@ -26,25 +26,14 @@ std::vector<uint8_t> joined(std::initializer_list<const std::vector<uint8_t>*> p
 }
 
 // The product's devices, with a keyboard and mouse that nobody touches.
-class UntouchedInputDevices final : public RunnerDeviceFactory {
+class UntouchedInputDevices final : public ForwardingDeviceFactory {
   public:
-    UntouchedInputDevices(ProductDeviceFactory& product) : product_(product) {}
-    Clock& clock() override { return product_.clock(); }
-    const SettingsStore& settings() override { return product_.settings(); }
-    std::unique_ptr<TestSignalLines> makeTestSignalLines(const std::string& owner) override {
-        return product_.makeTestSignalLines(owner);
-    }
-    std::unique_ptr<SyncLink> makeSyncLink(const std::string& owner) override {
-        return product_.makeSyncLink(owner);
-    }
-    std::unique_ptr<SoundDevice> makeSoundDevice() override { return product_.makeSoundDevice(); }
-    std::unique_ptr<Display> makeDisplay() override { return product_.makeDisplay(); }
+    using ForwardingDeviceFactory::ForwardingDeviceFactory;
     std::unique_ptr<ResponseInput> makeInput() override {
         return std::make_unique<ScriptedInput>(script_, journal_, clock_);
     }
 
   private:
-    ProductDeviceFactory& product_;
     Script script_;
     Journal journal_;
     VirtualClock clock_;

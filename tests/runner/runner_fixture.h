@@ -52,6 +52,18 @@ inline Protocol pictureTest(int repeats = 1, int32_t interval = 500) {
     return p;
 }
 
+// One trial of `duration` ms with one entry {0, start, length} of a stimulus
+// of `kind`, run once.
+inline Protocol oneEntryTest(StimulusKind kind, const std::string& file, int32_t duration,
+                             int32_t start, int32_t length) {
+    Protocol p;
+    p.name = "One";
+    p.stimuli = {stimulus("S", kind, file)};
+    p.trials = {trial("T", duration, {{0, start, length}})};
+    p.commands = {trialCommand(0, 1, 100)};
+    return p;
+}
+
 // A BMP file of width x height, 24 bits, grey.
 inline std::string bmpBytes(uint32_t width = 2, uint32_t height = 2) {
     const uint32_t row = (width * 3 + 3) / 4 * 4;

@@ -178,11 +178,7 @@ TEST_F(Runner, ShowPictureOfASoundDoesNothingButTheNextTrialWaits200) {
 }
 
 TEST_F(Runner, TestWithoutImagesShowsTheStartPicture) {
-    Protocol p;
-    p.name = "Tones";
-    p.stimuli = {stimulus("Tone", StimulusKind::Tone)};
-    p.trials = {trial("T", 100, {{0, 10, 0}})};
-    p.commands = {trialCommand(0, 1, 100)};
+    Protocol p = oneEntryTest(StimulusKind::Tone, "", 100, 10, 0);
     install(p);
     home.write("VOKARIN.BMP", bmpBytes());
     ASSERT_EQ(run(), RunResult::Completed);

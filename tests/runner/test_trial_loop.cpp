@@ -44,11 +44,7 @@ TEST_F(TrialLoop, ImpulseOnHasNoTolerance) {
         SCOPED_TRACE(c.correction);
         reset();
         script.link.signalCorrection = c.correction;
-        Protocol p;
-        p.name = "Imp";
-        p.stimuli = {stimulus("Imp", StimulusKind::Impulse)};
-        p.trials = {trial("T", 100, {{0, 1, 50}})};
-        p.commands = {trialCommand(0, 1, 100)};
+        Protocol p = oneEntryTest(StimulusKind::Impulse, "", 100, 1, 50);
         install(p);
         ASSERT_EQ(run(), c.expected);
         if (c.expected == RunResult::Completed) {
@@ -64,11 +60,7 @@ TEST_F(TrialLoop, ImpulseOnHasNoTolerance) {
 }
 
 TEST_F(TrialLoop, FailingTestSignalLinesAreResult12WithoutSubCode) {
-    Protocol p;
-    p.name = "Imp";
-    p.stimuli = {stimulus("Imp", StimulusKind::Impulse)};
-    p.trials = {trial("T", 100, {{0, 10, 50}})};
-    p.commands = {trialCommand(0, 1, 100)};
+    Protocol p = oneEntryTest(StimulusKind::Impulse, "", 100, 10, 50);
     install(p);
     script.setLinesFails = true;
     EXPECT_EQ(run(), RunResult::TestSignalFailed); // lowering after opening fails
@@ -109,11 +101,7 @@ TEST_F(TrialLoop, EscapeStopsTheRunAndKeepsTheLog) {
 }
 
 TEST_F(TrialLoop, SoundAtAnotherRateCannotBePlaced) {
-    Protocol p;
-    p.name = "Snd";
-    p.stimuli = {stimulus("Snd", StimulusKind::Sound, "low.wav")};
-    p.trials = {trial("T", 2000, {{0, 10, 0}})};
-    p.commands = {trialCommand(0, 1, 100)};
+    Protocol p = oneEntryTest(StimulusKind::Sound, "low.wav", 2000, 10, 0);
     script.sounds["low.wav"] = WaveFormat::pcm(2, 22050, 16);
     install(p);
     ASSERT_EQ(run(), RunResult::PlacementFailed);
@@ -123,11 +111,7 @@ TEST_F(TrialLoop, SoundAtAnotherRateCannotBePlaced) {
 }
 
 TEST_F(TrialLoop, SoundTrackStartsAtTheTrialStart) {
-    Protocol p;
-    p.name = "Snd";
-    p.stimuli = {stimulus("Snd", StimulusKind::Sound, "a.wav")};
-    p.trials = {trial("T", 2000, {{0, 10, 0}})};
-    p.commands = {trialCommand(0, 1, 100)};
+    Protocol p = oneEntryTest(StimulusKind::Sound, "a.wav", 2000, 10, 0);
     script.sounds["a.wav"] = deviceFormat();
     install(p);
     ASSERT_EQ(run(), RunResult::Completed);
@@ -135,11 +119,7 @@ TEST_F(TrialLoop, SoundTrackStartsAtTheTrialStart) {
 }
 
 TEST_F(TrialLoop, TrackThatDoesNotStartIsResult6) {
-    Protocol p;
-    p.name = "Snd";
-    p.stimuli = {stimulus("Snd", StimulusKind::Sound, "a.wav")};
-    p.trials = {trial("T", 2000, {{0, 10, 0}})};
-    p.commands = {trialCommand(0, 1, 100)};
+    Protocol p = oneEntryTest(StimulusKind::Sound, "a.wav", 2000, 10, 0);
     script.sounds["a.wav"] = deviceFormat();
     script.playFails = true;
     install(p);
