@@ -104,6 +104,7 @@ struct Script {
     bool linkUsable = true;
     bool linkPollFails = false;
     bool linkSendFails = false;
+    int linkSendFailsAt = 0; // the n-th send (1-based) fails, 0 none
     std::deque<ScriptedBytes> incoming;
     bool stopWhenIdle = true; // Escape once the link has nothing more to give
 };
@@ -298,7 +299,8 @@ class ScriptedLink : public SyncLink {
         return true;
     }
     bool Send(const uint8_t* bytes, uint32_t n) override {
-        if (s_.linkSendFails)
+        ++sends_;
+        if (s_.linkSendFails || sends_ == s_.linkSendFailsAt)
             return false;
         for (uint32_t i = 0; i < n; ++i) {
             j_.sent.push_back(bytes[i]);
@@ -326,6 +328,7 @@ class ScriptedLink : public SyncLink {
     Journal& j_;
     VirtualClock& clock_;
     std::deque<uint8_t> buffer_;
+    int sends_ = 0;
 };
 
 class ScriptedFactory : public RunnerDeviceFactory {

@@ -201,6 +201,32 @@ TEST_F(SlaveLoop, LinkFailures) {
     }
 }
 
+TEST_F(SlaveLoop, FailedReplyPiecesNameThemselvesAndTheirSize) {
+    struct Case {
+        uint8_t request;
+        int failingSend;
+        const char* piece;
+    };
+    // The test has one trial type with one entry and two trial commands.
+    const Case cases[] = {
+        {128, 1, "Write Code 132, Write Nmb 1"},    {128, 2, "Write Code 1001, Write Nmb 16"},
+        {128, 3, "Write Code 1002, Write Nmb 128"}, {65, 2, "Write Code 1003, Write Nmb 32"},
+        {65, 3, "Write Code 1004, Write Nmb 12"},   {65, 4, "Write Code 1005, Write Nmb 8"},
+        {65, 5, "Write Code 1006, Write Nmb 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        reset();
+        install(twoTrials());
+        receive({c.request});
+        script.linkSendFailsAt = c.failingSend;
+        ASSERT_EQ(slave(), RunResult::SyncPortFailed);
+        EXPECT_EQ(runner->errorSubCode(), ErrorSubCode::SlaveSend);
+        EXPECT_EQ(runner->errorDetail(),
+                  std::string("SOCKET Error (LAN error), WSAGetLastError() 10054\n") + c.piece);
+    }
+}
+
 TEST_F(SlaveLoop, EscapeAtTheFirstPollEndsAtOnce) {
     install(twoTrials());
     press(0, kEscapeEvent);
