@@ -27,6 +27,10 @@ void stamp() {
 
 } // namespace
 
+// The replacements below pair malloc with free, as replaceable allocation
+// functions may; GCC cannot see that the pairs match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
     stamp();
     if (void* p = std::malloc(size ? size : 1))
