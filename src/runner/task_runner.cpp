@@ -155,6 +155,9 @@ RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {
 }
 
 RunResult CTaskRunner::RunTest(int index) {
+    // What an earlier test of this slave period left describes that test.
+    subCode_ = ErrorSubCode::None;
+    detail_.clear();
     const bool linkNeeded =
         slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())

@@ -135,6 +135,16 @@ TEST_F(SlaveLoop, StopBytesAndEscapeStopOnlyTheTest) {
     EXPECT_EQ(journal.count("setMode 640x480x16"), 3); // start screen, test, start screen
 }
 
+TEST_F(SlaveLoop, AFailingTestAfterAStoppedOneCarriesNoDetailOfTheFirst) {
+    install(twoTrials());
+    receive({1});
+    receiveAfterAck(1, {130}, 5); // stops test 1 ("Error after WaitTrialStart")
+    receiveAfterAck(2, {2}, 5);   // then asks for a test that does not exist
+    ASSERT_EQ(slave(), RunResult::NoSuchTest);
+    EXPECT_EQ(runner->errorSubCode(), ErrorSubCode::None);
+    EXPECT_EQ(runner->errorDetail(), "");
+}
+
 TEST_F(SlaveLoop, DescriptionAddsWaitsToTheTrialBefore) {
     Protocol p = pictureTest(0);
     p.trials.push_back(trial("B", 300, {{0, 20, 10}}));
