@@ -27,14 +27,13 @@ std::unique_ptr<SoundDevice> ProductDeviceFactory::makeSoundDevice() {
 }
 
 std::unique_ptr<Display> ProductDeviceFactory::makeDisplay() {
-    return std::make_unique<CFullScreenDisplay>(clock_);
+    auto display = std::make_unique<CFullScreenDisplay>(clock_);
+    display_ = display.get();
+    return display;
 }
 
 std::unique_ptr<ResponseInput> ProductDeviceFactory::makeInput() {
-    // The stimulus window is made by the display when a run sets its mode;
-    // the input reads SDL's keyboard and mouse state of whichever window
-    // has the focus.
-    return std::make_unique<CResponseInput>(nullptr);
+    return std::make_unique<CResponseInput>(display_ ? display_->window() : nullptr);
 }
 
 bool readTestProtocolFile(const std::string& path, const TestEntry& entry, Protocol& out) {

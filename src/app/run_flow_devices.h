@@ -3,6 +3,7 @@
 // port, all read from the settings store, on the monotonic clock.
 #pragma once
 
+#include "devices/full_screen_display.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "protocol/protocol.h"
@@ -24,10 +25,13 @@ class ProductDeviceFactory final : public RunnerDeviceFactory {
     std::unique_ptr<SyncLink> makeSyncLink(const std::string& owner) override;
     std::unique_ptr<SoundDevice> makeSoundDevice() override;
     std::unique_ptr<Display> makeDisplay() override;
+    // The keyboard and mouse of the stimulus window of the display made last
+    // (the runner opens the display before it makes the input).
     std::unique_ptr<ResponseInput> makeInput() override;
 
   private:
     std::string programFolder_;
+    CFullScreenDisplay* display_ = nullptr; // owned by the runner
     SettingsStore store_;
     MonotonicClock clock_;
 };

@@ -23,28 +23,30 @@ std::optional<SDL_DisplayMode> exactMode(int width, int height) {
     return std::nullopt;
 }
 
-// A window over the whole first display: in the mode when it is offered,
-// else on the desktop at the desktop's size, so that it covers the screen
-// even where no window manager enlarges it.
-SDL_Window* makeWindow(int width, int height) {
+// The stimulus window: borderless over the whole first display, on the
+// desktop at the desktop's size until a mode is set, so that it covers the
+// screen even where no window manager enlarges it.
+SDL_Window* makeWindow() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const auto mode = exactMode(width, height);
-    SDL_Rect bounds{0, 0, width, height};
+    SDL_Rect bounds{0, 0, 640, 480};
     SDL_GetDisplayBounds(0, &bounds);
-    const Uint32 flags =
-        (mode ? Uint32{SDL_WINDOW_FULLSCREEN} : Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP}) |
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
-    const int windowWidth = mode ? width : bounds.w;
-    const int windowHeight = mode ? height : bounds.h;
-    SDL_Window* window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, windowWidth, windowHeight,
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    SDL_Window* window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, bounds.w, bounds.h,
                                           flags | SDL_WINDOW_OPENGL);
     if (window == nullptr) {
-        window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, windowWidth, windowHeight, flags);
-    }
-    if (window != nullptr && mode) {
-        SDL_SetWindowDisplayMode(window, &*mode);
+        window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, bounds.w, bounds.h, flags);
     }
     return window;
+}
+
+// Puts the window into width × height when the display offers that mode,
+// else full screen on the desktop (the presenter then scales the pages).
+bool applyMode(SDL_Window* window, int width, int height) {
+    if (const auto mode = exactMode(width, height)) {
+        return SDL_SetWindowDisplayMode(window, &*mode) == 0 &&
+               SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
 } // namespace
@@ -70,25 +72,33 @@ CFullScreenDisplay::~CFullScreenDisplay() {
 }
 
 OpenResult CFullScreenDisplay::Open() {
-    if (state_->open) {
+    State& s = *state_;
+    if (s.open) {
         return OpenResult::Ok;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return OpenResult::NotCreated;
     }
-    state_->open = true;
+    s.window = makeWindow();
+    if (s.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return OpenResult::NotCreated;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_PumpEvents();
+    s.open = true;
     return OpenResult::Ok;
 }
 
-void CFullScreenDisplay::closeWindow() {
+SDL_Window* CFullScreenDisplay::window() const {
+    return state_->window;
+}
+
+void CFullScreenDisplay::dropMode() {
     State& s = *state_;
     s.presenter.reset();
     dropPages();
-    if (s.window != nullptr) {
-        SDL_DestroyWindow(s.window);
-        s.window = nullptr;
-    }
     s.refreshRate = 0;
 }
 
@@ -97,31 +107,29 @@ SetModeResult CFullScreenDisplay::SetMode(int width, int height, int bits) {
     if (!s.open) {
         return SetModeResult::NotOpen;
     }
-    closeWindow();
+    dropMode();
     s.bits = bits;
     if (!isSupportedDepth(bits) || width < 1 || height < 1 || width > Bitmap::kMaxSide ||
         height > Bitmap::kMaxSide) {
         return SetModeResult::ModeRefused;
     }
-    s.window = makeWindow(width, height);
-    if (s.window == nullptr) {
+    if (!applyMode(s.window, width, height)) {
         return SetModeResult::ModeRefused;
     }
-    SDL_ShowCursor(SDL_DISABLE);
     SDL_PumpEvents();
 
     if (const SetModeResult made = makePages(width, height); made != SetModeResult::Ok) {
-        closeWindow();
+        dropMode();
         return made;
     }
     s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock);
     if (!s.presenter->start()) {
-        closeWindow();
+        dropMode();
         return SetModeResult::PagesNotCreated;
     }
     SDL_DisplayMode inForce;
     if (SDL_GetWindowDisplayMode(s.window, &inForce) != 0) {
-        closeWindow();
+        dropMode();
         return SetModeResult::ModeDescriptionUnreadable;
     }
     s.refreshRate = inForce.refresh_rate;
@@ -135,7 +143,9 @@ void CFullScreenDisplay::Close() {
     if (!s.open) {
         return;
     }
-    closeWindow();
+    dropMode();
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.open = false;

@@ -1,6 +1,7 @@
-// The real stimulus screen: an SDL2 window over the whole monitor, in the
-// requested mode when the display offers it, else full screen on the desktop
-// with the pages scaled to fit (aspect kept, black bands).
+// The real stimulus screen: an SDL2 window over the whole monitor, made by
+// Open and kept until Close (the input devices read it), in the requested
+// mode when the display offers it, else full screen on the desktop with the
+// pages scaled to fit (aspect kept, black bands).
 //
 // The two pages are bitmaps in memory; the runner draws into them on its own
 // thread. A presenter thread owns the renderer (OpenGL where available) and
@@ -14,6 +15,8 @@
 #include "platform/clock.h"
 
 #include <memory>
+
+struct SDL_Window;
 
 namespace vokarin {
 
@@ -34,6 +37,8 @@ class CFullScreenDisplay final : public PagedDisplay {
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
 
+    // The stimulus window from Open to Close (null otherwise).
+    SDL_Window* window() const;
     // The bits per pixel of the last SetMode request.
     int requestedBits() const;
     // Waits until every requested swap has completed (tests and tools; the
@@ -44,7 +49,8 @@ class CFullScreenDisplay final : public PagedDisplay {
     // The visible page is guarded while it is drawn into, then shown again.
     void beginVisibleDrawing() override;
     void endVisibleDrawing() override;
-    void closeWindow();
+    // Ends the mode in force: presenter and pages; the window stays.
+    void dropMode();
 
     struct State;
     std::unique_ptr<State> state_;
