@@ -9,8 +9,8 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
-#include "protocol/protocol_reader.h"
 #include "tool/tool_command.h"
+#include "tool/tool_support.h"
 
 #include <charconv>
 #include <cstdio>
@@ -145,10 +145,9 @@ int render(const std::vector<std::string>& args) {
         return kToolUsage;
     }
     const std::filesystem::path protocolPath = options->protocolPath;
-    const std::string title = utf8ToCp1251(protocolPath.stem().string());
     Protocol protocol;
-    if (!readProtocol(protocol, title, options->protocolPath, title)) {
-        return failed(cp1251ToUtf8(protocolErrorMessage(protocol)));
+    if (!readForTool(protocol, options->protocolPath)) {
+        return kToolFailed;
     }
     const int index = findStimulus(protocol, utf8ToCp1251(options->stimulus));
     if (index < 0) {
