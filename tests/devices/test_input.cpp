@@ -47,15 +47,22 @@ class ResponseInputTest : public ::testing::Test {
     // then mapped, and with no window manager it also has the keyboard.
     void pointIntoWindow() {
         Uint32 start = SDL_GetTicks();
-        for (int step = 0; SDL_GetMouseFocus() != window_; ++step) {
-            ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the window never got the pointer";
+        for (int step = 0;; ++step) {
             ASSERT_EQ(xdotool(step % 2 ? "mousemove 101 101" : "mousemove 100 100"), 0);
-            for (int i = 0; i < 50 && SDL_GetMouseFocus() != window_; ++i) {
+            for (int i = 0; i < 50 && !pointerInWindow(); ++i) {
                 SDL_PumpEvents();
                 SDL_Delay(2);
             }
+            if (pointerInWindow())
+                break;
+            ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the window never got the pointer";
         }
         input_->Poll(); // absorb the state changes of getting there
+    }
+    bool pointerInWindow() const {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        return SDL_GetMouseFocus() == window_ && (x == 100 || x == 101) && (y == 100 || y == 101);
     }
     void TearDown() override {
         input_.reset();
