@@ -4,6 +4,7 @@
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/program_folder.h"
+#include "app/run_flow.h"
 #include "app/vokarin_app_window.h"
 #include "platform/settings_store.h"
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vokarin: no program folder %s\n", folder->c_str());
         return kUsageError;
     }
+
+    // `vokarin run ...` and `vokarin slave` need no main menu.
+    if (!args.empty() && (args[0] == "run" || args[0] == "slave"))
+        return runCommandLine(args, *folder);
 
     QApplication application(argc, argv);
     // Qt has taken its own options out; anything left is not ours.

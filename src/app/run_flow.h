@@ -12,8 +12,8 @@
 #pragma once
 
 #include "app/run_result_message.h"
+#include "database/run_record.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,19 +22,15 @@ namespace vokarin {
 
 class RunnerDeviceFactory;
 
-// The run header of a run record as the start-new-test dialog fills it (490
-// bytes, NUL-terminated fields): 0 deletion mark[2] | 2 test name[64] |
-// 66 date[12] "DD.MM.YYYY" | 78 time[10] "HH:MM:SS" | 88 subject[128] |
-// 216 birth date[16] | 232 sex[2] "F"/"M" | 234 notes[256].
-using RunHeaderBlock = std::array<char, 490>;
-
 struct RunFlowRequest {
-    std::string programFolder; // ends in "/"
-    int testIndex = 0;         // 0-based position in the test list
-    RunHeaderBlock header{};
+    std::string programFolder;   // ends in "/"
+    int testIndex = 0;           // 0-based position in the test list
+    RunHeader header{};          // as the start-new-test dialog filled it
     bool singleTrial = false;    // append the per-trial table to singleTrialFile
     std::string singleTrialFile; // only used when the run is stored
-    std::string eventLogFile;    // when not empty: the event log as TSV, with onset comments
+    // When not empty: the run's event log as an event log file, followed by
+    // one comment line per flip with the time it reached the screen.
+    std::string eventLogFile;
 };
 
 struct RunFlowResult {
@@ -53,9 +49,10 @@ RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& de
 RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& devices);
 
 // `vokarin run TEST [options]` and `vokarin slave` (args without the program
-// name; `--home` already taken out): prints `result N` and the run-result
-// message as UTF-8; returns the result code (2 for usage errors is not used:
-// a usage error prints the synopsis on stderr and returns 64).
+// name, `--home` already taken out) on the product's devices: prints
+// `result N` and the run-result message as UTF-8 and returns the result code.
+// Wrong usage prints the synopsis on stderr and returns kUsageExit.
+constexpr int kUsageExit = 64;
 int runCommandLine(const std::vector<std::string>& args, const std::string& programFolder);
 
 } // namespace vokarin

@@ -1,5 +1,9 @@
 #include "devices/display.h"
 
+#include "protocol/vocabulary.h"
+
+#include <algorithm>
+
 namespace vokarin {
 
 SetModeResult setRunMode(Display& display, int width, int height, int bits) {
@@ -8,6 +12,17 @@ SetModeResult setRunMode(Display& display, int width, int height, int bits) {
         result = display.SetMode(width, height, 32);
     }
     return result;
+}
+
+SetModeResult setRunVideoMode(Display& display, int videoMode) {
+    const VideoModeInfo& mode =
+        kVideoModes[videoMode >= 0 && videoMode < kVideoModeCount ? videoMode : 0];
+    return setRunMode(display, mode.width, mode.height, mode.bitsPerPixel);
+}
+
+Colour borderColour(int index) {
+    const PaletteColour& colour = kBorderPalette[std::clamp(index, 0, kPaletteSize - 1)];
+    return Colour{colour.red, colour.green, colour.blue};
 }
 
 } // namespace vokarin

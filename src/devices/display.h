@@ -109,8 +109,19 @@ class Display {
     }
 };
 
+// The depths a mode may ask for; the pages are 32-bit whatever is asked.
+constexpr bool isSupportedDepth(int bits) {
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // Sets the mode of a run: width × height × bits, and when that is refused and
 // bits is 24, once more with 32.
 SetModeResult setRunMode(Display& display, int width, int height, int bits);
+// The same for an entry of the video-mode table; an index outside 0..30 is
+// taken as 0 (640 × 480 × 16).
+SetModeResult setRunVideoMode(Display& display, int videoMode);
+
+// The colour of a border-palette index (cut to 0..15).
+Colour borderColour(int index);
 
 } // namespace vokarin

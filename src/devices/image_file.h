@@ -4,8 +4,10 @@
 
 #include "devices/bitmap.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace vokarin {
 
@@ -14,5 +16,8 @@ namespace vokarin {
 // unreadable file, an empty file, a file that is not a picture, a damaged
 // picture, or one whose header claims a side above Bitmap::kMaxSide.
 std::optional<Bitmap> loadImageFile(const std::filesystem::path& path);
+
+// The same for the bytes of a whole file in memory.
+std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes);
 
 } // namespace vokarin

@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include "app/run_flow.h"
+#include "app/run_flow_devices.h"
+#include "platform/cp1251.h"
+#include "platform/message_sink.h"
+#include "protocol/test_list.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace vokarin {
+
+const char* const kRunUsage = "usage: vokarin run TEST [--subject NAME] "
+                              "[--born DATE] [--sex M|F] [--notes TEXT]\n"
+                              "                        [--single-trial FILE] "
+                              "[--event-log FILE] [--keep-incomplete]\n"
+                              "       vokarin slave\n";
+
+std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args) {
+    RunArguments out;
+    if (args.size() == 1 && args[0] == "slave") {
+        out.slave = true;
+        return out;
+    }
+    if (args.size() < 2 || args[0] != "run")
+        return std::nullopt;
+    const std::string& test = args[1];
+    const auto [end, error] = std::from_chars(test.data(), test.data() + test.size(), out.test);
+    if (error != std::errc() || end != test.data() + test.size())
+        return std::nullopt;
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--keep-incomplete") {
+            out.keepIncomplete = true;
+            continue;
+        }
+        std::string* value = option == "--subject"        ? &out.subject
+                             : option == "--born"         ? &out.born
+                             : option == "--sex"          ? &out.sex
+                             : option == "--notes"        ? &out.notes
+                             : option == "--single-trial" ? &out.singleTrialFile
+                             : option == "--event-log"    ? &out.eventLogFile
+                                                          : nullptr;
+        if (!value || i + 1 >= args.size())
+            return std::nullopt;
+        *value = args[++i];
+    }
+    if (!out.sex.empty() && out.sex != "M" && out.sex != "F")
+        return std::nullopt;
+    return out;
+}
+
+namespace {
+
+// Prints what the flow shows and answers the keep-incomplete question as
+// the command line asked.
+class CommandLineSink final : public MessageSink {
+  public:
+    explicit CommandLineSink(bool keep) : keep_(keep) {}
+    MessageAnswer show(const std::string& text, MessageButtons buttons) override {
+        std::fprintf(stderr, "%s\n", cp1251ToUtf8(text).c_str());
+        if (buttons == MessageButtons::YesNo)
+            return keep_ ? MessageAnswer::Yes : MessageAnswer::No;
+        return MessageAnswer::Ok;
+    }
+
+  private:
+    bool keep_;
+};
+
+template <size_t N> void putField(char (&field)[N], const std::string& cp1251, size_t limit) {
+    std::memset(field, 0, N);
+    std::memcpy(field, cp1251.data(), std::min({cp1251.size(), limit, N - 1}));
+}
+
+RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
+    RunHeader h{};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[16];
+    char time[16];
+    std::strftime(date, sizeof date, "%d/%m/%Y", &local);
+    std::strftime(time, sizeof time, "%H:%M:%S", &local);
+    putField(h.testName, testName, 63);
+    putField(h.date, date, 10);
+    putField(h.time, time, 8);
+    putField(h.subjectName, utf8ToCp1251(a.subject), 63);
+    putField(h.birthDate, utf8ToCp1251(a.born), 10);
+    putField(h.sex, a.sex, 1);
+    putField(h.notes, utf8ToCp1251(a.notes), 255);
+    return h;
+}
+
+void printOutcome(const RunOutcome& outcome) {
+    std::printf("result %d\n", outcome.resultCode);
+    const std::string message = runResultMessage(outcome);
+    if (!message.empty())
+        std::printf("%s\n", cp1251ToUtf8(message).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runCommandLine(const std::vector<std::string>& args, const std::string& programFolder) {
+    const std::optional<RunArguments> parsed = parseRunArguments(args);
+    if (!parsed) {
+        std::fputs(kRunUsage, stderr);
+        return kUsageExit;
+    }
+    CommandLineSink sink(parsed->keepIncomplete);
+    setMessageSink(&sink);
+    ProductDeviceFactory devices(programFolder, SettingsStore::fromEnvironment());
+    RunOutcome outcome;
+    if (parsed->slave) {
+        outcome = runSlaveFlow(programFolder, devices);
+    } else {
+        RunFlowRequest request;
+        request.programFolder = programFolder;
+        request.testIndex = parsed->test - 1;
+        TestList tests;
+        std::string testName;
+        if (tests.read(programFolder + "VOKARIN.CFG") && request.testIndex >= 0 &&
+            static_cast<size_t>(request.testIndex) < tests.count())
+            testName = tests.entry(static_cast<size_t>(request.testIndex)).name;
+        request.header = makeHeader(*parsed, testName);
+        request.singleTrial = !parsed->singleTrialFile.empty();
+        request.singleTrialFile = parsed->singleTrialFile;
+        request.eventLogFile = parsed->eventLogFile;
+        outcome = runTestFlow(request, devices).outcome;
+    }
+    setMessageSink(nullptr);
+    printOutcome(outcome);
+    return outcome.resultCode;
+}
+
+} // namespace vokarin

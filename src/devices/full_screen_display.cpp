@@ -1,0 +1,200 @@
+#include "devices/full_screen_display.h"
+
+#include "devices/full_screen_display_presenter.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace vokarin {
+
+namespace {
+
+// The display mode of the first display with exactly width × height, the
+// highest refresh rate first (SDL lists modes in that order).
+std::optional<SDL_DisplayMode> exactMode(int width, int height) {
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+// The stimulus window: borderless over the whole first display, on the
+// desktop at the desktop's size until a mode is set, so that it covers the
+// screen even where no window manager enlarges it.
+SDL_Window* makeWindow() {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_GetDisplayBounds(0, &bounds);
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    SDL_Window* window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, bounds.w, bounds.h,
+                                          flags | SDL_WINDOW_OPENGL);
+    if (window == nullptr) {
+        window = SDL_CreateWindow("Vokarin", bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    }
+    return window;
+}
+
+// Puts the window into width × height when the display offers that mode,
+// else full screen on the desktop (the presenter then scales the pages).
+bool applyMode(SDL_Window* window, int width, int height) {
+    if (const auto mode = exactMode(width, height)) {
+        return SDL_SetWindowDisplayMode(window, &*mode) == 0 &&
+               SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+} // namespace
+
+struct CFullScreenDisplay::State {
+    explicit State(Clock& c) : clock(c) {}
+
+    Clock& clock;
+    bool open = false;
+    SDL_Window* window = nullptr;
+    int bits = 0;
+    int refreshRate = 0;
+    // Held while the visible page is written and while the presenter reads
+    // it; the hidden page belongs to the drawing thread alone.
+    std::mutex visibleMutex;
+    std::unique_ptr<Presenter> presenter;
+};
+
+CFullScreenDisplay::CFullScreenDisplay(Clock& clock) : state_(std::make_unique<State>(clock)) {}
+
+CFullScreenDisplay::~CFullScreenDisplay() {
+    Close();
+}
+
+OpenResult CFullScreenDisplay::Open() {
+    State& s = *state_;
+    if (s.open) {
+        return OpenResult::Ok;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return OpenResult::NotCreated;
+    }
+    s.window = makeWindow();
+    if (s.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return OpenResult::NotCreated;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_PumpEvents();
+    s.open = true;
+    return OpenResult::Ok;
+}
+
+SDL_Window* CFullScreenDisplay::window() const {
+    return state_->window;
+}
+
+void CFullScreenDisplay::dropMode() {
+    State& s = *state_;
+    s.presenter.reset();
+    dropPages();
+    s.refreshRate = 0;
+}
+
+SetModeResult CFullScreenDisplay::SetMode(int width, int height, int bits) {
+    State& s = *state_;
+    if (!s.open) {
+        return SetModeResult::NotOpen;
+    }
+    dropMode();
+    s.bits = bits;
+    if (!isSupportedDepth(bits) || width < 1 || height < 1 || width > Bitmap::kMaxSide ||
+        height > Bitmap::kMaxSide) {
+        return SetModeResult::ModeRefused;
+    }
+    if (!applyMode(s.window, width, height)) {
+        return SetModeResult::ModeRefused;
+    }
+    SDL_PumpEvents();
+
+    if (const SetModeResult made = makePages(width, height); made != SetModeResult::Ok) {
+        dropMode();
+        return made;
+    }
+    s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock);
+    if (!s.presenter->start()) {
+        dropMode();
+        return SetModeResult::PagesNotCreated;
+    }
+    SDL_DisplayMode inForce;
+    if (SDL_GetWindowDisplayMode(s.window, &inForce) != 0) {
+        dropMode();
+        return SetModeResult::ModeDescriptionUnreadable;
+    }
+    s.refreshRate = inForce.refresh_rate;
+    std::lock_guard lock(s.visibleMutex);
+    s.presenter->request(visible_, false);
+    return SetModeResult::Ok;
+}
+
+void CFullScreenDisplay::Close() {
+    State& s = *state_;
+    if (!s.open) {
+        return;
+    }
+    dropMode();
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.open = false;
+}
+
+void CFullScreenDisplay::beginVisibleDrawing() {
+    state_->visibleMutex.lock();
+}
+
+void CFullScreenDisplay::endVisibleDrawing() {
+    state_->presenter->request(visible_, false);
+    state_->visibleMutex.unlock();
+}
+
+CanFlipResult CFullScreenDisplay::CanFlip() {
+    if (!hasPages()) {
+        return CanFlipResult::NoPage;
+    }
+    return state_->presenter->flipPending() ? CanFlipResult::Pending : CanFlipResult::Yes;
+}
+
+FlipResult CFullScreenDisplay::Flip() {
+    State& s = *state_;
+    if (!hasPages() || s.presenter->flipPending()) {
+        return FlipResult::Refused;
+    }
+    // Waits only while the presenter copies the visible page after a
+    // drawing into it, never for a swap.
+    std::lock_guard lock(s.visibleMutex);
+    visible_ = 1 - visible_;
+    s.presenter->request(visible_, true);
+    return FlipResult::Ok;
+}
+
+int CFullScreenDisplay::refreshRate() const {
+    return state_->refreshRate;
+}
+int CFullScreenDisplay::requestedBits() const {
+    return state_->bits;
+}
+
+FlipCompletion CFullScreenDisplay::lastFlipCompletion() const {
+    return state_->presenter ? state_->presenter->lastFlip() : FlipCompletion{};
+}
+
+void CFullScreenDisplay::waitUntilPresented() {
+    if (state_->presenter) {
+        state_->presenter->waitUntilPresented();
+    }
+}
+
+} // namespace vokarin

@@ -1,0 +1,181 @@
+// CTaskRunner performs tests: one test started from the main menu, or any
+// number of tests in one period of slave mode. It owns every device from Init
+// to Release and reaches them only through their interfaces, so the product
+// runs it on the real screen, sound output, input and ports, and tests run it
+// on scripted devices with a virtual clock.
+//
+// Every failure is a RunResult, with an ErrorSubCode and a detail text where
+// the failing step names itself; the runner shows nothing (except the
+// slave-mode messages it writes on the stimulus screen).
+#pragma once
+
+#include "devices/bitmap.h"
+#include "devices/sound_device.h"
+#include "platform/clock.h"
+#include "platform/priority.h"
+#include "protocol/protocol.h"
+#include "protocol/test_list.h"
+#include "runner/event_timing.h"
+#include "runner/run_result.h"
+#include "runner/trial_schedule.h"
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vokarin {
+
+class Display;
+class FontCache;
+class ResponseInput;
+class RunnerDeviceFactory;
+class SyncLink;
+class SyncMarker;
+class TestSignalLines;
+struct ReplyPiece; // a piece of a slave-mode reply (slave_loop.cpp)
+
+// Reads the protocol file at `path` of test `entry` into `out`; false when it
+// does not read.
+using ProtocolReadFn =
+    std::function<bool(const std::string& path, const TestEntry& entry, Protocol& out)>;
+
+class CTaskRunner {
+  public:
+    static constexpr const char* kOwnerName = "Vokarin";
+    static constexpr size_t kRunnableTests = 64; // only the first 64 tests can be run
+    static constexpr size_t kPreloadLimit =
+        256; // from this many stimuli on, each trial loads its own
+    static constexpr uint32_t kFinalWaitMs = 1000;
+    static constexpr uint32_t kResumeAfterPauseMs = 2000;
+    static constexpr uint32_t kFlipToleranceMs = 5;
+    static constexpr uint32_t kSyncQueueSize = 1048576;
+
+    CTaskRunner(RunnerDeviceFactory& devices, ProtocolReadFn readProtocol);
+    ~CTaskRunner();
+    CTaskRunner(const CTaskRunner&) = delete;
+    CTaskRunner& operator=(const CTaskRunner&) = delete;
+
+    // Reads the test list and makes and opens the devices. Completed, or
+    // TestListUnreadable, SoundFailed, DisplayFailed, InputFailed.
+    RunResult Init(const std::string& programFolder, const std::string& testListName);
+    // Runs test `index` (0-based) from its protocol to the end of its
+    // sequence. The event log stays in protocol() for scoring.
+    RunResult RunTest(int index);
+    // Slave mode until Escape while idle, a failed test, or a link failure.
+    RunResult SlaveLoop();
+    // Closes and frees every device; safe to call twice.
+    void Release();
+
+    // Read after a run.
+    ErrorSubCode errorSubCode() const { return subCode_; }
+    const std::string& errorDetail() const { return detail_; }
+    const std::string& messageArgument() const { return messageArgument_; }
+    int placementError() const;
+    const Protocol* protocol() const { return protocol_.get(); }
+    // When each event of the last run was performed and each flip shown.
+    const EventTimingLog& timings() const { return timings_; }
+
+    // Run-clock time in ms.
+    uint32_t now() const { return runClock_.nowMs(); }
+
+  private:
+    // Set-up and the sequence (task_runner.cpp).
+    RunResult readTestProtocol(int index, SlaveByte failureByte);
+    RunResult openTestSignal();
+    RunResult setProtocolMode();
+    RunResult LoadStimuli(const Trial* onlyTrial);
+    void UnloadStimuli();
+    void makeFonts();
+    RunResult performSequence();
+    RunResult ShowPicture(const Command& command);
+    RunResult SetBackground(const Command& command);
+    RunResult showOnBothPages(const Bitmap& picture);
+    void teardown();
+    void showFullScreenPicture(const char* fileName);
+    std::string stimulusPath(const Stimulus& stimulus) const;
+    void makeMarker();
+    void drawMarker(int phase);
+    int prepareStimulus(int stimulusIndex);
+    void sendByte(SlaveByte b);
+    void startRunClock();
+    bool flipPage();
+    void fillBothPagesBlack();
+    ScheduleSettings scheduleSettings() const;
+
+    // The trial loop (trial_loop.cpp).
+    RunResult RunTrial(const Command& command);
+    RunResult PrepareTrialSounds();
+    RunResult WaitTrialStart(uint32_t target);
+    RunResult WaitUntil(uint32_t target);
+    RunResult performEvent(const TrialEvent& event, uint32_t nowMs);
+    RunResult lateEvent(const TrialEvent& event, uint32_t due, uint32_t nowMs, ErrorSubCode code);
+    void logResponse(int code);
+    EventTiming timingOf(const TrialEvent& event, int64_t dueMs, int64_t performedUs) const;
+    void releaseTrack();
+    void noteFlipCompletions();
+    void checkInvariants() const;
+
+    // Slave mode (slave_loop.cpp).
+    RunResult WaitSlaveStart();
+    RunResult ShowStartScreen();
+    RunResult DescribeTest(int index);
+    RunResult ListTests();
+    void ShowMessage(RunResult result);
+    RunResult sendReply(const uint8_t* bytes, size_t n, const char* what, bool withCount);
+    RunResult sendPieces(std::initializer_list<ReplyPiece> pieces,
+                         const std::vector<std::vector<uint8_t>>* more, const char* moreWhat);
+    void setDetail(std::string text);
+
+    RunnerDeviceFactory& factory_;
+    ProtocolReadFn readProtocol_;
+    RunClock runClock_;
+
+    std::unique_ptr<TestSignalLines> testSignal_;
+    std::unique_ptr<SyncLink> sync_;
+    std::unique_ptr<SoundDevice> sound_;
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<ResponseInput> input_;
+    std::unique_ptr<SyncMarker> marker_;
+    std::array<Bitmap, 2> markerSquares_; // the marker in phase 0 and 1, drawn once per run
+    std::unique_ptr<FontCache> fonts_;
+    bool soundOpen_ = false;
+    bool displayOpen_ = false;
+    bool inputOpen_ = false;
+    bool testSignalOpen_ = false;
+
+    std::string programFolder_;
+    std::string testListName_;
+    TestList tests_;
+    std::unique_ptr<Protocol> protocol_;
+
+    // Run state.
+    NextTrialTime nextTrialTime_; // E
+    int32_t trialCounter_ = 0;
+    bool slave_ = false;
+    bool preloaded_ = false;
+    bool pause_ = false;
+    int markerPhase_ = 0;
+    ErrorSubCode subCode_ = ErrorSubCode::None;
+    std::string detail_;
+    std::string messageArgument_;
+    EventTimingLog timings_;
+    std::optional<RaisedPriority> priority_;
+    int64_t runOriginUs_ = 0; // the run clock's start on the device clock
+    uint64_t flipsMade_ = 0;  // flips since the mode was set
+    uint64_t flipsSeen_ = 0;  // completions the display has reported
+
+    // The trial in hand: its adjusted copy, its events and its sound track.
+    enum class TrialState { Idle, Preparing, Waiting, Presenting, Finishing };
+    TrialState trialState_ = TrialState::Idle;
+    Trial adjusted_;
+    TrialEventList events_{};
+    int nextEvent_ = 0;
+    SoundHandle track_;
+    uint32_t trialStart_ = 0;
+    uint32_t trialEnd_ = 0;
+};
+
+} // namespace vokarin

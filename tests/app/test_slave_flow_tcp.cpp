@@ -1,0 +1,106 @@
+// Slave mode end to end over TCP on 127.0.0.1:60779, on the product's
+// devices (SDL's dummy drivers): a client plays the recording program, lists
+// and describes the tests, runs one trial by trial and gets exactly the
+// bytes of the replies.
+#include "app/run_flow.h"
+#include "app/run_flow_devices.h"
+#include "protocol/protocol_writer.h"
+#include "runner/runner_fixture.h"
+#include "runner/test_description.h"
+#include "sync/loopback_client.h"
+#include "sync/sync_port.h"
+#include "sync/sync_replies.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace vokarin::test {
+namespace {
+
+std::vector<uint8_t> joined(std::initializer_list<const std::vector<uint8_t>*> pieces) {
+    std::vector<uint8_t> all;
+    for (const auto* piece : pieces)
+        all.insert(all.end(), piece->begin(), piece->end());
+    return all;
+}
+
+// The product's devices, with a keyboard and mouse that nobody touches.
+class UntouchedInputDevices final : public ForwardingDeviceFactory {
+  public:
+    using ForwardingDeviceFactory::ForwardingDeviceFactory;
+    std::unique_ptr<ResponseInput> makeInput() override {
+        return std::make_unique<ScriptedInput>(script_, journal_, clock_);
+    }
+
+  private:
+    Script script_;
+    Journal journal_;
+    VirtualClock clock_;
+};
+
+TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
+    TempDir home;
+    Protocol test = pictureTest(2);
+    test.workingFolder = "T1";
+    home.write("T1/pic.bmp", bmpBytes(640, 480));
+    ASSERT_TRUE(writeProtocol(test, home.file("T1/TEST.PRO")));
+    home.write("VOKARIN.CFG", "\"Picture\" TEST.PRO T1\r\n");
+
+    const SettingsStore store = SettingsStore::fromEnvironment();
+    SyncPortSettings link;
+    link.transport = static_cast<uint16_t>(SyncTransport::Lan);
+    link.ipAddress = 0x7F000001; // 127.0.0.1
+    ASSERT_TRUE(store.write(kSyncSettingsKey, "Vokarin", link.toBytes()));
+
+    ProductDeviceFactory product(home.path() + "/", store);
+    UntouchedInputDevices devices(product);
+    auto slave =
+        std::async(std::launch::async, [&] { return runSlaveFlow(home.path() + "/", devices); });
+
+    std::unique_ptr<LoopbackClient> client;
+    for (int i = 0; i < 200 && !(client && client->connected()); ++i) {
+        client = std::make_unique<LoopbackClient>(kSyncTcpPort);
+        if (!client->connected())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(client->connected());
+
+    const uint8_t ack = 132;
+
+    const std::vector<std::string> names = {"Picture"};
+    const TestListReply list = encodeTestListReply(names);
+    ASSERT_TRUE(client->send({128}));
+    const std::vector<uint8_t> ackPiece = {ack};
+    EXPECT_EQ(client->receive(1 + 16 + 128 + 1),
+              joined({&ackPiece, &list.header, &list.entries, &ackPiece}));
+
+    Protocol read = test;
+    const TestDescription d = describeTest(read);
+    const TestDescriptionReply description = encodeTestDescriptionReply(d.sequence, d.trials);
+    std::vector<uint8_t> expected =
+        joined({&ackPiece, &description.header, &description.sequence, &description.trials});
+    for (const auto& slots : description.slots)
+        expected.insert(expected.end(), slots.begin(), slots.end());
+    expected.push_back(ack);
+    ASSERT_TRUE(client->send({65}));
+    EXPECT_EQ(client->receive(expected.size()), expected);
+
+    ASSERT_TRUE(client->send({1}));
+    for (int trial = 0; trial < 2; ++trial) {
+        EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}) << "ready " << trial;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(client->send({131}));
+    }
+    EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}); // the test is done
+
+    ASSERT_TRUE(client->send({70})); // no test 6: ends the slave period
+    EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{133});
+    ASSERT_EQ(slave.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const RunOutcome outcome = slave.get();
+    EXPECT_EQ(outcome.resultCode, 2);
+    EXPECT_EQ(outcome.messageArgument, "5");
+}
+
+} // namespace
+} // namespace vokarin::test
