@@ -1,6 +1,7 @@
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
+#include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
 #include "app/vokarin_app_window.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <cstring>
@@ -244,6 +246,52 @@ class ApplicationTest : public QObject {
                 QCOMPARE(QByteArray(bytes.constData()), QFile::encodeName(database));
             }
         }
+    }
+
+    void aRunThatCannotReadTheTestListEndsWithItsMessage() {
+        qputenv("SDL_VIDEODRIVER", "dummy");
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        for (int command : {int(CommandStartNewTest), int(CommandSlaveMode)}) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            Installation installation; // no VOKARIN.CFG
+            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            app.menu().show();
+            if (command == CommandStartNewTest)
+                test::whenModal([](QWidget* modal) {
+                    auto* dialog = qobject_cast<CStartNewTask*>(modal);
+                    QVERIFY(dialog);
+                    dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
+                    dialog->accept();
+                });
+            app.menu().button(command)->click();
+            QCOMPARE(sink.messages, std::vector<std::string>{loadString(CannotReadTestList)});
+            QVERIFY(app.menu().isVisible());
+            QVERIFY(app.menu().isEnabled());
+            QVERIFY(app.menu().button(command)->isDefault());
+            if (command == CommandStartNewTest)
+                QCOMPARE(app.currentRun().subjectName, std::string("Petrov"));
+        }
+    }
+
+    void aCancelledStartDialogRunsNothing() {
+        test::ScopedSettingsRoot root;
+        test::RecordingMessageSink sink;
+        Installation installation;
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        test::whenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<CStartNewTask*>(modal);
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
+            dialog->reject();
+        });
+        app.menu().button(CommandStartNewTest)->click();
+        QVERIFY(sink.messages.empty());
+        QCOMPARE(app.currentRun().subjectName, std::string());
     }
 };
 
