@@ -53,6 +53,25 @@ std::vector<uint8_t> stored(const char* key) {
     return SettingsStore::fromEnvironment().read(key, "Vokarin").value_or(std::vector<uint8_t>{});
 }
 
+// An application started in `installation` with language `index` stored.
+std::unique_ptr<CVokarinApp> startedApp(const Installation& installation, int32_t index) {
+    writeLanguageIndex(SettingsStore::fromEnvironment(), index);
+    auto app =
+        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment());
+    app->startLanguage();
+    return app;
+}
+
+// The start dialog about to open: subject "Petrov", then OK or Cancel.
+void answerStartDialog(bool ok) {
+    test::whenModal([ok](QWidget* modal) {
+        auto* dialog = qobject_cast<CStartNewTask*>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
+        ok ? dialog->accept() : dialog->reject();
+    });
+}
+
 QStringList entries(QComboBox* box) {
     QStringList texts;
     for (int i = 0; i < box->count(); ++i)
@@ -105,9 +124,8 @@ class ApplicationTest : public QObject {
         test::ScopedSettingsRoot root;
         Installation installation;
         installation.withEnglish();
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 1);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 1);
+        CVokarinApp& app = *started;
         QVERIFY(app.translated());
         QCOMPARE(app.menu().button(CommandStartNewTest)->text(), QStringLiteral("Start new test"));
         QCOMPARE(app.menu().button(CommandExit)->text(), QStringLiteral("Exit"));
@@ -118,9 +136,8 @@ class ApplicationTest : public QObject {
             test::ScopedSettingsRoot root;
             Installation installation;
             installation.withEnglish();
-            writeLanguageIndex(SettingsStore::fromEnvironment(), index);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, index);
+            CVokarinApp& app = *started;
             QVERIFY(!app.translated());
             QCOMPARE(app.menu().button(CommandStartNewTest)->text(),
                      QString::fromUtf8("Начать новый тест"));
@@ -133,9 +150,8 @@ class ApplicationTest : public QObject {
             test::RecordingMessageSink sink;
             Installation installation;
             installation.withEnglish();
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
             test::whenModal([ok](QWidget* modal) {
                 auto* dialog = qobject_cast<CSelLang*>(modal);
                 QVERIFY(dialog);
@@ -158,9 +174,8 @@ class ApplicationTest : public QObject {
     void syncSettingsAreStoredOnOkOnly() {
         test::ScopedSettingsRoot root;
         Installation installation;
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
         app.menu(); // the link settings object stores its settings at once
         const std::vector<uint8_t> linkBefore = stored("SynchroPorts");
         QCOMPARE(linkBefore.size(), size_t(64));
@@ -185,9 +200,8 @@ class ApplicationTest : public QObject {
     void theTestSignalPortIsStoredOnOkOnly() {
         test::ScopedSettingsRoot root;
         Installation installation;
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
         const std::pair<int, bool> steps[] = {{3, true}, {5, false}, {0, true}};
         const int32_t expected[] = {3, 3, 0};
         for (size_t i = 0; i < std::size(steps); ++i) {
@@ -219,9 +233,8 @@ class ApplicationTest : public QObject {
             test::RecordingMessageSink sink;
             sink.answer = c.create;
             Installation installation;
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
             const QString database = installation.dir.filePath("lab/runs.dbf");
             QDir(installation.dir.path()).mkdir("lab");
             test::whenModal([&](QWidget* modal) {
@@ -255,17 +268,11 @@ class ApplicationTest : public QObject {
             test::ScopedSettingsRoot root;
             test::RecordingMessageSink sink;
             Installation installation; // no VOKARIN.CFG
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
             app.menu().show();
             if (command == CommandStartNewTest)
-                test::whenModal([](QWidget* modal) {
-                    auto* dialog = qobject_cast<CStartNewTask*>(modal);
-                    QVERIFY(dialog);
-                    dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
-                    dialog->accept();
-                });
+                answerStartDialog(true);
             app.menu().button(command)->click();
             QCOMPARE(sink.messages, std::vector<std::string>{loadString(CannotReadTestList)});
             QVERIFY(app.menu().isVisible());
@@ -280,15 +287,9 @@ class ApplicationTest : public QObject {
         test::ScopedSettingsRoot root;
         test::RecordingMessageSink sink;
         Installation installation;
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
-        test::whenModal([](QWidget* modal) {
-            auto* dialog = qobject_cast<CStartNewTask*>(modal);
-            QVERIFY(dialog);
-            dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
-            dialog->reject();
-        });
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
+        answerStartDialog(false);
         app.menu().button(CommandStartNewTest)->click();
         QVERIFY(sink.messages.empty());
         QCOMPARE(app.currentRun().subjectName, std::string());
