@@ -4,6 +4,7 @@
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
+#include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
@@ -129,6 +130,10 @@ class ApplicationTest : public QObject {
         QVERIFY(app.translated());
         QCOMPARE(app.menu().button(CommandStartNewTest)->text(), QStringLiteral("Start new test"));
         QCOMPARE(app.menu().button(CommandExit)->text(), QStringLiteral("Exit"));
+        // Numbered texts too, with their line breaks and placeholders.
+        QCOMPARE(uiText(CannotReadProtocol, " 3"),
+                 QStringLiteral("Cannot read the test protocol number 3\nThe file does not exist "
+                                "or a syntax error was found in it."));
     }
 
     void anIndexOutsideTheListKeepsTheBuiltInTexts() {
