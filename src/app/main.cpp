@@ -1,5 +1,5 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
-// straight from the command line. `--home DIR` (or VOKARIN_HOME) names the
+// straight from the command line (without Qt). `--home DIR` (or VOKARIN_HOME) names the
 // program folder instead of the executable's folder.
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
@@ -18,7 +18,10 @@ namespace {
 constexpr int kUsageError = 2;
 
 void printUsage() {
-    std::fputs("usage: vokarin [--home DIR]\n", stderr);
+    std::fputs("usage: vokarin [--home DIR]\n"
+               "       vokarin run TEST [options] [--home DIR]\n"
+               "       vokarin slave [--home DIR]\n",
+               stderr);
 }
 
 } // namespace
@@ -42,6 +45,9 @@ int main(int argc, char** argv) {
 
     // `vokarin run ...` and `vokarin slave` need no main menu.
     if (!args.empty() && (args[0] == "run" || args[0] == "slave"))
+        return runCommandLine(args, *folder);
+
+    if (!args.empty() && (args.front() == "run" || args.front() == "slave"))
         return runCommandLine(args, *folder);
 
     QApplication application(argc, argv);

@@ -3,7 +3,10 @@
 #include "app/about_dialog.h"
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
+#include "app/run_flow.h"
+#include "app/run_flow_devices.h"
 #include "app/sel_lang_dialog.h"
+#include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
 #include "app/ui_text.h"
@@ -20,6 +23,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <ctime>
 
 namespace vokarin {
 namespace {
@@ -27,6 +31,8 @@ namespace {
 // The commands this build carries out; the menu disables the others.
 bool available(int command) {
     switch (command) {
+    case CommandStartNewTest:
+    case CommandSlaveMode:
     case CommandChooseDatabase:
     case CommandSyncSettings:
     case CommandTestSignalPort:
@@ -107,6 +113,12 @@ int CVokarinApp::exec() {
 
 void CVokarinApp::command(int id) {
     switch (id) {
+    case CommandStartNewTest:
+        startNewTest();
+        break;
+    case CommandSlaveMode:
+        slaveMode();
+        break;
     case CommandChooseDatabase:
         chooseDatabase();
         break;
@@ -134,6 +146,42 @@ void CVokarinApp::changeLanguage() {
         return;
     writeLanguageIndex(settings_, index);
     messageSink().show(uiMessage(LanguageChangeNotice), MessageButtons::Ok);
+}
+
+void CVokarinApp::startNewTest() {
+    CStartNewTask dialog(makeStartNewTask(currentRun_, programFolder_, std::time(nullptr)),
+                         menu_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const StartNewTask& task = dialog.task();
+    currentRun_ = task.header;
+    RunFlowRequest request;
+    request.programFolder = programFolder_;
+    request.testIndex = task.testIndex;
+    request.header = runHeader(currentRun_);
+    request.singleTrial = task.singleTrial;
+    request.singleTrialFile = task.singleTrialFile;
+
+    ProductDeviceFactory devices(programFolder_, settings_);
+    menu_->setBusy(true);
+    const RunFlowResult result = runTestFlow(request, devices);
+    menu_->setBusy(false);
+    menu_->setDefaultCommand(CommandStartNewTest);
+    showRunResult(result.outcome);
+}
+
+void CVokarinApp::slaveMode() {
+    ProductDeviceFactory devices(programFolder_, settings_);
+    menu_->setBusy(true);
+    const RunOutcome outcome = runSlaveFlow(programFolder_, devices);
+    menu_->setBusy(false);
+    menu_->setDefaultCommand(CommandSlaveMode);
+    showRunResult(outcome);
+}
+
+void CVokarinApp::showRunResult(const RunOutcome& outcome) {
+    if (std::optional<RunResultText> text = runResultText(outcome))
+        messageSink().show(uiMessage(text->stringId, text->argument), MessageButtons::Ok);
 }
 
 void CVokarinApp::chooseDatabase() {

@@ -4,6 +4,7 @@
 // header, so that the next run offers the same subject.
 #pragma once
 
+#include "app/run_result_message.h"
 #include "app/start_new_task.h"
 #include "platform/settings_store.h"
 
@@ -39,6 +40,10 @@ class CVokarinApp : public QObject {
   private:
     void command(int id);
     void changeLanguage();
+    void startNewTest();
+    void slaveMode();
+    // Shows the run-result message of a test or of slave mode.
+    void showRunResult(const RunOutcome& outcome);
     void chooseDatabase();
     void syncSettings();
     void testSignalPort();

@@ -16,9 +16,10 @@ TEST(SynParam, OpeningFillsAMissingAddressAndStoresMissingMarkerSettings) {
     SynParamSettings settings = openSynParam(link, store, "Vokarin");
     const std::vector<uint32_t> local = localIpv4Addresses(kSyncTcpPort);
     const uint32_t expected = local.empty() ? 0 : local.front();
-    EXPECT_EQ(link.ipAddress, expected); // kept by the application even on Cancel
-    EXPECT_EQ(settings.port.ipAddress, expected);
-    EXPECT_EQ(settings.port.comPort, 4);
+    // The link record is packed: its fields are compared as copies.
+    EXPECT_EQ(uint32_t{link.ipAddress}, expected); // kept by the application even on Cancel
+    EXPECT_EQ(uint32_t{settings.port.ipAddress}, expected);
+    EXPECT_EQ(int32_t{settings.port.comPort}, 4);
     EXPECT_EQ(settings.marker.position, 0);
     EXPECT_EQ(store.read(kSyncMarkerKey, "Vokarin"), std::vector<uint8_t>(64, 0));
     EXPECT_EQ(settings.hostName, localHostName());
@@ -31,8 +32,8 @@ TEST(SynParam, AStoredAddressIsShownAsItIs) {
     SettingsStore store(root.path());
     SyncPortSettings link;
     link.ipAddress = 0x08080808;
-    EXPECT_EQ(openSynParam(link, store, "Vokarin").port.ipAddress, 0x08080808u);
-    EXPECT_EQ(link.ipAddress, 0x08080808u);
+    EXPECT_EQ(uint32_t{openSynParam(link, store, "Vokarin").port.ipAddress}, 0x08080808u);
+    EXPECT_EQ(uint32_t{link.ipAddress}, 0x08080808u);
 }
 
 TEST(SynParam, AcceptHandsBackTheLinkAndStoresTheMarker) {

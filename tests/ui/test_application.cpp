@@ -1,8 +1,10 @@
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
+#include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
+#include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <cstring>
@@ -49,6 +52,25 @@ int32_t storedInt(const char* key, size_t offset) {
 
 std::vector<uint8_t> stored(const char* key) {
     return SettingsStore::fromEnvironment().read(key, "Vokarin").value_or(std::vector<uint8_t>{});
+}
+
+// An application started in `installation` with language `index` stored.
+std::unique_ptr<CVokarinApp> startedApp(const Installation& installation, int32_t index) {
+    writeLanguageIndex(SettingsStore::fromEnvironment(), index);
+    auto app =
+        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment());
+    app->startLanguage();
+    return app;
+}
+
+// The start dialog about to open: subject "Petrov", then OK or Cancel.
+void answerStartDialog(bool ok) {
+    test::whenModal([ok](QWidget* modal) {
+        auto* dialog = qobject_cast<CStartNewTask*>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>("subject")->setText("Petrov");
+        ok ? dialog->accept() : dialog->reject();
+    });
 }
 
 QStringList entries(QComboBox* box) {
@@ -103,12 +125,15 @@ class ApplicationTest : public QObject {
         test::ScopedSettingsRoot root;
         Installation installation;
         installation.withEnglish();
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 1);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 1);
+        CVokarinApp& app = *started;
         QVERIFY(app.translated());
         QCOMPARE(app.menu().button(CommandStartNewTest)->text(), QStringLiteral("Start new test"));
         QCOMPARE(app.menu().button(CommandExit)->text(), QStringLiteral("Exit"));
+        // Numbered texts too, with their line breaks and placeholders.
+        QCOMPARE(uiText(CannotReadProtocol, " 3"),
+                 QStringLiteral("Cannot read the test protocol number 3\nThe file does not exist "
+                                "or a syntax error was found in it."));
     }
 
     void anIndexOutsideTheListKeepsTheBuiltInTexts() {
@@ -116,9 +141,8 @@ class ApplicationTest : public QObject {
             test::ScopedSettingsRoot root;
             Installation installation;
             installation.withEnglish();
-            writeLanguageIndex(SettingsStore::fromEnvironment(), index);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, index);
+            CVokarinApp& app = *started;
             QVERIFY(!app.translated());
             QCOMPARE(app.menu().button(CommandStartNewTest)->text(),
                      QString::fromUtf8("Начать новый тест"));
@@ -131,9 +155,8 @@ class ApplicationTest : public QObject {
             test::RecordingMessageSink sink;
             Installation installation;
             installation.withEnglish();
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
             test::whenModal([ok](QWidget* modal) {
                 auto* dialog = qobject_cast<CSelLang*>(modal);
                 QVERIFY(dialog);
@@ -156,9 +179,8 @@ class ApplicationTest : public QObject {
     void syncSettingsAreStoredOnOkOnly() {
         test::ScopedSettingsRoot root;
         Installation installation;
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
         app.menu(); // the link settings object stores its settings at once
         const std::vector<uint8_t> linkBefore = stored("SynchroPorts");
         QCOMPARE(linkBefore.size(), size_t(64));
@@ -183,9 +205,8 @@ class ApplicationTest : public QObject {
     void theTestSignalPortIsStoredOnOkOnly() {
         test::ScopedSettingsRoot root;
         Installation installation;
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
         const std::pair<int, bool> steps[] = {{3, true}, {5, false}, {0, true}};
         const int32_t expected[] = {3, 3, 0};
         for (size_t i = 0; i < std::size(steps); ++i) {
@@ -217,9 +238,8 @@ class ApplicationTest : public QObject {
             test::RecordingMessageSink sink;
             sink.answer = c.create;
             Installation installation;
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
             const QString database = installation.dir.filePath("lab/runs.dbf");
             QDir(installation.dir.path()).mkdir("lab");
             test::whenModal([&](QWidget* modal) {
@@ -244,6 +264,40 @@ class ApplicationTest : public QObject {
                 QCOMPARE(QByteArray(bytes.constData()), QFile::encodeName(database));
             }
         }
+    }
+
+    void aRunThatCannotReadTheTestListEndsWithItsMessage() {
+        qputenv("SDL_VIDEODRIVER", "dummy");
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        for (int command : {int(CommandStartNewTest), int(CommandSlaveMode)}) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            Installation installation; // no VOKARIN.CFG
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
+            app.menu().show();
+            if (command == CommandStartNewTest)
+                answerStartDialog(true);
+            app.menu().button(command)->click();
+            QCOMPARE(sink.messages, std::vector<std::string>{loadString(CannotReadTestList)});
+            QVERIFY(app.menu().isVisible());
+            QVERIFY(app.menu().isEnabled());
+            QVERIFY(app.menu().button(command)->isDefault());
+            if (command == CommandStartNewTest)
+                QCOMPARE(app.currentRun().subjectName, std::string("Petrov"));
+        }
+    }
+
+    void aCancelledStartDialogRunsNothing() {
+        test::ScopedSettingsRoot root;
+        test::RecordingMessageSink sink;
+        Installation installation;
+        std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+        CVokarinApp& app = *started;
+        answerStartDialog(false);
+        app.menu().button(CommandStartNewTest)->click();
+        QVERIFY(sink.messages.empty());
+        QCOMPARE(app.currentRun().subjectName, std::string());
     }
 };
 

@@ -33,6 +33,22 @@ class CommandLineTest : public QObject {
         QCOMPARE(vokarin.exitCode(), 2);
         QVERIFY(vokarin.readAllStandardError().contains("/nonexistent/vokarin-home/"));
     }
+
+    void runGoesToTheRunFlowWithTheHomeOptionTakenOut() {
+        QTemporaryDir home; // no test list: the run ends with result 4
+        QTemporaryDir config;
+        QProcess vokarin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOKARIN_CONFIG_DIR", config.path());
+        env.insert("SDL_VIDEODRIVER", "dummy");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        vokarin.setProcessEnvironment(env);
+        vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"),
+                      {"run", "1", "--home", home.path()});
+        QVERIFY(vokarin.waitForFinished(30000));
+        QCOMPARE(vokarin.exitCode(), 4);
+        QVERIFY(vokarin.readAllStandardOutput().startsWith("result 4\n"));
+    }
 };
 
 QTEST_MAIN(CommandLineTest)

@@ -1,0 +1,46 @@
+#include "app/message_box_dialog.h"
+#include "ui_support.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vokarin;
+
+class MessageBoxTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void answersFollowTheButtonPressed() {
+        struct Case {
+            MessageButtons buttons;
+            QMessageBox::StandardButton press; // NoButton: Escape
+            MessageAnswer answer;
+        } cases[] = {
+            {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+            {MessageButtons::OkCancel, QMessageBox::Ok, MessageAnswer::Ok},
+            {MessageButtons::OkCancel, QMessageBox::Cancel, MessageAnswer::Cancel},
+            {MessageButtons::OkCancel, QMessageBox::NoButton, MessageAnswer::Cancel},
+            {MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
+            {MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
+        };
+        MessageBoxSink sink;
+        for (const Case& c : cases) {
+            QString shown;
+            test::whenModal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                shown = box->text();
+                if (c.press == QMessageBox::NoButton)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->button(c.press)->click();
+            });
+            // Windows-1251 text shown as Unicode.
+            QCOMPARE(sink.show("\xD2\xE5\xF1\xF2", c.buttons), c.answer);
+            QCOMPARE(shown, QString::fromUtf8("Тест"));
+        }
+    }
+};
+
+QTEST_MAIN(MessageBoxTest)
+#include "test_message_box.moc"
