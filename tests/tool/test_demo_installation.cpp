@@ -184,11 +184,14 @@ TEST(DemoInstallation, ScreenPicturesAre24BitBmps) {
     }
 }
 
-TEST(DemoInstallation, RunTableIsEmptyAndReadsElsewhere) {
+// The build makes the run table only while it is missing, so runs stored by
+// hand in the build's program folder stay; the table must still read.
+TEST(DemoInstallation, RunTableReadsHereAndElsewhere) {
     const std::string path = resolvePath(kHome + "VKRBASE.DBF");
+    std::string listed;
+    EXPECT_EQ(tool("db-list " + shellQuote(path), &listed), 0) << listed;
+    const size_t records = static_cast<size_t>(std::count(listed.begin(), listed.end(), '\n'));
     std::string out;
-    EXPECT_EQ(tool("db-list " + shellQuote(path), &out), 0) << out;
-    EXPECT_EQ(out, "");
     ASSERT_EQ(runCommand("dbview -i -b " + shellQuote(path) + " 2>&1", &out), 0) << out;
-    EXPECT_NE(out.find("Number of recs: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("Number of recs: " + std::to_string(records)), std::string::npos) << out;
 }
