@@ -53,7 +53,7 @@ StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string&
 }
 
 void acceptStartNewTask(StartNewTask& task, int32_t selected) {
-    task.header.sex = task.female ? "F" : "M";
+    task.header.sex = std::string(task.female ? "F" : "M");
     if (selected < 0 || static_cast<size_t>(selected) >= task.testNames.size()) {
         task.testIndex = -1;
         return;

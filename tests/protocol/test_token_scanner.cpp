@@ -51,8 +51,9 @@ TEST(TokenScanner, QuotedText) {
         TokenScanner s(c.line);
         std::string text;
         EXPECT_EQ(s.nextQuoted(text), c.found) << c.line;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(text, c.text) << c.line;
+        }
     }
     TokenScanner s("\"Name\" file folder");
     std::string t, w;
