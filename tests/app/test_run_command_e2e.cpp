@@ -21,6 +21,7 @@
 #include "protocol/protocol_reader.h"
 #include "protocol/test_list.h"
 #include "runner/event_log_file.h"
+#include "runner/run_result.h"
 #include "sync/sync_port.h"
 #include "sync/sync_port_settings.h"
 
@@ -31,7 +32,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -158,9 +159,9 @@ struct RunOutput {
 
 // `vokarin run TEST --home HOME ...` on the X server, with the subject at
 // the keyboard and mouse.
-RunOutput runWithSubject(const TempDir& home, const TempDir& settings, const PtyPair& line,
-                         int test, int answered, const std::string& action, size_t escapeAfter,
-                         std::vector<std::string> extraArgs = {}) {
+RunOutput runOnce(const TempDir& home, const TempDir& settings, const PtyPair& line, int test,
+                  int answered, const std::string& action, size_t escapeAfter,
+                  const std::vector<std::string>& extraArgs) {
     std::vector<std::string> argv = {kVokarin,       "run",         std::to_string(test),
                                      "--home",       home.path(),   "--subject",
                                      "Test Subject", "--event-log", home.file("log.tsv")};
@@ -182,6 +183,22 @@ RunOutput runWithSubject(const TempDir& home, const TempDir& settings, const Pty
     run.labels = subject.labels();
     run.answers = subject.answers();
     return run;
+}
+
+// As runOnce, run again when the run ended on its own timing check (an event
+// more than 5 ms late): on a busy shared machine that is the run telling the
+// truth, not a fault of what is tested here. Such a run stores nothing.
+RunOutput runWithSubject(const TempDir& home, const TempDir& settings, const PtyPair& line,
+                         int test, int answered, const std::string& action, size_t escapeAfter,
+                         const std::vector<std::string>& extraArgs = {}) {
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        RunOutput run =
+            runOnce(home, settings, line, test, answered, action, escapeAfter, extraArgs);
+        if (run.exitCode != static_cast<int>(RunResult::TimingError) || attempt == kAttempts)
+            return run;
+        std::printf("run %d missed its timing, run again:\n%s", attempt, run.out.c_str());
+    }
 }
 
 std::vector<EventRecord> readLog(const std::string& path) {
@@ -328,13 +345,14 @@ class DemoRun : public ::testing::Test {
         if (!File::exists(kVokarin))
             GTEST_SKIP() << "vokarin is built only with the Qt user interface "
                             "(VOKARIN_WITH_QT=OFF builds no such program)";
-        ASSERT_TRUE(x.running());
+        x.emplace("1024x768x24");
+        ASSERT_TRUE(x->running());
         ASSERT_TRUE(line.ok());
         ::fcntl(line.farEnd(), F_SETFD, FD_CLOEXEC); // the run opens only its own side
-        installDemo(home, settings, line);
+        ASSERT_NO_FATAL_FAILURE(installDemo(home, settings, line));
     }
 
-    Xvfb x{"1024x768x24"};
+    std::optional<Xvfb> x; // started once the program is known to be there
     TempDir home, settings;
     PtyPair line;
 };
