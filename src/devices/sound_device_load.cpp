@@ -25,6 +25,9 @@ void put16(uint8_t* p, int16_t v) {
 // Converts `size` bytes of `channels` x `bits` samples into 16-bit stereo at
 // `out`, which is zeroed and large enough.
 void convert(const uint8_t* in, size_t size, uint16_t channels, uint16_t bits, uint8_t* out) {
+    if (size == 0) {
+        return; // an empty data chunk: nothing to copy (and no buffer to copy from)
+    }
     if (channels == 2 && bits == 16) {
         std::memcpy(out, in, size);
     } else if (channels == 2) {

@@ -20,7 +20,9 @@ struct LoadCase {
 };
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WavLoad : public ::testing::TestWithParam<LoadCase> {};
 
@@ -215,6 +217,19 @@ TEST(WavRead, DataChunkClaimingMoreThanTheFileDoesNotLoad) {
         test::wavFromRaw(dir, "w.wav", test::le16({1, 2}), "-e signed -b 16 -c 1 -r 44100"));
     test::putLe32(bytes, 40, 0xFFFFFFF0u);
     EXPECT_FALSE(loadSoundFile(dir.write("big.wav", bytes)));
+}
+
+// Found by fuzzing: an empty data chunk copied from no buffer at all.
+TEST(WavRead, EmptyDataChunkLoadsAsTheTrailingSilenceOnly) {
+    TempDir dir;
+    std::string bytes = test::readFile(
+        test::wavFromRaw(dir, "w.wav", test::le16({1, 2}), "-e signed -b 16 -c 2 -r 44100"));
+    test::putLe32(bytes, 40, 0);
+    bytes.resize(44);
+    test::putLe32(bytes, 4, 36);
+    SoundHandle sound = loadSoundFile(dir.write("empty.wav", bytes));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->size(), 44100u * 4 * 40 / 1000);
 }
 
 TEST(WavWrite, FilesReadBackBySoxWithTheirFormat) {
