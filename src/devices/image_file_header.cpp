@@ -91,7 +91,7 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             skipSubBlocks();
             sawImage = true;
         } else {
-            break; // damaged: the decoder stops here as well
+            ++at; // the decoder skips a byte it does not know and reads on
         }
     }
     if (!sawImage) {

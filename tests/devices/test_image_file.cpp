@@ -105,6 +105,12 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
     std::string hugeGif = gif;
     hugeGif.replace(6, 4, bytesOf({0xFF, 0xFF, 0xFF, 0xFF}));
 
+    // A stray byte, then a frame of 65 535 × 65 535: the decoder skips the
+    // byte and reads on (found by fuzzing).
+    std::string hiddenHugeGif = gif.substr(0, gif.size() - 1) + std::string(1, '\0') +
+                                bytesOf({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 1, 0, 0}) +
+                                ";";
+
     const std::pair<const char*, std::string> cases[] = {
         {"empty.bmp", ""},
         {"text.bmp", "This is not a picture.\r\n"},
@@ -118,6 +124,7 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
         {"huge.png", hugePng},
         {"huge.jpg", hugeJpeg},
         {"huge.gif", hugeGif},
+        {"hidden-huge.gif", hiddenHugeGif},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(loadImageFile(dir.write(name, bytes))) << name;
