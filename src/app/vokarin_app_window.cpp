@@ -18,6 +18,7 @@
 #include "sync/sync_port.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QPainter>
@@ -107,7 +108,16 @@ CVokarinDlg& CVokarinApp::menu() {
 }
 
 int CVokarinApp::exec() {
-    menu().exec();
+    // Not QDialog::exec: the menu hides itself while a test runs, and hiding
+    // a dialog ends the loop of its exec, which would end the application
+    // after the first run. Only closing the menu (Exit, Escape) ends this
+    // loop. Modal as with exec, so that it takes the keyboard when shown.
+    CVokarinDlg& dialog = menu();
+    QEventLoop loop;
+    connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    loop.exec();
     return 0;
 }
 

@@ -1,0 +1,416 @@
+// The Qt main menu of `vokarin` under a private X server, driven with real X
+// input (xdotool) as an operator and a subject would: the first start's
+// language dialog, a test run from "Начать новый тест" with key presses and
+// clicks during the run, the menu coming back with its default button, and
+// a screenshot of the menu (ImageMagick).
+#include "support/temp_dir.h"
+#include "support/xvfb.h"
+
+#include "platform/file.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vokarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string kBinDir = VOKARIN_BIN_DIR;
+const std::string kVokarin = kBinDir + "/vokarin";
+
+constexpr const char* kMenuTitle = "Vokarin";
+constexpr const char* kStartDialogTitle = "Начать новый тест";
+constexpr const char* kLanguageDialogTitle = "Quenlo";
+// Test 1 of the demo installation, as VOKARIN.CFG names it.
+constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
+
+// `vokarin --home FOLDER` as a child process on the test's X server, its
+// output in a log file; killed if the test ends before it has exited.
+class VokarinProcess {
+  public:
+    VokarinProcess(const std::string& home, const std::string& configDir, std::string logPath)
+        : logPath_(std::move(logPath)) {
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        ::setenv("VOKARIN_CONFIG_DIR", configDir.c_str(), 1);
+        ::unsetenv("VOKARIN_HOME");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Gone with the test, even when the test is killed.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+        }
+        ::execl(kVokarin.c_str(), kVokarin.c_str(), "--home", home.c_str(),
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ~VokarinProcess() {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    VokarinProcess(const VokarinProcess&) = delete;
+    VokarinProcess& operator=(const VokarinProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool running() {
+        poll();
+        return pid_ > 0 && !status_;
+    }
+    // The exit code once it has exited within `timeout` (-1 for a signal).
+    std::optional<int> waitExit(Clock::duration timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (running() && Clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(50));
+        return status_;
+    }
+    // What it printed and the windows on the screen, for failure messages.
+    std::string log() const {
+        std::string windows;
+        runCommand("xwininfo -root -children 2>&1", &windows);
+        return "vokarin's output:\n" + readFile(logPath_) + "windows:\n" + windows;
+    }
+
+  private:
+    void poll() {
+        int status = 0;
+        if (pid_ > 0 && !status_ && ::waitpid(pid_, &status, WNOHANG) == pid_)
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string logPath_;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// Runs xdotool (bounded by `timeout`, for its --sync waits); its output.
+std::string xdotool(const std::string& arguments, int* status = nullptr, int timeoutSeconds = 10) {
+    std::string out;
+    const int code = runCommand("timeout " + std::to_string(timeoutSeconds) + " xdotool " +
+                                    arguments + " 2>/dev/null",
+                                &out);
+    if (status)
+        *status = code;
+    return out;
+}
+
+// The mapped windows whose whole title is `title` (xdotool matches titles
+// without regard to case; Qt's unmapped leader window is called "vokarin").
+std::set<std::string> visibleWindows(const std::string& title) {
+    const std::vector<std::string> ids =
+        words(xdotool("search --onlyvisible --name " + shellQuote("^" + title + "$")));
+    return {ids.begin(), ids.end()};
+}
+
+// The program's mapped windows: the menu and its dialogs, and the stimulus
+// screen (whose title xdotool does not match by name).
+std::set<std::string> programWindows() {
+    const std::vector<std::string> ids = words(xdotool("search --onlyvisible --class '^vokarin$'"));
+    return {ids.begin(), ids.end()};
+}
+
+std::string focusedWindow() {
+    const std::vector<std::string> ids = words(xdotool("getwindowfocus"));
+    return ids.empty() ? "" : ids.front();
+}
+
+// Polls `condition` until it holds, the program has exited or `timeout`
+// has passed.
+template <typename Condition>
+bool waitUntil(VokarinProcess& vokarin, Clock::duration timeout, Condition condition) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (condition())
+            return true;
+        if (!vokarin.running() || Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+}
+
+// The one mapped window of `title`, waited for with xdotool --sync; "" when
+// none comes within 30 s.
+std::string waitForWindow(const std::string& title) {
+    int status = 0;
+    const std::vector<std::string> ids = words(xdotool(
+        "search --sync --onlyvisible --name " + shellQuote("^" + title + "$"), &status, 30));
+    return status == 0 && ids.size() == 1 ? ids.front() : "";
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry windowGeometry(const std::string& id) {
+    Geometry g;
+    for (const std::string& line : words(xdotool("getwindowgeometry --shell " + id))) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g;
+}
+
+// The records of the run table as `vokarin-tool db-list --csv` prints them,
+// without the header line.
+std::vector<std::string> storedRuns(const std::string& table) {
+    std::string out;
+    runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-list " + shellQuote(table) + " --csv", &out);
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    return lines;
+}
+
+// One start of the program on a copy of the demo installation, on a private
+// X server.
+class MenuEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!File::exists(kVokarin))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+        x_.emplace("1280x1024x24");
+        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        fs::copy(kBinDir, home_.path(), fs::copy_options::recursive);
+    }
+
+    // The language index the settings store holds (4 little-endian bytes).
+    std::string languageFile() const { return config_.file("Path/VokarinLanguage"); }
+    void storeLanguage(uint32_t index) const {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((index >> (8 * i)) & 0xFF);
+        config_.write("Path/VokarinLanguage", bytes);
+    }
+
+    std::unique_ptr<VokarinProcess> start() {
+        auto process = std::make_unique<VokarinProcess>(home_.path(), config_.path(),
+                                                        logs_.file("vokarin.log"));
+        EXPECT_TRUE(process->started());
+        return process;
+    }
+
+    // Waits for the menu (the only window called "Vokarin") and for it to
+    // have the keyboard.
+    std::string waitForMenu(VokarinProcess& vokarin) {
+        const std::string menu = waitForWindow(kMenuTitle);
+        EXPECT_FALSE(menu.empty()) << "no main menu\n" << vokarin.log();
+        if (!menu.empty()) {
+            EXPECT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == menu; }))
+                << "the menu does not have the keyboard\n"
+                << vokarin.log();
+        }
+        return menu;
+    }
+
+    // `key` on the menu opens the start dialog, which Escape closes again,
+    // giving the keyboard back to the menu.
+    void expectKeyOpensStartDialog(VokarinProcess& vokarin, const std::string& menu,
+                                   const std::string& key, const std::string& caption) {
+        SCOPED_TRACE(key);
+        xdotool("key " + key);
+        const std::string dialog = waitForWindow(caption);
+        ASSERT_FALSE(dialog.empty()) << "no start dialog \"" << caption << "\"\n" << vokarin.log();
+        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        xdotool("key Escape");
+        EXPECT_TRUE(waitUntil(vokarin, seconds(10), [&] {
+            return visibleWindows(caption).empty();
+        })) << vokarin.log();
+        // With no window manager nobody hands the keyboard back: the operator
+        // clicks into the menu.
+        xdotool("windowfocus --sync " + menu);
+    }
+
+    // Escape closes the menu and the program exits with 0.
+    void expectEscapeEnds(VokarinProcess& vokarin) {
+        xdotool("key Escape");
+        EXPECT_EQ(vokarin.waitExit(seconds(20)), std::optional<int>(0)) << vokarin.log();
+    }
+
+    std::optional<Xvfb> x_;
+    TempDir home_;
+    TempDir config_;
+    TempDir logs_;
+};
+
+TEST_F(MenuEndToEnd, MenuShowsItsButtonsAndExitEndsTheProgram) {
+    storeLanguage(0);
+    std::unique_ptr<VokarinProcess> vokarin = start();
+    const std::string menu = waitForMenu(*vokarin);
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(programWindows(), std::set<std::string>{menu}) << "only the menu is shown";
+
+    const Geometry g = windowGeometry(menu);
+    ASSERT_GT(g.width, 0);
+    ASSERT_GT(g.height, 0);
+    const std::string shot = logs_.file("menu.png");
+    ASSERT_EQ(runCommand("import -window root " + shellQuote(shot)), 0);
+    // The screenshot's part where the menu stands is drawn (text, frames), not
+    // one or two flat colours.
+    std::string colours;
+    const std::string region = std::to_string(g.width) + "x" + std::to_string(g.height) + "+" +
+                               std::to_string(g.x) + "+" + std::to_string(g.y);
+    ASSERT_EQ(runCommand("identify -format %k " + shellQuote(shot + "[" + region + "]"), &colours),
+              0);
+    EXPECT_GT(std::atoi(colours.c_str()), 2) << "menu region " << region << " looks blank";
+
+    // "Выйти" is the bottom button: a click in the menu's lowest row of buttons.
+    xdotool("mousemove --sync " + std::to_string(g.x + g.width / 2) + " " +
+            std::to_string(g.y + g.height - 20) + " click 1");
+    EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(0)) << vokarin->log();
+}
+
+// The first start (no language stored): the language dialog comes before the
+// menu, its selection is stored however it is closed, and the menu speaks the
+// language chosen.
+TEST_F(MenuEndToEnd, FirstStartAsksForTheLanguageBeforeTheMenu) {
+    struct Case {
+        const char* keys;
+        std::string stored;
+        const char* startDialogCaption;
+    };
+    const Case cases[] = {
+        {"Escape", std::string("\0\0\0\0", 4), kStartDialogTitle},
+        {"Down Return", std::string("\1\0\0\0", 4), "Start new test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fs::remove(languageFile());
+        std::unique_ptr<VokarinProcess> vokarin = start();
+        const std::string dialog = waitForWindow(kLanguageDialogTitle);
+        ASSERT_FALSE(dialog.empty()) << "no language dialog\n" << vokarin->log();
+        EXPECT_TRUE(visibleWindows(kMenuTitle).empty()) << "the menu is shown before the choice";
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        xdotool(std::string("key ") + c.keys);
+
+        const std::string menu = waitForMenu(*vokarin);
+        ASSERT_FALSE(menu.empty());
+        EXPECT_EQ(readFile(languageFile()), c.stored);
+        expectKeyOpensStartDialog(*vokarin, menu, "Return", c.startDialogCaption);
+        expectEscapeEnds(*vokarin);
+    }
+}
+
+TEST_F(MenuEndToEnd, StartDialogCancelledRunsNothing) {
+    storeLanguage(0);
+    std::unique_ptr<VokarinProcess> vokarin = start();
+    const std::string menu = waitForMenu(*vokarin);
+    ASSERT_FALSE(menu.empty());
+    expectKeyOpensStartDialog(*vokarin, menu, "Return", kStartDialogTitle);
+    EXPECT_EQ(programWindows(), std::set<std::string>{menu});
+    EXPECT_TRUE(storedRuns(home_.file("VKRBASE.DBF")).empty());
+    expectEscapeEnds(*vokarin);
+}
+
+// The whole run flow: the start dialog, the test on the stimulus screen with
+// the subject pressing Space (and clicking where the menu's "Выйти" stood),
+// the run stored once, and the menu back with "Начать новый тест" as its
+// default and focused button, none of the run's input having reached it.
+TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
+    storeLanguage(0);
+    std::unique_ptr<VokarinProcess> vokarin = start();
+    const std::string menu = waitForMenu(*vokarin);
+    ASSERT_FALSE(menu.empty());
+    const Geometry g = windowGeometry(menu);
+    const std::string exitButton =
+        std::to_string(g.x + g.width / 2) + " " + std::to_string(g.y + g.height - 20);
+
+    xdotool("key Return");
+    const std::string dialog = waitForWindow(kStartDialogTitle);
+    ASSERT_FALSE(dialog.empty()) << vokarin->log();
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+    xdotool("key Return"); // OK on test 1, the one selected
+
+    // The stimulus screen is the program's other window.
+    std::string screen;
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(60),
+                          [&] {
+                              for (const std::string& id : programWindows())
+                                  if (id != menu)
+                                      screen = id;
+                              return !screen.empty();
+                          }))
+        << "no stimulus screen\n"
+        << vokarin->log();
+    EXPECT_EQ(programWindows().count(menu), 0u) << "the menu stays shown during the run";
+
+    // The test takes 24 trials of 1.25 s; the subject answers for the first
+    // 20 s, well before the end, so that no key can fall after it.
+    const auto answering = Clock::now() + seconds(20);
+    for (int press = 0; Clock::now() < answering; ++press) {
+        ASSERT_TRUE(programWindows().count(screen) == 1) << "the run ended early\n"
+                                                         << vokarin->log();
+        xdotool("key space");
+        if (press % 4 == 3)
+            xdotool("mousemove " + exitButton + " click 1");
+        std::this_thread::sleep_for(milliseconds(700));
+    }
+
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(90),
+                          [&] { return programWindows() == std::set<std::string>{menu}; }))
+        << "the menu did not come back\n"
+        << vokarin->log();
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == menu; }))
+        << "the menu does not have the keyboard after the run\n"
+        << vokarin->log();
+
+    // Return presses the default button, space the focused one: both are
+    // "Начать новый тест". Whatever the run's input might have set off is done
+    // by the time the first dialog has come and gone.
+    for (const char* key : {"Return", "space"})
+        expectKeyOpensStartDialog(*vokarin, menu, key, kStartDialogTitle);
+    EXPECT_EQ(programWindows(), std::set<std::string>{menu}) << "a dialog opened";
+
+    const std::vector<std::string> runs = storedRuns(home_.file("VKRBASE.DBF"));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].rfind(std::string("1,") + kDemoTest1 + ",", 0), 0u) << runs[0];
+    expectEscapeEnds(*vokarin);
+}
+
+} // namespace
+} // namespace vokarin::test
