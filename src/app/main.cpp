@@ -47,9 +47,6 @@ int main(int argc, char** argv) {
     if (!args.empty() && (args[0] == "run" || args[0] == "slave"))
         return runCommandLine(args, *folder);
 
-    if (!args.empty() && (args.front() == "run" || args.front() == "slave"))
-        return runCommandLine(args, *folder);
-
     QApplication application(argc, argv);
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
