@@ -216,7 +216,16 @@ class MenuEndToEnd : public ::testing::Test {
             GTEST_SKIP() << "vokarin is built only with the Qt user interface";
         x_.emplace("1280x1024x24");
         ASSERT_TRUE(x_->running()) << "Xvfb did not start";
-        fs::copy(kBinDir, home_.path(), fs::copy_options::recursive);
+        // The demo installation with a run table of its own, never the build's
+        // (which holds whatever runs were stored in it by hand).
+        for (const fs::directory_entry& e : fs::directory_iterator(kBinDir)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("VKRBASE.", 0) != 0)
+                fs::copy(e.path(), fs::path(home_.path()) / name, fs::copy_options::recursive);
+        }
+        ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-create " +
+                             shellQuote(home_.file("VKRBASE.DBF"))),
+                  0);
     }
 
     // The language index the settings store holds (4 little-endian bytes).
