@@ -91,7 +91,10 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             skipSubBlocks();
             sawImage = true;
         } else {
-            ++at; // the decoder skips a byte it does not know and reads on
+            // A byte that starts no block: the decoder would skip it and read
+            // on into what follows, with frame sizes this walk cannot vouch
+            // for. A damaged file; refuse it.
+            return std::nullopt;
         }
     }
     if (!sawImage) {
