@@ -111,6 +111,11 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
                                 bytesOf({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 1, 0, 0}) +
                                 ";";
 
+    // After IHDR a chunk claiming 2 GB: the decoder would spend its time
+    // skipping it (found by fuzzing).
+    std::string longChunkPng = png;
+    longChunkPng.insert(33, bytesOf({0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b'}));
+
     const std::pair<const char*, std::string> cases[] = {
         {"empty.bmp", ""},
         {"text.bmp", "This is not a picture.\r\n"},
@@ -125,6 +130,7 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
         {"huge.jpg", hugeJpeg},
         {"huge.gif", hugeGif},
         {"hidden-huge.gif", hiddenHugeGif},
+        {"long-chunk.png", longChunkPng},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(loadImageFile(dir.write(name, bytes))) << name;
