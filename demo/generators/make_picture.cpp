@@ -132,15 +132,15 @@ void drawText(Picture& picture, Rgb colour, int scale, int top, const std::strin
     }
 }
 
-void drawShape(Picture& picture, const std::string& spec) {
-    const std::vector<std::string> f = split(spec, ':');
+void drawShape(Picture& picture, const std::string& shape) {
+    const std::vector<std::string> f = split(shape, ':');
     auto needs = [&](size_t count) {
         if (f.size() != count)
-            throw std::runtime_error("wrong number of fields in " + spec);
+            throw std::runtime_error("wrong number of fields in " + shape);
     };
     const std::string& kind = f[0];
     if (f.size() < 2)
-        throw std::runtime_error("no colour in " + spec);
+        throw std::runtime_error("no colour in " + shape);
     const Rgb colour = parseColour(f[1]);
     if (kind == "square") {
         needs(3);

@@ -12,14 +12,14 @@ namespace {
 constexpr size_t kFieldCount = 5;
 constexpr size_t kMaxRecordLine = 4096; // far above the longest record line
 
-struct FieldSpec {
+struct FieldRule {
     const char* name;
     int64_t min;
     int64_t max;
 };
 constexpr int64_t kInt16Min = std::numeric_limits<int16_t>::min();
 constexpr int64_t kInt16Max = std::numeric_limits<int16_t>::max();
-constexpr FieldSpec kFields[kFieldCount] = {
+constexpr FieldRule kFields[kFieldCount] = {
     {"kind", kInt16Min, kInt16Max},
     {"time", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()},
     {"code", kInt16Min, kInt16Max},
@@ -70,16 +70,16 @@ bool EventLogParser::addLine(std::string_view line) {
                         std::to_string(count) + " fields");
         int64_t values[kFieldCount];
         for (size_t i = 0; i < kFieldCount; ++i) {
-            const FieldSpec& spec = kFields[i];
+            const FieldRule& rule = kFields[i];
             std::string_view text = fields[i];
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), values[i]);
             if (text.empty() || end != text.data() + text.size() ||
                 (ec != std::errc{} && ec != std::errc::result_out_of_range))
-                return fail(std::string(spec.name) + " is not an integer: " + quoted(text));
-            if (ec == std::errc::result_out_of_range || values[i] < spec.min ||
-                values[i] > spec.max)
-                return fail(std::string(spec.name) + " " + quoted(text) + " is out of range " +
-                            std::to_string(spec.min) + ".." + std::to_string(spec.max));
+                return fail(std::string(rule.name) + " is not an integer: " + quoted(text));
+            if (ec == std::errc::result_out_of_range || values[i] < rule.min ||
+                values[i] > rule.max)
+                return fail(std::string(rule.name) + " " + quoted(text) + " is out of range " +
+                            std::to_string(rule.min) + ".." + std::to_string(rule.max));
         }
         records_.push_back({static_cast<int16_t>(values[0]), static_cast<int32_t>(values[1]),
                             static_cast<int16_t>(values[2]), static_cast<int16_t>(values[3]),
