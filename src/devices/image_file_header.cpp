@@ -92,8 +92,13 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             if (at + 10 > file.size()) {
                 return std::nullopt;
             }
-            header.width = std::max<int64_t>(header.width, le16(&file[at + 5]));
-            header.height = std::max<int64_t>(header.height, le16(&file[at + 7]));
+            const int64_t frameWidth = le16(&file[at + 5]);
+            const int64_t frameHeight = le16(&file[at + 7]);
+            if (frameWidth == 0 || frameHeight == 0) {
+                return std::nullopt; // no picture; the decoder goes astray on it
+            }
+            header.width = std::max(header.width, frameWidth);
+            header.height = std::max(header.height, frameHeight);
             const uint8_t flags = file[at + 9];
             at += 10;
             if (flags & 0x80) {
@@ -109,8 +114,8 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             return std::nullopt;
         }
     }
-    if (!sawImage) {
-        return std::nullopt;
+    if (!sawImage || at > file.size()) {
+        return std::nullopt; // no frame, or blocks that run past the end
     }
     return header;
 }

@@ -116,6 +116,12 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
     std::string longChunkPng = png;
     longChunkPng.insert(33, bytesOf({0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b'}));
 
+    // A frame 0 pixels wide (found by fuzzing).
+    std::string zeroWidthGif = gif;
+    const size_t frame = zeroWidthGif.find(std::string("\x2C\0\0\0\0", 5));
+    ASSERT_NE(frame, std::string::npos);
+    zeroWidthGif.replace(frame + 5, 2, bytesOf({0, 0}));
+
     const std::pair<const char*, std::string> cases[] = {
         {"empty.bmp", ""},
         {"text.bmp", "This is not a picture.\r\n"},
@@ -131,6 +137,7 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
         {"huge.gif", hugeGif},
         {"hidden-huge.gif", hiddenHugeGif},
         {"long-chunk.png", longChunkPng},
+        {"zero-width.gif", zeroWidthGif},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(loadImageFile(dir.write(name, bytes))) << name;
