@@ -47,17 +47,20 @@ std::optional<ImageHeader> pngHeader(std::span<const uint8_t> file) {
     if (file.size() < 24 || std::memcmp(&file[12], "IHDR", 4) != 0) {
         return std::nullopt;
     }
-    // Every chunk (length 4, type 4, data, CRC 4) must lie within the file:
-    // the decoder would otherwise skip through a claimed length of gigabytes.
-    for (size_t at = 8; at + 12 <= file.size();) {
+    // Every chunk (length 4, type 4, data, CRC 4) must lie within the file,
+    // up to the closing IEND: the decoder would otherwise skip through a
+    // claimed length of gigabytes, or wait for bytes a cut file never has.
+    bool sawEnd = false;
+    for (size_t at = 8; !sawEnd && at + 12 <= file.size();) {
         const uint64_t length = static_cast<uint64_t>(be32(&file[at]));
         if (length > file.size() - at - 12) {
             return std::nullopt;
         }
-        if (std::memcmp(&file[at + 4], "IEND", 4) == 0) {
-            break;
-        }
+        sawEnd = std::memcmp(&file[at + 4], "IEND", 4) == 0;
         at += 12 + length;
+    }
+    if (!sawEnd) {
+        return std::nullopt;
     }
     return ImageHeader{ImageFormat::Png, be32(&file[16]), be32(&file[20])};
 }

@@ -138,6 +138,9 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
         {"hidden-huge.gif", hiddenHugeGif},
         {"long-chunk.png", longChunkPng},
         {"zero-width.gif", zeroWidthGif},
+        // Whole chunks, then two bytes of IEND: the decoder waited for ever
+        // (found by fuzzing).
+        {"cut-in-iend.png", cut(png, png.size() - 10)},
     };
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(loadImageFile(dir.write(name, bytes))) << name;
