@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> file(data, size);
     const auto header = vokarin::readImageHeader(file);
     if (!header || header->format == vokarin::ImageFormat::Gif ||
-        header->width * header->height > 256 * 256) {
+        header->width > 256 || header->height > 256) {
         return 0;
     }
     const auto bitmap = vokarin::decodeImageFile(file);
