@@ -1,23 +1,17 @@
 // The runner on the real clock and the devices SDL is configured for (run it
 // with SDL_VIDEODRIVER=dummy or under Xvfb): one 300-trial run of the timing
-// self-test, and 20 heavy trials (eight entries, two 1 s sounds) for the
-// time a trial takes to prepare. Figures are reported as counters.
+// self-test, 20 heavy trials (eight entries, two 1 s sounds) for the time a
+// trial takes to prepare, and a test of 255 different 1920 x 1080 pictures,
+// all loaded before the run, for the memory it takes. Figures are reported
+// as counters; memory in kB as read by the self-test (see run_flow_timing.h).
 #include "app/run_flow_timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-
 namespace {
 
-// Resident set size in kB.
-long residentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
-}
+using vokarin::TimingSelfTest;
+using vokarin::TimingTrials;
 
 void report(benchmark::State& state, const vokarin::TimingReport& r) {
     if (r.result != vokarin::RunResult::Completed) {
@@ -33,23 +27,34 @@ void report(benchmark::State& state, const vokarin::TimingReport& r) {
     state.counters["code_p99_us"] = static_cast<double>(r.codeUs.p99);
     state.counters["prepare_mean_us"] = static_cast<double>(r.meanPreparingUs);
     state.counters["prepare_max_us"] = static_cast<double>(r.maxPreparingUs);
+    state.counters["rss_before_kb"] = static_cast<double>(r.residentBeforeKb);
+    state.counters["rss_peak_kb"] = static_cast<double>(r.residentPeakKb);
+    state.counters["rss_run_peak_kb"] = static_cast<double>(r.residentPeakKb - r.residentBeforeKb);
 }
 
 void BM_Run300Trials(benchmark::State& state) {
     for (auto _ : state) {
-        vokarin::runTimingSelfTest(10); // warm up: fonts, SDL, the link
-        const long before = residentKb();
-        const vokarin::TimingReport r = vokarin::runTimingSelfTest(300);
-        state.counters["rss_growth_kb"] = static_cast<double>(residentKb() - before);
+        vokarin::runTimingSelfTest({.trials = 10}); // warm up: fonts, SDL, the link
+        const vokarin::TimingReport r = vokarin::runTimingSelfTest({.trials = 300});
         report(state, r);
+        // Resident growth from trial 50 to trial 300: what the loop keeps.
+        state.counters["rss_growth_kb"] = static_cast<double>(r.residentGrowthKb);
     }
 }
 BENCHMARK(BM_Run300Trials)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_HeavyTrials(benchmark::State& state) {
     for (auto _ : state)
-        report(state, vokarin::runTimingSelfTest(20, true));
+        report(state, vokarin::runTimingSelfTest({.trials = 20, .kind = TimingTrials::Heavy}));
 }
 BENCHMARK(BM_HeavyTrials)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Preload255Pictures(benchmark::State& state) {
+    for (auto _ : state)
+        report(state, vokarin::runTimingSelfTest({.trials = 20,
+                                                  .kind = TimingTrials::Pictures,
+                                                  .pictures = TimingSelfTest::kMaxPictures}));
+}
+BENCHMARK(BM_Preload255Pictures)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

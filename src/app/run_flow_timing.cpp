@@ -2,11 +2,14 @@
 
 #include "app/run_flow_devices.h"
 #include "devices/bitmap_bmp.h"
+#include "devices/bitmap_png.h"
 #include "devices/display.h"
 #include "devices/response_input.h"
 #include "devices/test_signal_lines.h"
 #include "devices/wav_file.h"
 #include "platform/file.h"
+#include "platform/process_memory.h"
+#include "protocol/vocabulary.h"
 #include "runner/task_runner.h"
 #include "sync/sync_port.h"
 
@@ -30,10 +33,25 @@ namespace {
 constexpr int32_t kTrialMs = 250;
 constexpr int32_t kIntervalMs = 150;
 
+// What the process holds at one moment.
+struct MemoryReading {
+    int64_t residentKb = 0;
+    int64_t heapBytes = 0;
+    bool taken = false;
+};
+
+MemoryReading readMemory() {
+    return {residentKb(), heapInUseBytes(), true};
+}
+
 // The recording program's side: connects to the link and stamps each byte.
+// Its thread also reads the process's memory when the codes of the settled
+// trials and those of the last trial have come, so that the trial loop pays
+// nothing for it.
 class CodeReceiver {
   public:
-    explicit CodeReceiver(MonotonicClock& clock, size_t expected) : clock_(clock) {
+    CodeReceiver(MonotonicClock& clock, size_t settled, size_t expected)
+        : clock_(clock), settled_(settled), expected_(expected) {
         stamps_.reserve(expected);
     }
     ~CodeReceiver() { stop(); }
@@ -59,6 +77,9 @@ class CodeReceiver {
         fd_ = -1;
     }
     const std::vector<int64_t>& stamps() const { return stamps_; }
+    // The readings after the settled trials and after the last (read after stop).
+    const MemoryReading& settled() const { return settledMemory_; }
+    const MemoryReading& last() const { return lastMemory_; }
 
   private:
     void receive() {
@@ -71,11 +92,20 @@ class CodeReceiver {
             if (n <= 0)
                 return;
             const int64_t now = clock_.nowMicroseconds();
+            const size_t before = stamps_.size();
             for (ssize_t i = 0; i < n; ++i)
                 stamps_.push_back(now);
+            if (before < settled_ && stamps_.size() >= settled_)
+                settledMemory_ = readMemory();
+            if (before < expected_ && stamps_.size() >= expected_)
+                lastMemory_ = readMemory();
         }
     }
     MonotonicClock& clock_;
+    const size_t settled_;
+    const size_t expected_;
+    MemoryReading settledMemory_;
+    MemoryReading lastMemory_;
     int fd_ = -1;
     std::atomic<bool> running_{true};
     std::thread thread_;
@@ -95,10 +125,33 @@ Trial heavyTrial() {
     return t;
 }
 
-Protocol timingProtocol(int trials, bool heavy) {
-    Protocol p;
-    p.name = "Timing";
-    p.workingFolder = "TIMING";
+Trial standardTrial(std::string name, int32_t picture) {
+    Trial t;
+    t.name = std::move(name);
+    t.duration = kTrialMs;
+    t.slotCount = 3;
+    t.slots[0] = {picture, 100, 100};
+    t.slots[1] = {1, 50, 0};
+    t.slots[2] = {2, 200, 0};
+    return t;
+}
+
+// Trial k of the picture test: picture k alone.
+Trial pictureTrial(int k) {
+    Trial t = standardTrial("T" + std::to_string(k), k);
+    t.slotCount = 1;
+    return t;
+}
+
+std::string pictureFile(int k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%03d.PNG", k);
+    return name;
+}
+
+// The standard and heavy tests' stimuli: 0 the picture, 1 and 3 the 100 ms
+// and 1 s sounds, 2 a tone.
+void addStandardStimuli(Protocol& p) {
     auto add = [&p](const char* name, StimulusKind kind, const char* file) {
         Stimulus s;
         s.name = name;
@@ -110,16 +163,44 @@ Protocol timingProtocol(int trials, bool heavy) {
     add("Beep", StimulusKind::Sound, "BEEP.WAV");
     add("Mark", StimulusKind::Tone, "");
     add("Long", StimulusKind::Sound, "LONG.WAV");
-    Trial t;
-    t.name = "T";
-    t.duration = kTrialMs;
-    t.slotCount = 3;
-    t.slots[0] = {0, 100, 100};
-    t.slots[1] = {1, 50, 0};
-    t.slots[2] = {2, 200, 0};
-    p.trials.push_back(heavy ? heavyTrial() : t);
-    for (int i = 0; i < trials; ++i)
-        p.commands.push_back(Command{CommandType::Trial, 0, 1 + i % 250, kIntervalMs});
+}
+
+int codesPerTrial(const TimingSelfTest& test) {
+    switch (test.kind) {
+    case TimingTrials::Heavy:
+        return heavyTrial().slotCount;
+    case TimingTrials::Pictures:
+        return pictureTrial(0).slotCount;
+    default:
+        return standardTrial("T", 0).slotCount;
+    }
+}
+
+int fullHdVideoMode() {
+    return findVideoMode("1920x1080xTrueColor");
+}
+
+Protocol timingProtocol(const TimingSelfTest& test) {
+    Protocol p;
+    p.name = "Timing";
+    p.workingFolder = "TIMING";
+    if (test.kind == TimingTrials::Pictures) {
+        p.videoMode = fullHdVideoMode();
+        for (int k = 0; k < test.pictures; ++k) {
+            Stimulus s;
+            s.name = "Picture" + std::to_string(k);
+            s.kind = StimulusKind::Image;
+            s.file = pictureFile(k);
+            p.stimuli.push_back(s);
+            p.trials.push_back(pictureTrial(k));
+        }
+    } else {
+        addStandardStimuli(p);
+        p.trials.push_back(test.kind == TimingTrials::Heavy ? heavyTrial() : standardTrial("T", 0));
+    }
+    const int trialCount = static_cast<int>(p.trials.size());
+    for (int i = 0; i < test.trials; ++i)
+        p.commands.push_back(Command{CommandType::Trial, i % trialCount, 1 + i % 250, kIntervalMs});
     return p;
 }
 
@@ -133,9 +214,21 @@ bool writeBeep(const std::filesystem::path& path, size_t frames) {
                          samples.size() * sizeof(int16_t)) == WavCode::Ok;
 }
 
-// 100 ms and 1 s sounds and a grey picture of the default mode.
-bool writeStimuli(const std::filesystem::path& folder) {
+// 100 ms and 1 s sounds and a grey picture of the default mode; or the
+// picture test's pictures, each of its own colour (small PNG files).
+bool writeStimuli(const std::filesystem::path& folder, const TimingSelfTest& test) {
     std::filesystem::create_directories(folder);
+    if (test.kind == TimingTrials::Pictures) {
+        const VideoModeGeometry mode = videoModeGeometry(fullHdVideoMode());
+        for (int k = 0; k < test.pictures; ++k) {
+            const Colour colour{static_cast<uint8_t>(k), static_cast<uint8_t>(255 - k),
+                                static_cast<uint8_t>(k * 7)};
+            const std::optional<Bitmap> picture = Bitmap::make(mode.width, mode.height, colour);
+            if (!picture || !writePng(*picture, folder / pictureFile(k)))
+                return false;
+        }
+        return true;
+    }
     if (!writeBeep(folder / "BEEP.WAV", 4410) || !writeBeep(folder / "LONG.WAV", 44100))
         return false;
     const Bitmap picture = *Bitmap::make(640, 480, Colour{128, 128, 128});
@@ -154,7 +247,9 @@ Percentiles percentiles(std::vector<int64_t> v) {
 
 } // namespace
 
-TimingReport runTimingSelfTest(int trials, bool heavy) {
+TimingReport runTimingSelfTest(const TimingSelfTest& requested) {
+    TimingSelfTest test = requested;
+    test.pictures = std::clamp(test.pictures, 1, TimingSelfTest::kMaxPictures);
     TimingReport report;
     // A program folder and settings of our own: the user's are not touched.
     char pattern[] = "/tmp/vokarin-timing-XXXXXX";
@@ -185,7 +280,7 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
         report.failure = "the test list cannot be written";
         return report;
     }
-    if (!writeStimuli(home / "TIMING")) {
+    if (!writeStimuli(home / "TIMING", test)) {
         report.result = RunResult::StimulusUnreadable;
         report.failure = "the stimulus files cannot be written";
         return report;
@@ -194,7 +289,10 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
     ProductDeviceFactory product(folder, store);
     MonotonicClock clock;
     SyncPort port(CTaskRunner::kOwnerName, folder, store);
-    CodeReceiver receiver(clock, static_cast<size_t>(trials) * 3);
+    const size_t trialCodes = static_cast<size_t>(codesPerTrial(test));
+    const size_t settledTrials = static_cast<size_t>(std::min(kSettledTrials, test.trials / 2));
+    CodeReceiver receiver(clock, std::max<size_t>(settledTrials, 1) * trialCodes,
+                          static_cast<size_t>(test.trials) * trialCodes);
     if (!port.Open(CTaskRunner::kSyncQueueSize, CTaskRunner::kSyncQueueSize) ||
         !receiver.connect(port.ListeningPort())) {
         report.result = RunResult::SyncPortFailed;
@@ -208,10 +306,12 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
             return report;
         }
     std::vector<int64_t> sends;
-    sends.reserve(static_cast<size_t>(trials) * 3);
+    sends.reserve(static_cast<size_t>(test.trials) * trialCodes);
     LinkedDeviceFactory devices(product, std::make_unique<PreconnectedLink>(port, clock, sends));
 
-    const Protocol protocol = timingProtocol(trials, heavy);
+    const Protocol protocol = timingProtocol(test);
+    resetPeakResident();
+    report.residentBeforeKb = residentKb();
     CTaskRunner runner(devices, [&protocol](const std::string&, const TestEntry&, Protocol& out) {
         out = protocol;
         return true;
@@ -221,6 +321,11 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
         result = runner.RunTest(0);
     runner.Release();
     receiver.stop();
+    report.residentPeakKb = peakResidentKb();
+    if (receiver.settled().taken && receiver.last().taken) {
+        report.residentGrowthKb = receiver.last().residentKb - receiver.settled().residentKb;
+        report.heapGrowthBytes = receiver.last().heapBytes - receiver.settled().heapBytes;
+    }
     report.result = result;
     if (result != RunResult::Completed) {
         report.failure = "sub-code " + std::to_string(static_cast<int>(runner.errorSubCode())) +
@@ -250,14 +355,17 @@ TimingReport runTimingSelfTest(int trials, bool heavy) {
 }
 
 std::string timingReportJson(const TimingReport& r) {
-    char text[512];
+    char text[640];
     std::snprintf(text, sizeof text,
                   "{\"events\": %zu, \"lateness_us\": {\"p50\": %" PRId64 ", \"p99\": %" PRId64
                   ", \"max\": %" PRId64 "}, \"polls_per_ms\": %.1f, \"flip_us\": {\"p50\": %" PRId64
                   ", \"p99\": %" PRId64 ", \"max\": %" PRId64 "}, \"code_us\": {\"p50\": %" PRId64
-                  ", \"p99\": %" PRId64 "}}",
+                  ", \"p99\": %" PRId64 "}, \"resident_kb\": {\"before\": %" PRId64
+                  ", \"peak\": %" PRId64 ", \"growth\": %" PRId64
+                  "}, \"heap_growth_bytes\": %" PRId64 "}",
                   r.events, r.latenessUs.p50, r.latenessUs.p99, r.latenessUs.max, r.pollsPerMs,
-                  r.flipUs.p50, r.flipUs.p99, r.flipUs.max, r.codeUs.p50, r.codeUs.p99);
+                  r.flipUs.p50, r.flipUs.p99, r.flipUs.max, r.codeUs.p50, r.codeUs.p99,
+                  r.residentBeforeKb, r.residentPeakKb, r.residentGrowthKb, r.heapGrowthBytes);
     return text;
 }
 

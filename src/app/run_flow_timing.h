@@ -1,9 +1,9 @@
-// The timing self-test: a synthetic test of N trials (a picture, a sound and
-// a tone each, a code at every entry) run by the real runner on the devices
-// SDL is configured for, the codes going over TCP on 127.0.0.1 to a client
-// inside the process. It uses a temporary program folder and settings of its
-// own, so the user's are not touched. `vokarin-tool timing` prints its
-// report; the runner's benchmark reads it.
+// The timing self-test: a synthetic test of N trials (a code at every entry)
+// run by the real runner on the devices SDL is configured for, the codes
+// going over TCP on 127.0.0.1 to a client inside the process. It uses a
+// temporary program folder and settings of its own, so the user's are not
+// touched. `vokarin-tool timing` prints its report; the runner's benchmarks
+// read it.
 #pragma once
 
 #include "platform/clock.h"
@@ -73,11 +73,43 @@ struct TimingReport {
     Percentiles codeUs;         // SendCode until the client has the byte
     int64_t maxPreparingUs = 0; // the slowest trial preparation
     int64_t meanPreparingUs = 0;
+    // Resident memory in kB just before the runner is made, and its peak
+    // from then to the run's end (the process's peak where the kernel cannot
+    // reset it).
+    int64_t residentBeforeKb = 0;
+    int64_t residentPeakKb = 0;
+    // What the process gained from the end of trial kSettledTrials (half the
+    // trials in shorter runs) to the end of the last, read by the code
+    // receiver's thread: resident kB and malloc'd bytes in use.
+    int64_t residentGrowthKb = 0;
+    int64_t heapGrowthBytes = 0;
 };
 
-// `heavy` replaces the trial by eight entries: six pictures shown for 60 ms
-// and two 1 s sounds (1.5 s trials).
-TimingReport runTimingSelfTest(int trials, bool heavy = false);
+// The synthetic test's trials.
+enum class TimingTrials {
+    // A 640 x 480 picture from 100 to 200 ms, a 100 ms sound at 50 ms and a
+    // tone at 200 ms (250 ms trials).
+    Standard,
+    // Six pictures shown for 60 ms and two 1 s sounds (1.5 s trials).
+    Heavy,
+    // One of `pictures` different 1920 x 1080 pictures from 100 to 200 ms
+    // (250 ms trials) in the 1920 x 1080 mode, trial k showing picture k mod
+    // `pictures`. The test has no other stimuli, so that up to 255 pictures
+    // are all loaded before the run.
+    Pictures,
+};
+
+struct TimingSelfTest {
+    static constexpr int kMaxPictures = 255;
+    int trials = 100;
+    TimingTrials kind = TimingTrials::Standard;
+    int pictures = kMaxPictures; // Pictures: 1..kMaxPictures
+};
+
+// The trial from which resident growth is measured.
+constexpr int kSettledTrials = 50;
+
+TimingReport runTimingSelfTest(const TimingSelfTest& test);
 
 // The report as one JSON object (the tool's output).
 std::string timingReportJson(const TimingReport& report);

@@ -1,4 +1,5 @@
 #include "devices/bitmap_bmp.h"
+#include "devices/bitmap_png.h"
 #include "devices/image_file.h"
 #include "support/temp_dir.h"
 
@@ -59,15 +60,29 @@ TEST(ImageFile, WhatWeWriteReadsBackExactly) {
     const TempDir dir;
     Bitmap picture = *Bitmap::make(3, 2, Colour{1, 2, 3});
     picture.row(1)[2] = Colour{200, 100, 50}.pixel();
-    ASSERT_TRUE(writeBmp24(picture, dir.file("out.bmp")));
-    const auto back = loadImageFile(dir.file("out.bmp"));
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(std::equal(picture.data(), picture.data() + 6, back->data()));
-    std::string identify;
-    ASSERT_EQ(test::runCommand("identify -format '%w %h %z' " + dir.file("out.bmp"), &identify), 0);
-    EXPECT_EQ(identify, "3 2 8"); // 8 bits per channel: 24-bit BMP
-    EXPECT_FALSE(writeBmp24(picture, dir.file("missing/out.bmp")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing/out.bmp.partial")));
+    struct Case {
+        const char* name;
+        bool (*write)(const Bitmap&, const std::filesystem::path&);
+        const char* identified; // width, height, bits per channel, format
+    };
+    const Case cases[] = {
+        {"out.bmp", writeBmp24, "3 2 8 BMP3"},
+        {"out.png", writePng, "3 2 8 PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.write(picture, dir.file(c.name)));
+        const auto back = loadImageFile(dir.file(c.name));
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(std::equal(picture.data(), picture.data() + 6, back->data()));
+        std::string identify;
+        ASSERT_EQ(test::runCommand("identify -format '%w %h %z %m' " + dir.file(c.name), &identify),
+                  0);
+        EXPECT_EQ(identify, c.identified);
+        const std::string missing = dir.file(std::string("missing/") + c.name);
+        EXPECT_FALSE(c.write(picture, missing));
+        EXPECT_FALSE(std::filesystem::exists(missing + ".partial"));
+    }
 }
 
 std::string bytesOf(std::initializer_list<int> values) {
