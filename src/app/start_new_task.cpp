@@ -4,9 +4,6 @@
 #include "platform/path_resolve.h"
 #include "protocol/test_list.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace vokarin {
 namespace {
 
@@ -18,25 +15,7 @@ std::string formatLocal(std::time_t now, const char* format) {
     return std::string(text, n);
 }
 
-template <size_t N> void putText(char (&member)[N], const std::string& text) {
-    const size_t n = std::min(text.size(), N - 1);
-    std::memcpy(member, text.data(), n);
-    std::memset(member + n, 0, N - n);
-}
-
 } // namespace
-
-RunHeader runHeader(const RunHeaderFields& fields) {
-    RunHeader header{};
-    putText(header.testName, fields.testName);
-    putText(header.date, fields.date);
-    putText(header.time, fields.time);
-    putText(header.subjectName, fields.subjectName);
-    putText(header.birthDate, fields.birthDate);
-    putText(header.sex, fields.sex);
-    putText(header.notes, fields.notes);
-    return header;
-}
 
 StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
                               std::time_t now) {

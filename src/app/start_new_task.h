@@ -12,21 +12,9 @@
 
 namespace vokarin {
 
-// The run header of the current run, kept by the application between runs
-// so that the next run offers the same subject. Each text keeps at most the
-// characters its database field holds.
-struct RunHeaderFields {
-    std::string testName;    // at most 63
-    std::string date;        // "%d/%m/%Y", at most 10
-    std::string time;        // "%H:%M:%S", at most 8
-    std::string subjectName; // at most 63
-    std::string birthDate;   // at most 10
-    std::string sex;         // "F", "M" or empty before the first run
-    std::string notes;       // at most 255
-
-    bool operator==(const RunHeaderFields&) const = default;
-};
-
+// The application keeps the current run's header (RunHeaderFields) between
+// runs, so that the next run offers the same subject. Each text keeps at most
+// the characters its database field holds:
 constexpr size_t kMaxTestNameField = 63;
 constexpr size_t kMaxDateField = 10;
 constexpr size_t kMaxTimeField = 8;
@@ -54,10 +42,6 @@ StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string&
 // when out of range) and, when it is a test, its name (cut to 63) the test
 // name of the header. Sets the sex field from `female`.
 void acceptStartNewTask(StartNewTask& task, int32_t selected);
-
-// The header as the run header of a run record: each text NUL-terminated,
-// cut to fit its member; the deletion mark empty.
-RunHeader runHeader(const RunHeaderFields& fields);
 
 // The single-trial file of a new run: created empty (an old one truncated)
 // to prove it can be written, then removed so that the run starts a new

@@ -1,5 +1,6 @@
 #include "database/run_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -45,7 +46,25 @@ const FieldTable& fieldTable() {
     return table;
 }
 
+template <size_t N> void putText(char (&member)[N], const std::string& text) {
+    const size_t n = std::min(text.size(), N - 1);
+    std::memcpy(member, text.data(), n);
+    std::memset(member + n, 0, N - n);
+}
+
 } // namespace
+
+RunHeader runHeader(const RunHeaderFields& fields) {
+    RunHeader header{};
+    putText(header.testName, fields.testName);
+    putText(header.date, fields.date);
+    putText(header.time, fields.time);
+    putText(header.subjectName, fields.subjectName);
+    putText(header.birthDate, fields.birthDate);
+    putText(header.sex, fields.sex);
+    putText(header.notes, fields.notes);
+    return header;
+}
 
 const RunField* runFields() {
     return fieldTable().fields.data();

@@ -22,6 +22,7 @@
 #include "database/dbf_table.h"
 
 #include <cstddef>
+#include <string>
 
 namespace vokarin {
 
@@ -58,6 +59,23 @@ struct RunRecord {
     ConditionBlock conditions[kConditionBlocks];
 };
 static_assert(sizeof(RunRecord) == 490 + 16 * 86);
+
+// The texts of a run header (Windows-1251), as the application edits them.
+struct RunHeaderFields {
+    std::string testName;    // at most 63
+    std::string date;        // "%d/%m/%Y", at most 10
+    std::string time;        // "%H:%M:%S", at most 8
+    std::string subjectName; // at most 63
+    std::string birthDate;   // at most 10
+    std::string sex;         // "F", "M" or empty before the first run
+    std::string notes;       // at most 255
+
+    bool operator==(const RunHeaderFields&) const = default;
+};
+
+// The fields as the run header of a run record: each text NUL-terminated,
+// cut to fit its member; the deletion mark empty.
+RunHeader runHeader(const RunHeaderFields& fields);
 
 // One field of the run table and the member of RunRecord that carries it.
 struct RunField {

@@ -1,5 +1,7 @@
 #include "devices/bitmap_bmp.h"
 
+#include "platform/partial_file.h"
+
 #include <fstream>
 
 namespace vokarin {
@@ -49,22 +51,11 @@ std::vector<uint8_t> encodeBmp24(const Bitmap& bitmap) {
 
 bool writeBmp24(const Bitmap& bitmap, const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = encodeBmp24(bitmap);
-    // Written beside and renamed into place, so a failure leaves no half file.
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    std::ofstream out(partialPathOf(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     out.close();
-    std::error_code error;
-    if (out) {
-        std::filesystem::rename(partial, path, error);
-        if (!error) {
-            return true;
-        }
-    }
-    std::filesystem::remove(partial, error);
-    return false;
+    return finishPartialFile(path, static_cast<bool>(out));
 }
 
 } // namespace vokarin

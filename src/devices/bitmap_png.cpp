@@ -1,5 +1,7 @@
 #include "devices/bitmap_png.h"
 
+#include "platform/partial_file.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -16,20 +18,9 @@ bool writePng(const Bitmap& bitmap, const std::filesystem::path& path) {
     if (surface == nullptr) {
         return false;
     }
-    // Written beside and renamed into place, so a failure leaves no half file.
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    const bool written = IMG_SavePNG(surface, partial.c_str()) == 0;
+    const bool written = IMG_SavePNG(surface, partialPathOf(path).c_str()) == 0;
     SDL_FreeSurface(surface);
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(partial, path, error);
-        if (!error) {
-            return true;
-        }
-    }
-    std::filesystem::remove(partial, error);
-    return false;
+    return finishPartialFile(path, written);
 }
 
 } // namespace vokarin

@@ -32,15 +32,7 @@ template <size_t N> void putText(char (&member)[N], const std::string& text) {
 }
 
 inline RunHeader makeHeader(const HeaderTexts& t) {
-    RunHeader h{};
-    putText(h.testName, t.testName);
-    putText(h.date, t.date);
-    putText(h.time, t.time);
-    putText(h.subjectName, t.subject);
-    putText(h.birthDate, t.born);
-    putText(h.sex, t.sex);
-    putText(h.notes, t.notes);
-    return h;
+    return runHeader({t.testName, t.date, t.time, t.subject, t.born, t.sex, t.notes});
 }
 
 inline RunRecord makeRecord(const HeaderTexts& t) {
