@@ -37,8 +37,9 @@ void BM_Run300Trials(benchmark::State& state) {
         vokarin::runTimingSelfTest({.trials = 10}); // warm up: fonts, SDL, the link
         const vokarin::TimingReport r = vokarin::runTimingSelfTest({.trials = 300});
         report(state, r);
-        // Resident growth from trial 50 to trial 300: what the loop keeps.
+        // What the loop keeps from trial 50 to trial 300.
         state.counters["rss_growth_kb"] = static_cast<double>(r.residentGrowthKb);
+        state.counters["heap_growth_bytes"] = static_cast<double>(r.heapGrowthBytes);
     }
 }
 BENCHMARK(BM_Run300Trials)->Iterations(1)->Unit(benchmark::kSecond);
