@@ -1,9 +1,11 @@
-// The stimulus screen: drawing a visual stimulus into the hidden page as a
-// trial's PrepareVisual does, and the time a Flip keeps its caller. Runs on
-// the video driver SDL is configured for (dummy when none is set).
+// The stimulus screen: decoding a picture file, drawing a visual stimulus
+// into the hidden page as a trial's PrepareVisual does, and the time a Flip
+// keeps its caller. Runs on the video driver SDL is configured for (dummy
+// when none is set).
 #include "devices/display_stimulus.h"
 #include "devices/font_cache.h"
 #include "devices/full_screen_display.h"
+#include "devices/image_file.h"
 #include "platform/clock.h"
 #include "protocol/protocol_edit.h"
 
@@ -12,7 +14,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace vokarin {
 namespace {
@@ -85,6 +94,40 @@ void BM_PrepareTextVisual(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrepareTextVisual)->Unit(benchmark::kMillisecond);
+
+// A 1920 × 1080 picture of 256 colours (a plasma cloud, so that neither
+// format compresses it trivially) written by ImageMagick in `format`.
+std::vector<uint8_t> pictureFile(const std::string& format) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("vokarin_bench_picture_" + std::to_string(getpid()) + "." + format);
+    const std::string command = "convert -seed 7 -size 1920x1080 plasma:fractal -colors 256 " +
+                                format + ":" + path.string();
+    if (std::system(command.c_str()) != 0) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// Loading a picture stimulus: the file's bytes in memory to a bitmap.
+void BM_DecodePicture(benchmark::State& state, const char* format) {
+    const std::vector<uint8_t> file = pictureFile(format);
+    if (file.empty() || !decodeImageFile(file)) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decodeImageFile(file));
+    }
+    state.counters["file_bytes"] = double(file.size());
+}
+BENCHMARK_CAPTURE(BM_DecodePicture, gif, "gif")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodePicture, png, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodePicture, bmp, "bmp3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodePicture, jpeg, "jpg")->Unit(benchmark::kMillisecond);
 
 // Only the Flip call is timed; the wait for its swap is not.
 void BM_FlipReturn(benchmark::State& state) {

@@ -19,18 +19,26 @@ int prepareImageVisual(Display& display, const Bitmap& image, ImagePlacement pla
     return display.DrawToHidden(image, shown, border) == DrawResult::Ok ? 0 : kPrepareVisualFailed;
 }
 
-int prepareTextVisual(Display& display, const TextItem& item, const FontCache* fonts,
-                      Colour border) {
+std::optional<Bitmap> renderTextPage(const TextItem& item, const FontCache* fonts, Colour border,
+                                     int width, int height) {
     const Font* font =
         fonts != nullptr && item.font >= 0 ? fonts->font(static_cast<size_t>(item.font)) : nullptr;
     if (font == nullptr) {
-        return 0;
+        return std::nullopt;
     }
-    auto page = Bitmap::make(display.width(), display.height(), border);
+    auto page = Bitmap::make(width, height, border);
+    if (page) {
+        drawTextItem(*page, item, *font, border);
+    }
+    return page;
+}
+
+int prepareTextVisual(Display& display, const TextItem& item, const FontCache* fonts,
+                      Colour border) {
+    const auto page = renderTextPage(item, fonts, border, display.width(), display.height());
     if (!page) {
         return 0;
     }
-    drawTextItem(*page, item, *font, border);
     return display.DrawToHidden(*page, ImagePlacement::FitToPage, border) == DrawResult::Ok
                ? 0
                : kPrepareVisualFailed;

@@ -6,6 +6,8 @@
 #include "devices/display.h"
 #include "protocol/protocol.h"
 
+#include <optional>
+
 namespace vokarin {
 
 class FontCache;
@@ -20,10 +22,16 @@ constexpr int kPrepareVisualFailed = 5;
 int prepareImageVisual(Display& display, const Bitmap& image, ImagePlacement placement,
                        Colour border);
 
-// A Text stimulus: the item's lines up to the first empty one, in its font
-// and colour, in its area and alignments, on a border-coloured page. Draws
-// nothing and returns 0 when `fonts` is null or has no font at the item's
-// index. Returns 5 when the copy into the hidden page fails.
+// The page of a Text stimulus: the item's lines up to the first empty one, in
+// its font and colour, in its area and alignments, on a width × height page
+// of the border colour. Nothing when `fonts` is null or has no font at the
+// item's index, or when the page cannot be made.
+std::optional<Bitmap> renderTextPage(const TextItem& item, const FontCache* fonts, Colour border,
+                                     int width, int height);
+
+// A Text stimulus drawn into the hidden page: its page of the screen's size,
+// copied. Draws nothing and returns 0 when there is no page (see
+// renderTextPage). Returns 5 when the copy into the hidden page fails.
 int prepareTextVisual(Display& display, const TextItem& item, const FontCache* fonts,
                       Colour border);
 

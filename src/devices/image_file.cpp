@@ -1,5 +1,6 @@
 #include "devices/image_file.h"
 
+#include "devices/gif_decoder.h"
 #include "devices/image_file_header.h"
 
 #include <SDL.h>
@@ -50,34 +51,16 @@ bool acceptableSize(const ImageHeader& header) {
            header.height <= Bitmap::kMaxSide && header.width * header.height <= kMaxPixels;
 }
 
-SurfacePtr decode(std::span<const uint8_t> bytes, ImageFormat format) {
-    static const char* const kTypes[] = {"BMP", "JPG", "GIF", "PNG"};
+// BMP, JPEG and PNG: decoded by SDL2_image, then converted.
+std::optional<Bitmap> decodeWithSdl(std::span<const uint8_t> bytes, ImageFormat format) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
-        return nullptr;
-    }
-    return SurfacePtr(IMG_LoadTyped_RW(stream, 1, kTypes[static_cast<int>(format)]));
-}
-
-} // namespace
-
-std::optional<Bitmap> loadImageFile(const std::filesystem::path& path) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
         return std::nullopt;
     }
-    return decodeImageFile(*bytes);
-}
-
-std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > size_t{INT32_MAX}) {
-        return std::nullopt;
-    }
-    const auto header = readImageHeader(bytes);
-    if (!header || !acceptableSize(*header)) {
-        return std::nullopt;
-    }
-    const SurfacePtr decoded = decode(bytes, header->format);
+    const char* const type = format == ImageFormat::Bmp    ? "BMP"
+                             : format == ImageFormat::Jpeg ? "JPG"
+                                                           : "PNG";
+    const SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, type));
     if (!decoded) {
         return std::nullopt;
     }
@@ -103,6 +86,32 @@ std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes) {
         pixel[i] |= 0xFF000000u;
     }
     return bitmap;
+}
+
+} // namespace
+
+std::optional<Bitmap> loadImageFile(const std::filesystem::path& path) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decodeImageFile(*bytes);
+}
+
+std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > size_t{INT32_MAX}) {
+        return std::nullopt;
+    }
+    const auto header = readImageHeader(bytes);
+    if (!header || !acceptableSize(*header)) {
+        return std::nullopt;
+    }
+    // GIF by our own decoder: the library's frees memory it does not own on
+    // some damaged frames.
+    if (header->format == ImageFormat::Gif) {
+        return decodeGif(bytes);
+    }
+    return decodeWithSdl(bytes, header->format);
 }
 
 } // namespace vokarin

@@ -1,5 +1,6 @@
-// The image loader: any picture file that SDL2_image recognises by its
-// content (BMP, JPEG, GIF, PNG, ...), whatever its name ends with.
+// The image loader: any BMP, JPEG, GIF or PNG file, recognised by its
+// content whatever its name ends with. GIF is decoded by our own decoder, the
+// others by SDL2_image.
 #pragma once
 
 #include "devices/bitmap.h"

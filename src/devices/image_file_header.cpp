@@ -66,8 +66,8 @@ std::optional<ImageHeader> pngHeader(std::span<const uint8_t> file) {
 }
 
 std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
-    // The logical screen, then every image descriptor: the decoder makes
-    // room for each frame at the frame's own size.
+    // The logical screen, then every image descriptor: the largest side
+    // claimed bounds what the decoder may allocate.
     if (file.size() < 13) {
         return std::nullopt;
     }
@@ -98,7 +98,7 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             const int64_t frameWidth = le16(&file[at + 5]);
             const int64_t frameHeight = le16(&file[at + 7]);
             if (frameWidth == 0 || frameHeight == 0) {
-                return std::nullopt; // no picture; the decoder goes astray on it
+                return std::nullopt; // no picture
             }
             header.width = std::max(header.width, frameWidth);
             header.height = std::max(header.height, frameHeight);
@@ -111,9 +111,8 @@ std::optional<ImageHeader> gifHeader(std::span<const uint8_t> file) {
             skipSubBlocks();
             sawImage = true;
         } else {
-            // A byte that starts no block: the decoder would skip it and read
-            // on into what follows, with frame sizes this walk cannot vouch
-            // for. A damaged file; refuse it.
+            // A byte that starts no block: what follows it has frame sizes
+            // this walk cannot vouch for. A damaged file; refuse it.
             return std::nullopt;
         }
     }

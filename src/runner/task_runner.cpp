@@ -378,19 +378,37 @@ bool CTaskRunner::flipPage() {
     return true;
 }
 
+// A Text stimulus's page is rendered once, while a trial is prepared, and
+// kept with the stimulus's loaded data: drawing it in the trial is one copy.
+void CTaskRunner::renderTextPage(Stimulus& stimulus) {
+    const size_t item = static_cast<size_t>(stimulus.codeOrTextIndex);
+    if (stimulus.kind != StimulusKind::Text || stimulus.loadedData ||
+        item >= protocol_->textItems.size())
+        return;
+    if (std::optional<Bitmap> page = vokarin::renderTextPage(protocol_->textItems[item],
+                                                             fonts_.get(), borderColour(*protocol_),
+                                                             display_->width(), display_->height()))
+        stimulus.loadedData = std::make_shared<Bitmap>(std::move(*page));
+}
+
+void CTaskRunner::renderTextPages(const Trial& trial) {
+    for (int i = 0; i < trial.slotCount; ++i) {
+        const size_t s = static_cast<size_t>(trial.slots[static_cast<size_t>(i)].stimulus);
+        if (s < protocol_->stimuli.size())
+            renderTextPage(protocol_->stimuli[s]);
+    }
+}
+
+// Image and Text stimuli draw their loaded picture or rendered page; one
+// without (a text without its font) draws nothing.
 int CTaskRunner::prepareStimulus(int stimulusIndex) {
     const Stimulus& stimulus = protocol_->stimuli[static_cast<size_t>(stimulusIndex)];
-    const Colour border = borderColour(*protocol_);
-    if (stimulus.kind == StimulusKind::Image) {
-        const std::shared_ptr<Bitmap> bitmap = bitmapOf(stimulus);
-        return bitmap ? prepareImageVisual(*display_, *bitmap, protocol_->placement, border) : 0;
-    }
-    if (stimulus.kind == StimulusKind::Text) {
-        const size_t item = static_cast<size_t>(stimulus.codeOrTextIndex);
-        if (item < protocol_->textItems.size())
-            return prepareTextVisual(*display_, protocol_->textItems[item], fonts_.get(), border);
-    }
-    return 0;
+    if (stimulus.kind != StimulusKind::Image && stimulus.kind != StimulusKind::Text)
+        return 0;
+    const std::shared_ptr<Bitmap> bitmap = bitmapOf(stimulus);
+    return bitmap ? prepareImageVisual(*display_, *bitmap, protocol_->placement,
+                                       borderColour(*protocol_))
+                  : 0;
 }
 
 // The picture by the protocol's placement with the marker, shown, and again
@@ -450,6 +468,7 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
             if (RunResult r = showOnBothPages(*bitmap); r != RunResult::Completed)
                 return r;
     } else if (stimulus.kind == StimulusKind::Text) {
+        renderTextPage(protocol_->stimuli[static_cast<size_t>(command.reference)]);
         prepareStimulus(command.reference);
         drawMarker(markerPhase_);
         flipPage();

@@ -126,6 +126,8 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
             return fail(r, ErrorSubCode::LoadStimuli);
         }
     }
+    if (displayOpen_)
+        renderTextPages(trial);
     if (hasSound) {
         if (RunResult r = PrepareTrialSounds(); r != RunResult::Completed) {
             setDetail(formatText("Error after %s", "PrepareTrialSounds"));
@@ -188,6 +190,9 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
                    dueTime(trialStart_, events_.events[static_cast<size_t>(nextEvent_)])) {
             const TrialEvent& event = events_.events[static_cast<size_t>(nextEvent_)];
             if (event.kind == TrialEventKind::PrepareVisual) {
+                // Stamped as it starts, like a flip or a code: drawing takes
+                // its time, and what counts is that it began when due.
+                const int64_t startedUs = runClock_.nowMicroseconds();
                 if (displayOpen_)
                     prepareStimulus(event.stimulus);
                 if (marker_ && marker_->on()) {
@@ -199,8 +204,7 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
                         drawMarker(1 - markerPhase_);
                     }
                 }
-                timings_.note(
-                    timingOf(event, dueTime(trialStart_, event), runClock_.nowMicroseconds()));
+                timings_.note(timingOf(event, dueTime(trialStart_, event), startedUs));
                 result = RunResult::Completed;
             } else {
                 result = performEvent(event, nowMs);

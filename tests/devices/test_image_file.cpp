@@ -120,8 +120,8 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
     std::string hugeGif = gif;
     hugeGif.replace(6, 4, bytesOf({0xFF, 0xFF, 0xFF, 0xFF}));
 
-    // A stray byte, then a frame of 65 535 × 65 535: the decoder would skip
-    // the byte and read on (found by fuzzing).
+    // After the first image a stray byte, then a frame of 65 535 × 65 535:
+    // a damaged file (found by fuzzing).
     std::string hiddenHugeGif = gif.substr(0, gif.size() - 1) + std::string(1, '\0') +
                                 bytesOf({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 1, 0, 0}) +
                                 ";";

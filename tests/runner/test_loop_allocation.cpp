@@ -4,6 +4,7 @@
 #include "runner_fixture.h"
 
 #include "devices/sync_marker.h"
+#include "protocol/protocol_edit.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -59,8 +60,9 @@ namespace {
 using LoopAllocation = RunnerFixture;
 
 TEST_F(LoopAllocation, NothingIsAllocatedWhileATrialIsPresented) {
-    // Pictures of the screen's size (placed by a plain copy), a sound track,
-    // a tone, an impulse, codes at every entry and the monitor marker.
+    // Pictures of the screen's size (placed by a plain copy), a text in a
+    // real font, a sound track, a tone, an impulse, codes at every entry and
+    // the monitor marker.
     SyncMarkerSettings marker{};
     marker.position = 4;
     marker.size = 2;
@@ -74,9 +76,19 @@ TEST_F(LoopAllocation, NothingIsAllocatedWhileATrialIsPresented) {
     p.name = "Mixed";
     p.stimuli = {stimulus("Pic", StimulusKind::Image, "pic.bmp"),
                  stimulus("Snd", StimulusKind::Sound, "a.wav"),
-                 stimulus("Tone", StimulusKind::Tone), stimulus("Imp", StimulusKind::Impulse)};
-    p.trials = {
-        trial("A", 1500, {{0, 100, 200}, {1, 50, 0}, {2, 300, 0}, {3, 400, 20}, {0, 600, 100}})};
+                 stimulus("Tone", StimulusKind::Tone), stimulus("Imp", StimulusKind::Impulse),
+                 stimulus("Txt", StimulusKind::Text, {}, 0)};
+    TextItem text{};
+    std::strcpy(text.name, "Txt");
+    std::strcpy(text.lines[0], "+");
+    text.width = text.height = 100;
+    text.hAlign = text.vAlign = 2;
+    p.fonts = {defaultTextFont()};
+    p.textItems = {text};
+    p.textsLoaded = true;
+    p.trials = {trial(
+        "A", 1500,
+        {{0, 100, 200}, {1, 50, 0}, {2, 300, 0}, {3, 400, 20}, {0, 600, 100}, {4, 900, 100}})};
     for (int i = 0; i < 5; ++i)
         p.commands.push_back(trialCommand(0, i + 1, 500));
     install(p);
@@ -98,8 +110,10 @@ TEST_F(LoopAllocation, NothingIsAllocatedWhileATrialIsPresented) {
             EXPECT_FALSE(g_stamps[i] >= start && g_stamps[i] <= end)
                 << "allocation at " << g_stamps[i] << " us in trial " << k;
     }
-    EXPECT_EQ(records(EventKind::Stimulus).size(), 25u);
-    EXPECT_EQ(journal.sent.size(), 25u);
+    EXPECT_EQ(records(EventKind::Stimulus).size(), 30u);
+    EXPECT_EQ(journal.sent.size(), 30u);
+    // Each trial drew both pictures, the text and the blank after each.
+    EXPECT_EQ(journal.count("drawToHidden"), 5 * 3);
 }
 
 } // namespace
