@@ -2,14 +2,13 @@
 
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
+#include "app/start_new_task.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "protocol/test_list.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace vokarin {
@@ -72,28 +71,16 @@ class CommandLineSink final : public MessageSink {
     bool keep_;
 };
 
-template <size_t N> void putField(char (&field)[N], const std::string& cp1251, size_t limit) {
-    std::memset(field, 0, N);
-    std::memcpy(field, cp1251.data(), std::min({cp1251.size(), limit, N - 1}));
-}
-
 RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
-    RunHeader h{};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[16];
-    char time[16];
-    std::strftime(date, sizeof date, "%d/%m/%Y", &local);
-    std::strftime(time, sizeof time, "%H:%M:%S", &local);
-    putField(h.testName, testName, 63);
-    putField(h.date, date, 10);
-    putField(h.time, time, 8);
-    putField(h.subjectName, utf8ToCp1251(a.subject), 63);
-    putField(h.birthDate, utf8ToCp1251(a.born), 10);
-    putField(h.sex, a.sex, 1);
-    putField(h.notes, utf8ToCp1251(a.notes), 255);
-    return h;
+    RunHeaderFields fields{testName,
+                           "",
+                           "",
+                           utf8ToCp1251(a.subject),
+                           utf8ToCp1251(a.born),
+                           a.sex,
+                           utf8ToCp1251(a.notes)};
+    stampRunHeader(fields, std::time(nullptr));
+    return runHeader(fields);
 }
 
 void printOutcome(const RunOutcome& outcome) {

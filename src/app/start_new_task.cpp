@@ -17,13 +17,17 @@ std::string formatLocal(std::time_t now, const char* format) {
 
 } // namespace
 
+void stampRunHeader(RunHeaderFields& header, std::time_t now) {
+    header.date = formatLocal(now, "%d/%m/%Y");
+    header.time = formatLocal(now, "%H:%M:%S");
+}
+
 StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
                               std::time_t now) {
     StartNewTask task;
     task.header = current;
     task.female = current.sex.starts_with("F");
-    task.header.date = formatLocal(now, "%d/%m/%Y");
-    task.header.time = formatLocal(now, "%H:%M:%S");
+    stampRunHeader(task.header, now);
     TestList list;
     if (list.read(resolvePath(programFolder + "VOKARIN.CFG")))
         for (const TestEntry& e : list.entries())

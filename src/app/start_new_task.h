@@ -13,14 +13,8 @@
 namespace vokarin {
 
 // The application keeps the current run's header (RunHeaderFields) between
-// runs, so that the next run offers the same subject. Each text keeps at most
-// the characters its database field holds:
-constexpr size_t kMaxTestNameField = 63;
-constexpr size_t kMaxDateField = 10;
-constexpr size_t kMaxTimeField = 8;
-constexpr size_t kMaxSubjectField = 63;
-constexpr size_t kMaxBirthDateField = 10;
-constexpr size_t kMaxNotesField = 255;
+// runs, so that the next run offers the same subject; each text keeps at most
+// the characters its database field holds (kMax...Field, run_record.h).
 
 struct StartNewTask {
     RunHeaderFields header;
@@ -37,6 +31,10 @@ struct StartNewTask {
 // program folder (none when it does not read).
 StartNewTask makeStartNewTask(const RunHeaderFields& current, const std::string& programFolder,
                               std::time_t now);
+
+// Sets the header's date ("%d/%m/%Y") and time ("%H:%M:%S") to `now`, local
+// time.
+void stampRunHeader(RunHeaderFields& header, std::time_t now);
 
 // Takes the operator's test choice: `selected` becomes the test index (-1
 // when out of range) and, when it is a test, its name (cut to 63) the test

@@ -21,13 +21,13 @@ struct FieldTable {
             ++i;
         };
         add("ISDELETE", 'N', 1, offsetof(RunHeader, deletionMark), 2);
-        add("INVNAME", 'C', 63, offsetof(RunHeader, testName), 64);
-        add("INVDATE", 'C', 10, offsetof(RunHeader, date), 12);
-        add("INVTIME", 'C', 8, offsetof(RunHeader, time), 10);
-        add("PATNAME", 'C', 63, offsetof(RunHeader, subjectName), 128);
-        add("PATBORN", 'C', 10, offsetof(RunHeader, birthDate), 16);
-        add("PATGENDER", 'C', 1, offsetof(RunHeader, sex), 2);
-        add("INVNOTE", 'C', 255, offsetof(RunHeader, notes), 256);
+        add("INVNAME", 'C', kMaxTestNameField, offsetof(RunHeader, testName), 64);
+        add("INVDATE", 'C', kMaxDateField, offsetof(RunHeader, date), 12);
+        add("INVTIME", 'C', kMaxTimeField, offsetof(RunHeader, time), 10);
+        add("PATNAME", 'C', kMaxSubjectField, offsetof(RunHeader, subjectName), 128);
+        add("PATBORN", 'C', kMaxBirthDateField, offsetof(RunHeader, birthDate), 16);
+        add("PATGENDER", 'C', kMaxSexField, offsetof(RunHeader, sex), 2);
+        add("INVNOTE", 'C', kMaxNotesField, offsetof(RunHeader, notes), 256);
         static const char* const kScoreNames[] = {"TOTALTR", "OMISSIO", "COMMISS", "FREACTI",
                                                   "FREACVA", "SREACTI", "SREACVA"};
         for (int n = 0; n < kConditionBlocks; ++n) {
@@ -46,8 +46,9 @@ const FieldTable& fieldTable() {
     return table;
 }
 
-template <size_t N> void putText(char (&member)[N], const std::string& text) {
-    const size_t n = std::min(text.size(), N - 1);
+// The text cut to the length of its table field (`limit`) and to its member.
+template <size_t N> void putText(char (&member)[N], const std::string& text, size_t limit) {
+    const size_t n = std::min({text.size(), limit, N - 1});
     std::memcpy(member, text.data(), n);
     std::memset(member + n, 0, N - n);
 }
@@ -56,13 +57,13 @@ template <size_t N> void putText(char (&member)[N], const std::string& text) {
 
 RunHeader runHeader(const RunHeaderFields& fields) {
     RunHeader header{};
-    putText(header.testName, fields.testName);
-    putText(header.date, fields.date);
-    putText(header.time, fields.time);
-    putText(header.subjectName, fields.subjectName);
-    putText(header.birthDate, fields.birthDate);
-    putText(header.sex, fields.sex);
-    putText(header.notes, fields.notes);
+    putText(header.testName, fields.testName, kMaxTestNameField);
+    putText(header.date, fields.date, kMaxDateField);
+    putText(header.time, fields.time, kMaxTimeField);
+    putText(header.subjectName, fields.subjectName, kMaxSubjectField);
+    putText(header.birthDate, fields.birthDate, kMaxBirthDateField);
+    putText(header.sex, fields.sex, kMaxSexField);
+    putText(header.notes, fields.notes, kMaxNotesField);
     return header;
 }
 

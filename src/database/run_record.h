@@ -61,6 +61,16 @@ struct RunRecord {
 static_assert(sizeof(RunRecord) == 490 + 16 * 86);
 
 // The texts of a run header (Windows-1251), as the application edits them.
+// The characters each text of the run header keeps: the lengths of its
+// fields in the run table.
+constexpr size_t kMaxTestNameField = 63;
+constexpr size_t kMaxDateField = 10;
+constexpr size_t kMaxTimeField = 8;
+constexpr size_t kMaxSubjectField = 63;
+constexpr size_t kMaxBirthDateField = 10;
+constexpr size_t kMaxSexField = 1;
+constexpr size_t kMaxNotesField = 255;
+
 struct RunHeaderFields {
     std::string testName;    // at most 63
     std::string date;        // "%d/%m/%Y", at most 10
@@ -74,7 +84,7 @@ struct RunHeaderFields {
 };
 
 // The fields as the run header of a run record: each text NUL-terminated,
-// cut to fit its member; the deletion mark empty.
+// cut to the length of its table field; the deletion mark empty.
 RunHeader runHeader(const RunHeaderFields& fields);
 
 // One field of the run table and the member of RunRecord that carries it.
