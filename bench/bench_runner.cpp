@@ -1,9 +1,9 @@
 // The runner on the real clock and the devices SDL is configured for (run it
 // with SDL_VIDEODRIVER=dummy or under Xvfb): one 300-trial run of the timing
 // self-test, 20 heavy trials (eight entries, two 1 s sounds) for the time a
-// trial takes to prepare, and a test of 255 different 1920 x 1080 pictures,
-// all loaded before the run, for the memory it takes. Figures are reported
-// as counters; memory in kB as read by the self-test (see run_flow_timing.h).
+// trial takes to prepare, with its stimuli preloaded and loaded per trial, and a test of 255
+// different 1920 x 1080 pictures, all loaded before the run, for the memory it takes. Figures are
+// reported as counters; memory in kB as read by the self-test (see run_flow_timing.h).
 #include "app/run_flow_timing.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +49,15 @@ void BM_HeavyTrials(benchmark::State& state) {
         report(state, vokarin::runTimingSelfTest({.trials = 20, .kind = TimingTrials::Heavy}));
 }
 BENCHMARK(BM_HeavyTrials)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same trials with their pictures and sounds loaded while each is
+// prepared (a test of 256 stimuli or more).
+void BM_HeavyTrialsLoadedPerTrial(benchmark::State& state) {
+    for (auto _ : state)
+        report(state, vokarin::runTimingSelfTest(
+                          {.trials = 20, .kind = TimingTrials::Heavy, .loadPerTrial = true}));
+}
+BENCHMARK(BM_HeavyTrialsLoadedPerTrial)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Preload255Pictures(benchmark::State& state) {
     for (auto _ : state)

@@ -197,6 +197,12 @@ Protocol timingProtocol(const TimingSelfTest& test) {
     } else {
         addStandardStimuli(p);
         p.trials.push_back(test.kind == TimingTrials::Heavy ? heavyTrial() : standardTrial("T", 0));
+        while (test.loadPerTrial && p.stimuli.size() < CTaskRunner::kPreloadLimit) {
+            Stimulus pad;
+            pad.name = "Pad" + std::to_string(p.stimuli.size());
+            pad.kind = StimulusKind::Tone;
+            p.stimuli.push_back(pad);
+        }
     }
     const int trialCount = static_cast<int>(p.trials.size());
     for (int i = 0; i < test.trials; ++i)

@@ -104,6 +104,9 @@ struct TimingSelfTest {
     int trials = 100;
     TimingTrials kind = TimingTrials::Standard;
     int pictures = kMaxPictures; // Pictures: 1..kMaxPictures
+    // Standard and Heavy: unused tones pad the test to the runner's preload
+    // limit, so that each trial loads its own stimuli while it is prepared.
+    bool loadPerTrial = false;
 };
 
 // The trial from which resident growth is measured.
