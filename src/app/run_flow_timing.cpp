@@ -165,17 +165,6 @@ void addStandardStimuli(Protocol& p) {
     add("Long", StimulusKind::Sound, "LONG.WAV");
 }
 
-int codesPerTrial(const TimingSelfTest& test) {
-    switch (test.kind) {
-    case TimingTrials::Heavy:
-        return heavyTrial().slotCount;
-    case TimingTrials::Pictures:
-        return pictureTrial(0).slotCount;
-    default:
-        return standardTrial("T", 0).slotCount;
-    }
-}
-
 int fullHdVideoMode() {
     return findVideoMode("1920x1080xTrueColor");
 }
@@ -295,7 +284,9 @@ TimingReport runTimingSelfTest(const TimingSelfTest& requested) {
     ProductDeviceFactory product(folder, store);
     MonotonicClock clock;
     SyncPort port(CTaskRunner::kOwnerName, folder, store);
-    const size_t trialCodes = static_cast<size_t>(codesPerTrial(test));
+    const Protocol protocol = timingProtocol(test);
+    // Every trial of a test has as many entries, each sending one code.
+    const size_t trialCodes = static_cast<size_t>(protocol.trials.front().slotCount);
     const size_t settledTrials = static_cast<size_t>(std::min(kSettledTrials, test.trials / 2));
     CodeReceiver receiver(clock, std::max<size_t>(settledTrials, 1) * trialCodes,
                           static_cast<size_t>(test.trials) * trialCodes);
@@ -315,7 +306,6 @@ TimingReport runTimingSelfTest(const TimingSelfTest& requested) {
     sends.reserve(static_cast<size_t>(test.trials) * trialCodes);
     LinkedDeviceFactory devices(product, std::make_unique<PreconnectedLink>(port, clock, sends));
 
-    const Protocol protocol = timingProtocol(test);
     resetPeakResident();
     report.residentBeforeKb = residentKb();
     CTaskRunner runner(devices, [&protocol](const std::string&, const TestEntry&, Protocol& out) {

@@ -380,22 +380,22 @@ bool CTaskRunner::flipPage() {
 
 // A Text stimulus's page is rendered once, while a trial is prepared, and
 // kept with the stimulus's loaded data: drawing it in the trial is one copy.
-void CTaskRunner::renderTextPage(Stimulus& stimulus) {
+void CTaskRunner::ensureTextPage(Stimulus& stimulus) {
     const size_t item = static_cast<size_t>(stimulus.codeOrTextIndex);
     if (stimulus.kind != StimulusKind::Text || stimulus.loadedData ||
         item >= protocol_->textItems.size())
         return;
-    if (std::optional<Bitmap> page = vokarin::renderTextPage(protocol_->textItems[item],
-                                                             fonts_.get(), borderColour(*protocol_),
-                                                             display_->width(), display_->height()))
+    if (std::optional<Bitmap> page =
+            renderTextPage(protocol_->textItems[item], fonts_.get(), borderColour(*protocol_),
+                           display_->width(), display_->height()))
         stimulus.loadedData = std::make_shared<Bitmap>(std::move(*page));
 }
 
-void CTaskRunner::renderTextPages(const Trial& trial) {
+void CTaskRunner::ensureTextPages(const Trial& trial) {
     for (int i = 0; i < trial.slotCount; ++i) {
         const size_t s = static_cast<size_t>(trial.slots[static_cast<size_t>(i)].stimulus);
         if (s < protocol_->stimuli.size())
-            renderTextPage(protocol_->stimuli[s]);
+            ensureTextPage(protocol_->stimuli[s]);
     }
 }
 
@@ -468,7 +468,7 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
             if (RunResult r = showOnBothPages(*bitmap); r != RunResult::Completed)
                 return r;
     } else if (stimulus.kind == StimulusKind::Text) {
-        renderTextPage(protocol_->stimuli[static_cast<size_t>(command.reference)]);
+        ensureTextPage(protocol_->stimuli[static_cast<size_t>(command.reference)]);
         prepareStimulus(command.reference);
         drawMarker(markerPhase_);
         flipPage();

@@ -89,8 +89,8 @@ class CTaskRunner {
     RunResult LoadStimuli(const Trial* onlyTrial);
     void UnloadStimuli();
     void makeFonts();
-    void renderTextPage(Stimulus& stimulus);
-    void renderTextPages(const Trial& trial);
+    void ensureTextPage(Stimulus& stimulus);
+    void ensureTextPages(const Trial& trial);
     RunResult performSequence();
     RunResult ShowPicture(const Command& command);
     RunResult SetBackground(const Command& command);

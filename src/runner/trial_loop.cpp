@@ -127,7 +127,7 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
         }
     }
     if (displayOpen_)
-        renderTextPages(trial);
+        ensureTextPages(trial);
     if (hasSound) {
         if (RunResult r = PrepareTrialSounds(); r != RunResult::Completed) {
             setDetail(formatText("Error after %s", "PrepareTrialSounds"));
