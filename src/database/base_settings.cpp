@@ -34,6 +34,7 @@ BaseSettings readBaseSettings(const std::string& settingsPath) {
         std::strncpy(s.databasePath, path.c_str(), sizeof s.databasePath - 1);
     }
     s.databasePath[sizeof s.databasePath - 1] = 0;
+    terminateTexts(s.condition);
     return s;
 }
 

@@ -25,7 +25,8 @@ static_assert(sizeof(BaseSettings) == kBaseSettingsSize);
 
 // Reads the settings file. A file that is missing, unreadable or shorter
 // than either part gives the default: VKRBASE.DBF in the settings file's
-// folder and an all-zero condition.
+// folder and an all-zero condition. Every text of the result ends within its
+// field (a file without the zeros is cut at each field's last byte).
 BaseSettings readBaseSettings(const std::string& settingsPath);
 
 // Replaces the settings file whole (written beside it and renamed into

@@ -3,6 +3,7 @@
 #include "platform/message_sink.h"
 #include "platform/string_table.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -92,6 +93,7 @@ void CDbfTable::release() noexcept {
     currentRecord_ = 0;
     failure_.reset();
     state_ = State::Closed;
+    readOnly_ = false;
 }
 
 void CDbfTable::checkInvariants() const {
@@ -114,6 +116,15 @@ void CDbfTable::checkInvariants() const {
 
 int32_t CDbfTable::RecordCount() const {
     return state_ == State::Closed ? 0 : readInt32(&header_[4]);
+}
+
+int32_t CDbfTable::ReadableRecordCount() {
+    if (state_ == State::Closed)
+        return 0;
+    const uint64_t length = file_.length();
+    const uint64_t header = static_cast<uint64_t>(HeaderLength());
+    const uint64_t whole = length > header ? (length - header) / RecordLength() : 0;
+    return static_cast<int32_t>(std::min<uint64_t>(whole, static_cast<uint64_t>(RecordCount())));
 }
 
 int16_t CDbfTable::HeaderLength() const {
@@ -147,6 +158,8 @@ void CDbfTable::checkRange(int32_t n) const {
 void CDbfTable::checkWritable() const {
     if (state_ == State::Closed)
         throw FileException(FileCause::InvalidFile, 0, file_.path());
+    if (readOnly_)
+        throw FileException(FileCause::AccessDenied, EBADF, file_.path());
     if (failure_)
         throw *failure_;
 }
@@ -191,7 +204,8 @@ void CDbfTable::Create(const std::string& path, const DbfFieldDefinition* fields
     writeInt16(&header_[10], static_cast<int16_t>(offset));
 
     FileException error(FileCause::None, 0, path);
-    if (!file_.open(path, File::ReadWrite | File::Create | File::ShareExclusive, &error)) {
+    if (!file_.open(path, File::ReadWrite | File::Create | File::ShareExclusive | File::RangeLocks,
+                    &error)) {
         release();
         throw error;
     }
@@ -235,13 +249,17 @@ bool CDbfTable::readDescriptors() {
            readInt32(&header_[4]) >= 0;
 }
 
-bool CDbfTable::Open(const std::string& path) {
+bool CDbfTable::Open(const std::string& path, DbfAccess access) {
     Close();
     allocate();
+    const bool readOnly = access == DbfAccess::ReadShared;
     try {
-        makeWritable(path);
+        if (!readOnly)
+            makeWritable(path);
         FileException error(FileCause::None, 0, path);
-        if (!file_.open(path, File::ReadWrite | File::ShareExclusive, &error))
+        const unsigned mode =
+            readOnly ? File::Read | File::ShareDenyWrite : File::ReadWrite | File::ShareExclusive;
+        if (!file_.open(path, mode | File::RangeLocks, &error))
             throw error;
         file_.seek(0, File::SeekFrom::Begin);
         if (file_.read(header_.data(), header_.size()) < header_.size() ||
@@ -259,6 +277,7 @@ bool CDbfTable::Open(const std::string& path) {
         throw;
     }
     state_ = State::Open;
+    readOnly_ = readOnly;
     checkInvariants();
     return true;
 }
@@ -267,8 +286,9 @@ void CDbfTable::Close() {
     if (state_ == State::Closed)
         return;
     bool failed = state_ == State::Failed;
+    bool readOnly = readOnly_;
     release();
-    if (failed) {
+    if (failed || readOnly) {
         file_.abort();
         return;
     }

@@ -71,6 +71,13 @@ constexpr char kDbfEndOfFile = 0x1A;
 constexpr char kDbfLiveMark = ' ';
 constexpr char kDbfDeletedMark = '*';
 
+// How a table is opened. ReadWrite: for this process alone, a read-only file
+// made writable first. ReadShared: for reading only, alongside other readers
+// and never alongside a writer; the file's permissions are left alone, so a
+// table on a read-only file, folder or mount can be read. Either way the
+// file is locked with flock and with a POSIX lock (see platform/file.h).
+enum class DbfAccess { ReadWrite, ReadShared };
+
 // States and transitions:
 //
 //            Create / Open                 a write throws
@@ -81,8 +88,9 @@ constexpr char kDbfDeletedMark = '*';
 //
 // Open: reads and writes work. Failed: reads still work; every write
 // (WriteRecord, AppendBlank, AppendRecord, MarkDeleted) rethrows the
-// exception that failed the table and touches nothing. Closed: no buffers,
-// no file; the accessors return 0.
+// exception that failed the table and touches nothing. A table opened
+// ReadShared refuses every write the same way (AccessDenied). Closed: no
+// buffers, no file; the accessors return 0.
 class CDbfTable {
   public:
     CDbfTable();
@@ -93,10 +101,10 @@ class CDbfTable {
     // Writes a new empty table (replacing any file at `path`) and leaves it
     // open. Throws FileException; a table whose writing failed is deleted.
     void Create(const std::string& path, const DbfFieldDefinition* fields, int count);
-    // Opens an existing table for this process alone. False when its format
-    // is refused (prompt 61728 has been shown); FileException when the file
-    // is missing (FileNotFound) or cannot be opened (SharingViolation, ...).
-    bool Open(const std::string& path);
+    // Opens an existing table. False when its format is refused (prompt
+    // 61728 has been shown); FileException when the file is missing
+    // (FileNotFound) or cannot be opened (SharingViolation, ...).
+    bool Open(const std::string& path, DbfAccess access = DbfAccess::ReadWrite);
     // Closes the file (syncing it first); throws when that fails, after
     // releasing the file.
     void Close();
@@ -129,10 +137,14 @@ class CDbfTable {
     void ClearRecord();
 
     int32_t RecordCount() const;
+    // How many of the counted records the file holds whole: fewer than
+    // RecordCount() when the file was cut short or its count is damaged.
+    int32_t ReadableRecordCount();
     int FieldCount() const { return fieldCount_; }
     int32_t CurrentRecord() const { return currentRecord_; }
     bool IsOpen() const { return state_ != State::Closed; }
     bool IsFailed() const { return state_ == State::Failed; }
+    bool IsReadOnly() const { return readOnly_; }
     const std::string& Path() const { return file_.path(); }
 
     int FieldLength(int index) const;
@@ -161,6 +173,7 @@ class CDbfTable {
 
     File file_;
     State state_ = State::Closed;
+    bool readOnly_ = false;
     std::array<uint8_t, kDbfHeaderSize> header_{};
     std::vector<DbfFieldDescriptor> descriptors_; // room for kDbfMaxFields
     std::vector<int> fieldOffsets_;               // recomputed from the lengths

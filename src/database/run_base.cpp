@@ -65,8 +65,8 @@ template <class Make> bool CRunBase::openWith(Make&& make) {
     return false;
 }
 
-bool CRunBase::OpenRunTable(const std::string& path) {
-    return openWith([&] { return Open(path); });
+bool CRunBase::OpenRunTable(const std::string& path, DbfAccess access) {
+    return openWith([&] { return Open(path, access); });
 }
 
 bool CRunBase::CreateRunTable(const std::string& path) {
@@ -159,8 +159,14 @@ void CRunBase::AcceptCondition(const SearchCondition& condition) {
 
 int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
     int found = 0;
+    scanDamaged_ = false;
     try {
-        for (int32_t n = RecordCount(); n >= 1 && found < maximum; --n) {
+        const int32_t readable = ReadableRecordCount();
+        if (readable < RecordCount()) {
+            scanDamaged_ = true;
+            messageSink().showFileError(FileException(FileCause::EndOfFile, 0, Path()));
+        }
+        for (int32_t n = readable; n >= 1 && found < maximum; --n) {
             ReadRecord(n);
             if (DeletionMark() != kDbfLiveMark)
                 continue;
@@ -173,6 +179,7 @@ int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
             ++found;
         }
     } catch (const FileException& e) {
+        scanDamaged_ = true;
         messageSink().showFileError(e);
     }
     ResetCurrentRecord();

@@ -1,6 +1,7 @@
 // The run table: the database of test runs on the table engine. One
 // CRunBase serves one operation (storing a run, one use of the browser,
-// choosing the database) and keeps the file open, unshared, while it lasts.
+// choosing the database) and keeps the file open, unshared, while it lasts;
+// an operation that only reads opens it read-only and shared.
 //
 // Fields are found by name when a table opens, so a table with the 136
 // fields in another order, or with more fields, works. Messages go through
@@ -35,7 +36,7 @@ class CRunBase : public CDbfTable {
     // Open / Create with the run fields looked up. False after a message:
     // 61728 for a table without the run fields, 61475 out of memory, the
     // file error otherwise.
-    bool OpenRunTable(const std::string& path);
+    bool OpenRunTable(const std::string& path, DbfAccess access = DbfAccess::ReadWrite);
     bool CreateRunTable(const std::string& path);
     // Makes `path` the database: asks 61903 and creates an empty run table
     // when the file does not exist, then saves the path with an empty
@@ -61,9 +62,13 @@ class CRunBase : public CDbfTable {
     // True when Record() passes the filter (upper-cases its texts).
     bool Matches() { return filter_.Matches(record_); }
     // Appends to `numbers` the live records that pass the filter, newest
-    // first, at most `maximum`; returns how many. A file error ends the scan
-    // after its message; what was found so far counts.
+    // first, at most `maximum`; returns how many. Counted records that the
+    // file does not hold (a table cut short, a damaged count) are skipped
+    // after an end-of-file message, and the records before them still
+    // listed. A file error ends the scan after its message; what was found
+    // so far counts. Either way ScanDamaged() is true afterwards.
     int Collect(std::vector<int32_t>& numbers, int maximum);
+    bool ScanDamaged() const { return scanDamaged_; }
     // Marks every record of Selection() deleted. False after the message of
     // a file error (the records before it are deleted).
     bool DeleteSelected();
@@ -90,6 +95,7 @@ class CRunBase : public CDbfTable {
     std::array<int, kRunFieldCount> fieldIndexes_{};
     SearchFilter filter_;
     std::vector<int32_t> selection_;
+    bool scanDamaged_ = false;
 };
 
 } // namespace vokarin

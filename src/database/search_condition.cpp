@@ -9,8 +9,8 @@ namespace {
 
 // The decimal number written by the characters at `positions` (0-based), in
 // that order, up to the first one that is not a digit.
-int32_t digitsKey(const char* text, size_t length, std::initializer_list<int> positions) {
-    if (std::strlen(text) != length)
+int32_t digitsKey(std::string_view text, size_t length, std::initializer_list<int> positions) {
+    if (text.size() != length)
         return 0;
     int32_t key = 0;
     for (int p : positions) {
@@ -22,9 +22,9 @@ int32_t digitsKey(const char* text, size_t length, std::initializer_list<int> po
     return key;
 }
 
-std::string compileText(const char* text, size_t limit) {
-    std::string s(text, strnlen(text, limit));
-    s = upperCp1251(s);
+// At most `limit` bytes of the field's text.
+std::string compileText(std::string_view text, size_t limit) {
+    std::string s = upperCp1251(std::string(text.substr(0, limit)));
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     return s;
@@ -46,27 +46,44 @@ bool lacks(char* member, const std::string& part) {
     return std::strstr(member, part.c_str()) == nullptr;
 }
 
+template <size_t N> void terminate(char (&field)[N]) {
+    if (strnlen(field, N) == N)
+        field[N - 1] = 0;
+}
+
 } // namespace
 
-int32_t dateKey(const char* text) {
+void terminateTexts(SearchCondition& c) {
+    terminate(c.testName);
+    terminate(c.dateFrom);
+    terminate(c.dateTo);
+    terminate(c.timeFrom);
+    terminate(c.timeTo);
+    terminate(c.subjectName);
+    terminate(c.birthFrom);
+    terminate(c.birthTo);
+    terminate(c.sex);
+}
+
+int32_t dateKey(std::string_view text) {
     return digitsKey(text, 10, {6, 7, 8, 9, 3, 4, 0, 1});
 }
 
-int32_t timeKey(const char* text) {
+int32_t timeKey(std::string_view text) {
     return digitsKey(text, 8, {0, 1, 3, 4, 6, 7});
 }
 
 SearchFilter SearchFilter::Compile(const SearchCondition& c) {
     SearchFilter f;
-    f.testName = compileText(c.testName, 63);
-    f.subjectName = compileText(c.subjectName, 63);
-    f.sex = compileText(c.sex, 1);
-    f.dateFrom = dateKey(c.dateFrom);
-    f.dateTo = dateKey(c.dateTo);
-    f.timeFrom = timeKey(c.timeFrom);
-    f.timeTo = timeKey(c.timeTo);
-    f.birthFrom = dateKey(c.birthFrom);
-    f.birthTo = dateKey(c.birthTo);
+    f.testName = compileText(fieldText(c.testName), 63);
+    f.subjectName = compileText(fieldText(c.subjectName), 63);
+    f.sex = compileText(fieldText(c.sex), 1);
+    f.dateFrom = dateKey(fieldText(c.dateFrom));
+    f.dateTo = dateKey(fieldText(c.dateTo));
+    f.timeFrom = timeKey(fieldText(c.timeFrom));
+    f.timeTo = timeKey(fieldText(c.timeTo));
+    f.birthFrom = dateKey(fieldText(c.birthFrom));
+    f.birthTo = dateKey(fieldText(c.birthTo));
     f.any = !f.testName.empty() || !f.subjectName.empty() || !f.sex.empty() || f.dateFrom ||
             f.dateTo || f.timeFrom || f.timeTo || f.birthFrom || f.birthTo;
     return f;
@@ -76,11 +93,11 @@ bool SearchFilter::Matches(RunRecord& record) const {
     if (!any)
         return true;
     RunHeader& h = record.header;
-    if ((dateFrom || dateTo) && outside(dateKey(h.date), dateFrom, dateTo))
+    if ((dateFrom || dateTo) && outside(dateKey(fieldText(h.date)), dateFrom, dateTo))
         return false;
-    if ((timeFrom || timeTo) && outside(timeKey(h.time), timeFrom, timeTo))
+    if ((timeFrom || timeTo) && outside(timeKey(fieldText(h.time)), timeFrom, timeTo))
         return false;
-    if ((birthFrom || birthTo) && outside(dateKey(h.birthDate), birthFrom, birthTo))
+    if ((birthFrom || birthTo) && outside(dateKey(fieldText(h.birthDate)), birthFrom, birthTo))
         return false;
     return !lacks(h.testName, testName) && !lacks(h.subjectName, subjectName) && !lacks(h.sex, sex);
 }

@@ -18,7 +18,9 @@
 #include "database/run_record.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace vokarin {
 
@@ -36,11 +38,22 @@ struct SearchCondition {
 };
 static_assert(sizeof(SearchCondition) == 462);
 
+// The text of a stored field: up to its first zero, or the whole field when
+// it holds none (a damaged settings file).
+template <size_t N> std::string_view fieldText(const char (&field)[N]) {
+    return {field, strnlen(field, N)};
+}
+
+// Ends every text of `condition` within its field: a field without a zero
+// gets one in its last byte. Anything reading the texts as C strings then
+// stays inside the field.
+void terminateTexts(SearchCondition& condition);
+
 // DD?MM?YYYY -> YYYYMMDD for a text of exactly 10 characters (the separators
 // may be anything), reading digits up to the first non-digit; 0 otherwise.
-int32_t dateKey(const char* text);
+int32_t dateKey(std::string_view text);
 // HH?MM?SS -> HHMMSS for a text of exactly 8 characters; 0 otherwise.
-int32_t timeKey(const char* text);
+int32_t timeKey(std::string_view text);
 
 // A condition ready to test records against. Every part is inactive when
 // its text is empty or its key is 0.

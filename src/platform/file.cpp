@@ -11,6 +11,27 @@
 #include <utility>
 
 namespace vokarin {
+namespace {
+
+// A lock over the whole file for the open file description `fd`: a write
+// lock when `exclusive` (and the file is open for writing), else a read lock
+// (when it is open for reading). False when another holder refuses it; a file
+// system without such locks counts as granting it (the flock still holds).
+bool takeRangeLock(int fd, int accessMode, bool exclusive) {
+    struct flock lock {};
+    if (exclusive && accessMode != O_RDONLY)
+        lock.l_type = F_WRLCK;
+    else if (accessMode != O_WRONLY)
+        lock.l_type = F_RDLCK;
+    else
+        return true;
+    lock.l_whence = SEEK_SET; // l_start 0, l_len 0: the whole file, however long
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    return errno != EAGAIN && errno != EACCES;
+}
+
+} // namespace
 
 File::File(const std::string& path, unsigned flags) {
     FileException error(FileCause::None, 0, path);
@@ -61,7 +82,9 @@ bool File::open(const std::string& path, unsigned flags, FileException* error) {
         return false;
     }
     int lockMode = (flags & ShareExclusive) ? LOCK_EX : LOCK_SH;
-    if (::flock(fd, lockMode | LOCK_NB) != 0) {
+    if (::flock(fd, lockMode | LOCK_NB) != 0 ||
+        ((flags & RangeLocks) &&
+         !takeRangeLock(fd, oflags & O_ACCMODE, (flags & ShareExclusive) != 0))) {
         int err = errno;
         fileSystemCalls().close(fd);
         if (error)

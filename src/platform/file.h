@@ -2,9 +2,14 @@
 // cause, errno and file name; `open` also has a form that reports instead of
 // throwing, for callers that treat a missing file as an ordinary case.
 //
-// Sharing: an exclusive open takes an exclusive advisory lock, any other open
-// a shared one, so a second exclusive opener (in this or another process)
-// fails with FileCause::SharingViolation while the file is open elsewhere.
+// Sharing: an exclusive open takes an exclusive advisory lock (flock), any
+// other open a shared one, so a second exclusive opener (in this or another
+// process) fails with FileCause::SharingViolation while the file is open
+// elsewhere. With RangeLocks the open also takes a POSIX lock over the whole
+// file (an open-file-description lock: a write lock for an exclusive open, a
+// read lock for a shared one), as programs that honour only fcntl locks
+// (office suites, network shares) expect; a file held by either kind is
+// refused with SharingViolation.
 #pragma once
 
 #include "platform/file_exception.h"
@@ -26,6 +31,7 @@ class File {
         ShareExclusive = 0x10,
         ShareDenyWrite = 0x20,
         ShareDenyNone = 0x40,
+        RangeLocks = 0x80,
     };
     enum class SeekFrom { Begin, Current, End };
 

@@ -1,5 +1,6 @@
 // vokarin-tool db-create, db-list, db-report: the run table from the command
 // line. Messages of the database go to stderr through the message sink.
+// db-list and db-report only read: they open the table read-only and shared.
 #include "database/report_table.h"
 #include "database/rtf_writer.h"
 #include "database/run_base.h"
@@ -85,7 +86,7 @@ int dbList(const std::vector<std::string>& args) {
     if (args.empty() || args.size() > 2 || (args.size() == 2 && !csv))
         return usage("db-list FILE.DBF [--csv]");
     CRunBase base("");
-    if (!base.OpenRunTable(args[0]))
+    if (!base.OpenRunTable(args[0], DbfAccess::ReadShared))
         return kToolFailed;
     const RunField* fields = runFields();
     if (csv) {
@@ -104,11 +105,18 @@ int dbList(const std::vector<std::string>& args) {
                 values[i - 1] = runFieldMember(base.Record(), i);
             printLine(std::to_string(n), values, csv);
         }
+        const int32_t readable = base.ReadableRecordCount();
+        if (readable < base.RecordCount())
+            std::fprintf(stderr,
+                         "vokarin-tool db-list: %s is damaged: its header counts %d records, the "
+                         "file holds %d\n",
+                         args[0].c_str(), base.RecordCount(), readable);
     } catch (const FileException& e) {
         messageSink().showFileError(e);
         return kToolFailed;
     }
-    return kToolOk;
+    // The records that read are listed; the damage has been reported.
+    return base.ScanDamaged() ? kToolFailed : kToolOk;
 }
 
 int dbReport(const std::vector<std::string>& args) {
@@ -120,7 +128,7 @@ int dbReport(const std::vector<std::string>& args) {
     if (ec != std::errc() || end != text.data() + text.size())
         return usage("db-report FILE.DBF RECORD OUT.RTF");
     CRunBase base("");
-    if (!base.OpenRunTable(args[0]))
+    if (!base.OpenRunTable(args[0], DbfAccess::ReadShared))
         return kToolFailed;
     if (number < 1 || number > base.RecordCount()) {
         std::fprintf(stderr, "vokarin-tool db-report: no record %d (the table has %d)\n", number,

@@ -3,8 +3,10 @@
 #include "platform/string_table.h"
 #include "run_fixture.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,77 @@ std::string field(CDbfTable& t, int index) {
     char buffer[300];
     t.GetField(index, buffer);
     return buffer;
+}
+
+// The locks another program may hold on a file.
+enum class OtherLock { FlockExclusive, FlockShared, PosixWrite, PosixRead, OfdWrite };
+
+// Takes `kind` of lock on `path` in the calling process; true when granted.
+bool takeLock(const std::string& path, OtherLock kind) {
+    int fd = ::open(path.c_str(), O_RDWR);
+    if (fd < 0)
+        return false;
+    struct flock range {};
+    range.l_whence = SEEK_SET;
+    switch (kind) {
+    case OtherLock::FlockExclusive:
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    case OtherLock::FlockShared:
+        return ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    case OtherLock::PosixWrite:
+        range.l_type = F_WRLCK;
+        return ::fcntl(fd, F_SETLK, &range) == 0;
+    case OtherLock::PosixRead:
+        range.l_type = F_RDLCK;
+        return ::fcntl(fd, F_SETLK, &range) == 0;
+    case OtherLock::OfdWrite:
+        range.l_type = F_WRLCK;
+        return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+    }
+    return false;
+}
+
+// Another process holding a lock on a file from construction to destruction.
+class LockHolder {
+  public:
+    LockHolder(const std::string& path, OtherLock kind) {
+        int ready[2], release[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char granted = takeLock(path, kind) ? 1 : 0;
+            (void)!::write(ready[1], &granted, 1);
+            char c;
+            (void)!::read(release[0], &c, 1); // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char granted = 0;
+        EXPECT_EQ(::read(ready[0], &granted, 1), 1);
+        ::close(ready[0]);
+        granted_ = granted == 1;
+    }
+    ~LockHolder() {
+        ::close(release_);
+        ::waitpid(child_, nullptr, 0);
+    }
+    bool granted() const { return granted_; }
+
+  private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool granted_ = false;
+};
+
+// Whether another process is granted `kind` of lock on `path` now.
+bool otherProcessGets(const std::string& path, OtherLock kind) {
+    LockHolder probe(path, kind);
+    return probe.granted();
 }
 
 } // namespace
@@ -372,6 +445,109 @@ TEST(DbfTable, ASecondOpenerFailsWithASharingViolation) {
 
     first.Close();
     EXPECT_TRUE(second.Open(path));
+}
+
+TEST(DbfTable, ATableLockedByAnotherProgramIsRefusedWhateverTheLock) {
+    TempDir dir;
+    std::string path = dir.file("t.dbf");
+    {
+        CDbfTable t;
+        createSmall(t, path);
+    }
+    struct Case {
+        const char* what;
+        OtherLock lock;
+        bool readable; // a shared reader still gets in
+    } cases[] = {
+        {"flock, exclusive", OtherLock::FlockExclusive, false},
+        {"flock, shared", OtherLock::FlockShared, true},
+        {"POSIX write lock", OtherLock::PosixWrite, false},
+        {"POSIX read lock", OtherLock::PosixRead, true},
+        {"open-file-description write lock", OtherLock::OfdWrite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockHolder other(path, c.lock);
+        ASSERT_TRUE(other.granted());
+        for (DbfAccess access : {DbfAccess::ReadWrite, DbfAccess::ReadShared}) {
+            const bool expectOpen = access == DbfAccess::ReadShared && c.readable;
+            CDbfTable t;
+            try {
+                EXPECT_TRUE(t.Open(path, access));
+                EXPECT_TRUE(expectOpen) << "opened while held";
+            } catch (const FileException& e) {
+                EXPECT_FALSE(expectOpen);
+                EXPECT_EQ(e.cause(), FileCause::SharingViolation);
+            }
+        }
+    }
+}
+
+TEST(DbfTable, AnOpenTableIsSeenAsHeldByEveryKindOfLock) {
+    TempDir dir;
+    std::string path = dir.file("t.dbf");
+    {
+        CDbfTable t;
+        createSmall(t, path);
+    }
+    struct Case {
+        OtherLock lock;
+        bool grantedBesideReader;
+    } cases[] = {
+        {OtherLock::FlockExclusive, false}, {OtherLock::FlockShared, true},
+        {OtherLock::PosixWrite, false},     {OtherLock::PosixRead, true},
+        {OtherLock::OfdWrite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lock));
+        {
+            CDbfTable writer;
+            ASSERT_TRUE(writer.Open(path));
+            EXPECT_FALSE(otherProcessGets(path, c.lock)) << "beside a writer";
+        }
+        {
+            CDbfTable reader;
+            ASSERT_TRUE(reader.Open(path, DbfAccess::ReadShared));
+            EXPECT_EQ(otherProcessGets(path, c.lock), c.grantedBesideReader) << "beside a reader";
+        }
+        EXPECT_TRUE(otherProcessGets(path, c.lock)) << "after the close";
+    }
+}
+
+TEST(DbfTable, ATableOpenedForReadingLeavesTheFileAsItIsAndRefusesWrites) {
+    TempDir dir;
+    std::string path = dir.file("t.dbf");
+    {
+        CDbfTable t;
+        createSmall(t, path);
+        t.ClearRecord();
+        t.PutField(0, "Ann");
+        t.AppendRecord();
+    }
+    const std::string before = readFile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    CDbfTable t;
+    ASSERT_TRUE(t.Open(path, DbfAccess::ReadShared));
+    EXPECT_TRUE(t.IsReadOnly());
+    t.ReadRecord(1);
+    EXPECT_EQ(field(t, 0), "Ann  ");
+    CDbfTable second;
+    EXPECT_TRUE(second.Open(path, DbfAccess::ReadShared)) << "readers share the table";
+    for (auto write :
+         {+[](CDbfTable& x) { x.WriteRecord(1); }, +[](CDbfTable& x) { x.AppendBlank(); },
+          +[](CDbfTable& x) { x.MarkDeleted(1); }}) {
+        try {
+            write(t);
+            ADD_FAILURE() << "a reader wrote";
+        } catch (const FileException& e) {
+            EXPECT_EQ(e.cause(), FileCause::AccessDenied);
+        }
+    }
+    t.Close();
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "a reader changes no permission";
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST(DbfTable, ATableWhoseWriteFailedRefusesFurtherWrites) {

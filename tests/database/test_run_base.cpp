@@ -2,7 +2,9 @@
 #include "platform/string_table.h"
 #include "run_fixture.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vokarin;
 using vokarin::test::readFile;
@@ -62,6 +64,30 @@ TEST(RunBase, SettingsFileOfEveryLengthChoosesTheDatabase) {
         EXPECT_EQ(std::string(s.databasePath), c.database) << c.what;
         EXPECT_EQ(std::string(s.condition.testName), c.testText) << c.what;
     }
+}
+
+TEST(RunBase, SettingsFileWithoutZerosInItsConditionIsReadFieldByField) {
+    TempDir dir;
+    std::string settings = dir.file("VKRBASE.CFG");
+    test::createRunTable(dir.file("runs.dbf"));
+    std::string bytes = settingsBytes(dir.file("runs.dbf"), "");
+    std::fill(bytes.begin() + kBasePathSize, bytes.end(), '7');
+    writeFile(settings, bytes);
+
+    BaseSettings s = readBaseSettings(settings);
+    const SearchCondition& c = s.condition;
+    EXPECT_EQ(std::string(c.testName), std::string(63, '7'));
+    EXPECT_EQ(std::string(c.dateFrom), std::string(11, '7'));
+    EXPECT_EQ(std::string(c.timeTo), std::string(9, '7'));
+    EXPECT_EQ(std::string(c.birthTo), std::string(15, '7'));
+    EXPECT_EQ(std::string(c.sex), "7");
+
+    // On the heap, so that AddressSanitizer sees a read past the condition.
+    auto base = std::make_unique<CRunBase>(settings);
+    ASSERT_TRUE(base->OpenBase());
+    EXPECT_EQ(base->Filter().dateFrom, 0);
+    EXPECT_EQ(base->Filter().timeTo, 0);
+    EXPECT_EQ(base->Filter().sex, "7");
 }
 
 TEST(RunBase, OpenBaseOpensTheDefaultDatabaseOrReportsItMissing) {

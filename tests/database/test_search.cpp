@@ -2,7 +2,9 @@
 #include "database/search_condition.h"
 #include "run_fixture.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vokarin;
 using vokarin::test::HeaderTexts;
@@ -53,6 +55,24 @@ TEST(Search, DateAndTimeKeys) {
         EXPECT_EQ(dateKey(c.text), c.date) << c.text;
         EXPECT_EQ(timeKey(c.text), c.time) << c.text;
     }
+}
+
+TEST(Search, UnterminatedFieldsAreReadWithinTheirOwnBytes) {
+    // On the heap, so that a read past the end is caught by AddressSanitizer.
+    auto condition = std::make_unique<SearchCondition>();
+    std::memset(condition.get(), '1', sizeof(SearchCondition));
+    SearchFilter f = SearchFilter::Compile(*condition);
+    EXPECT_EQ(f.testName, std::string(63, '1'));
+    EXPECT_EQ(f.subjectName, std::string(63, '1'));
+    EXPECT_EQ(f.sex, "1");
+    EXPECT_EQ(f.dateFrom, 0) << "12 digits are not a date";
+    EXPECT_EQ(f.timeTo, 0);
+    EXPECT_EQ(f.birthTo, 0);
+
+    terminateTexts(*condition);
+    EXPECT_EQ(std::strlen(condition->dateFrom), sizeof condition->dateFrom - 1);
+    EXPECT_EQ(std::strlen(condition->sex), 1u);
+    EXPECT_EQ(condition->unused[0], '1') << "only the texts are touched";
 }
 
 TEST(Search, ConditionsSelectRuns) {
@@ -160,7 +180,7 @@ TEST(Search, ATableOf40000RecordsListsTheNewest32768) {
         ASSERT_LT(numbers[i], numbers[i - 1]);
 }
 
-TEST(Search, ACollectThatHitsAFileErrorKeepsWhatItFound) {
+TEST(Search, ACollectOnATableCutShortListsTheRecordsThatRead) {
     TempDir dir;
     std::string path = dir.file("r.dbf");
     test::createRunTable(path, {{}, {}, {}});
@@ -170,10 +190,21 @@ TEST(Search, ACollectThatHitsAFileErrorKeepsWhatItFound) {
     test::RecordingMessageSink sink;
     CRunBase base("");
     ASSERT_TRUE(base.OpenRunTable(path));
+    EXPECT_EQ(base.ReadableRecordCount(), 1);
     std::vector<int32_t> numbers;
-    EXPECT_EQ(base.Collect(numbers, kMaxListedRecords), 0);
+    EXPECT_EQ(base.Collect(numbers, kMaxListedRecords), 1);
+    EXPECT_EQ(numbers, std::vector<int32_t>{1});
+    EXPECT_TRUE(base.ScanDamaged());
     ASSERT_EQ(sink.fileErrors.size(), 1u);
     EXPECT_EQ(sink.fileErrors[0].cause(), FileCause::EndOfFile);
+
+    base.Close();
+    test::createRunTable(path, {{}});
+    ASSERT_TRUE(base.OpenRunTable(path));
+    numbers.clear();
+    EXPECT_EQ(base.Collect(numbers, kMaxListedRecords), 1);
+    EXPECT_FALSE(base.ScanDamaged());
+    EXPECT_EQ(sink.fileErrors.size(), 1u);
 }
 
 TEST(Search, SortingByAColumnOrdersAsThePairwiseRuleWould) {
