@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,16 @@ namespace {
 
 int tool(const std::string& args, std::string* out = nullptr) {
     return runCommand(shellQuote(VOKARIN_TOOL_PATH) + " " + args + " 2>/dev/null", out);
+}
+
+// The tool with its stderr kept in `errors`.
+int toolWithErrors(const std::string& args, std::string* out, std::string* errors) {
+    TempDir scratch;
+    std::string file = scratch.file("stderr");
+    int code =
+        runCommand(shellQuote(VOKARIN_TOOL_PATH) + " " + args + " 2>" + shellQuote(file), out);
+    *errors = readFile(file);
+    return code;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -106,6 +117,65 @@ TEST(ToolDatabase, DbReportWritesTheScoreTableOfOneRecord) {
                   c.exit)
             << c.record;
     EXPECT_EQ(tool("db-report " + shellQuote(path) + " 1 " + shellQuote(dir.file("no/x.rtf"))), 1);
+}
+
+TEST(ToolDatabase, DbListOfADamagedTableListsWhatReadsAndFails) {
+    TempDir dir;
+    const std::string intact = readFile(writeThreeRuns(dir));
+    std::string countBeyond = intact;
+    countBeyond[4] = 10;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"a count beyond the records", countBeyond, {"3", "1"}},
+        {"cut in the middle of record 3", intact.substr(0, 4385 + 2 * 1548 + 700), {"1"}},
+        {"cut in the middle of record 1", intact.substr(0, 4385 + 10), {}},
+    };
+    std::string path = dir.file("damaged.dbf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(path, c.bytes);
+        std::string out, errors;
+        EXPECT_EQ(toolWithErrors("db-list " + shellQuote(path), &out, &errors), 1);
+        std::vector<std::string> numbers;
+        for (const std::string& line : lines(out))
+            numbers.push_back(line.substr(0, line.find('\t')));
+        EXPECT_EQ(numbers, c.listed);
+        EXPECT_NE(errors.find("damaged.dbf is damaged: its header counts"), std::string::npos)
+            << errors;
+    }
+}
+
+TEST(ToolDatabase, ReadingCommandsNeedNoWriteAccess) {
+    // Root may write anywhere: the commands then run as an unprivileged user.
+    std::string as;
+    if (::geteuid() == 0) {
+        if (runCommand("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "setpriv is needed to drop root";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    TempDir dir;
+    TempDir output;
+    std::string path = writeThreeRuns(dir);
+    const std::string before = readFile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(output.path().c_str(), 0777), 0);
+
+    std::string out;
+    const std::string tool = as + shellQuote(VOKARIN_TOOL_PATH);
+    EXPECT_EQ(runCommand(tool + " db-list " + shellQuote(path), &out), 0);
+    EXPECT_EQ(lines(out).size(), 2u);
+    std::string rtf = output.file("report.rtf");
+    EXPECT_EQ(runCommand(tool + " db-report " + shellQuote(path) + " 1 " + shellQuote(rtf)), 0);
+    EXPECT_EQ(readFile(rtf).substr(0, 6), "{\\rtf1");
+
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "the permissions are left alone";
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST(ToolDatabase, ListingALargeTableKeepsMemorySmall) {
