@@ -1,30 +1,18 @@
-// Opens arbitrary bytes as a table and reads its records and fields: a bad
-// file must give the format message or a file exception, never a crash.
+// Opens arbitrary bytes as a table, for writing and for reading, and reads
+// its records and fields: a bad file must give the format message or a file
+// exception, never a crash, and every record the file is said to hold whole
+// must read.
 #include "database/dbf_table.h"
-#include "platform/message_sink.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-class SilentSink : public vokarin::MessageSink {
-  public:
-    vokarin::MessageAnswer show(const std::string&, vokarin::MessageButtons) override {
-        return vokarin::MessageAnswer::Ok;
-    }
-    void showFileError(const vokarin::FileException&) override {}
-};
-
-const std::string& scratchPath() {
-    static const std::string path = "/tmp/fuzz_dbf_table_" + std::to_string(::getpid()) + ".dbf";
-    return path;
-}
-
-void readAll(vokarin::CDbfTable& table) {
+void readSome(vokarin::CDbfTable& table) {
     std::vector<char> field(256);
     int32_t count = table.RecordCount();
     for (int32_t n : {int32_t{1}, int32_t{2}, count, count + 1}) {
@@ -37,20 +25,33 @@ void readAll(vokarin::CDbfTable& table) {
     }
 }
 
+// Every record up to ReadableRecordCount() reads; a reader writes nothing.
+void readWhole(vokarin::CDbfTable& table) {
+    const int32_t readable = table.ReadableRecordCount();
+    if (readable < 0 || readable > table.RecordCount())
+        std::abort();
+    for (int32_t n = 1; n <= readable && n <= 64; ++n)
+        table.ReadRecord(n);
+    try {
+        table.AppendBlank();
+        std::abort();
+    } catch (const vokarin::FileException&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink sink;
-    vokarin::setMessageSink(&sink);
-    FILE* f = std::fopen(scratchPath().c_str(), "wb");
-    if (!f)
+    vokarin::fuzz::silenceMessages();
+    const std::string path = vokarin::fuzz::scratch().file("table.dbf");
+    if (!vokarin::fuzz::writeScratchFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     vokarin::CDbfTable table;
     try {
-        if (table.Open(scratchPath()))
-            readAll(table);
+        if (table.Open(path, vokarin::DbfAccess::ReadShared))
+            readWhole(table);
+        if (table.Open(path))
+            readSome(table);
     } catch (const vokarin::FileException&) {
     }
     table.Abort();

@@ -1,21 +1,17 @@
 // LANGUAGE.CFG reader: any bytes read without fault into entries whose items
 // keep their limits.
 #include "app/language_list.h"
-#include "platform/file.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vokarin;
-    const std::string path = "/tmp/fuzz_language_list_" + std::to_string(::getpid()) + ".cfg";
-    {
-        File f(path, File::Write | File::Create);
-        f.write(data, size);
-        f.close();
-    }
+    const std::string path = fuzz::scratch().file("LANGUAGE.CFG");
+    if (!fuzz::writeScratchFile(path, data, size))
+        return 0;
     std::vector<LanguageEntry> entries;
     if (!readLanguageList(path, entries))
         std::abort();
@@ -24,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             e.libraryFile.size() > kMaxLanguageItem || e.thirdWord.empty() ||
             e.thirdWord.size() > kMaxLanguageItem)
             std::abort();
-    File::removeIfExists(path);
     return 0;
 }

@@ -2,32 +2,15 @@
 // read of a file with short lines is written back and read again, which must
 // succeed. (The writer indents, so a line near the 254-character piece limit
 // may be split when read back.)
-#include "platform/message_sink.h"
+#include "fuzz_support.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-class SilentSink : public vokarin::MessageSink {
-  public:
-    vokarin::MessageAnswer show(const std::string&, vokarin::MessageButtons) override {
-        return vokarin::MessageAnswer::Ok;
-    }
-};
-
-const std::string& workDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz_protocol_XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    return dir;
-}
 
 bool shortLines(const uint8_t* data, size_t size) {
     size_t length = 0;
@@ -39,20 +22,14 @@ bool shortLines(const uint8_t* data, size_t size) {
     return true;
 }
 
-void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink sink;
-    vokarin::setMessageSink(&sink);
-    std::string in = workDir() + "/IN.PRO";
-    std::string out = workDir() + "/OUT.PRO";
-    writeBytes(in, data, size);
+    vokarin::fuzz::silenceMessages();
+    const std::string in = vokarin::fuzz::scratch().file("IN.PRO");
+    const std::string out = vokarin::fuzz::scratch().file("OUT.PRO");
+    if (!vokarin::fuzz::writeScratchFile(in, data, size))
+        return 0;
     vokarin::Protocol protocol;
     if (vokarin::readProtocol(protocol, "Fuzz", in, "FUZZ")) {
         if (shortLines(data, size) && vokarin::writeProtocol(protocol, out)) {

@@ -1,31 +1,18 @@
 // VOKARIN.CFG reader: any bytes read without fault, and a list that reads
 // writes back to a file that reads as the same list.
-#include "platform/file.h"
+#include "fuzz_support.h"
 #include "protocol/test_list.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string scratchPath(const char* name) {
-    return "/tmp/fuzz_test_list_" + std::to_string(::getpid()) + "_" + name;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vokarin;
-    const std::string input = scratchPath("in.cfg");
-    const std::string output = scratchPath("out.cfg");
-    {
-        File f(input, File::Write | File::Create);
-        f.write(data, size);
-        f.close();
-    }
+    const std::string input = fuzz::scratch().file("in.cfg");
+    const std::string output = fuzz::scratch().file("out.cfg");
+    if (!fuzz::writeScratchFile(input, data, size))
+        return 0;
     TestList list;
     if (list.read(input)) {
         for (const TestEntry& e : list.entries())
@@ -39,7 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (list.count() != 0) {
         std::abort();
     }
-    File::removeIfExists(input);
-    File::removeIfExists(output);
     return 0;
 }

@@ -67,7 +67,8 @@ SyncMarkerSettings readSyncMarkerSettings(const SettingsStore& store, const std:
         writeSyncMarkerSettings(store, owner, settings);
         return settings;
     }
-    std::memcpy(&settings, bytes->data(), std::min(bytes->size(), sizeof settings));
+    if (!bytes->empty()) // an empty value has no data() to copy from
+        std::memcpy(&settings, bytes->data(), std::min(bytes->size(), sizeof settings));
     return settings;
 }
 

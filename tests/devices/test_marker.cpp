@@ -140,6 +140,9 @@ TEST(SyncMarkerSettings, StoredAsSixtyFourRawBytes) {
     EXPECT_EQ(shortValue.position, 5);
     EXPECT_EQ(shortValue.size, 2);
     EXPECT_EQ(shortValue.signalType, 0);
+    // An empty value is the all-zero record (no copy from an empty buffer).
+    ASSERT_TRUE(store.write("SynImage", "Vokarin", {}));
+    EXPECT_EQ(readSyncMarkerSettings(store, "Vokarin").position, 0);
 
     SyncMarkerSettings written = markerSettings(8, 1, 5);
     ASSERT_TRUE(writeSyncMarkerSettings(store, "Vokarin", written));
