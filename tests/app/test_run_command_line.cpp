@@ -19,7 +19,12 @@ TEST(RunCommandLine, ResultCodeIsTheExitCodeAndTheMessageIsPrinted) {
     const int status =
         runCommand(shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()), &out);
     EXPECT_EQ(status, 4);
-    EXPECT_EQ(out, "result 4\nНе могу прочитать список протоколов предъявления\n");
+    EXPECT_EQ(out, "result 4\n"
+                   "Тест: —. Испытуемый: —\n"
+                   "Тест не выполнен (результат 4): Не могу прочитать список протоколов "
+                   "предъявления\n"
+                   "Не записан\n"
+                   "Не могу прочитать список протоколов предъявления\n");
 }
 
 TEST(RunCommandLine, WrongUsageExits64) {

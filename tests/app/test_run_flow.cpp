@@ -69,7 +69,7 @@ TEST_F(RunFlow, CompletedRunIsStoredWithItsSingleTrialFile) {
     press(800, 0x39); // Space, 200 ms after the first picture
     const RunFlowResult r = runFlow(home.file("trials.txt"));
     EXPECT_EQ(r.outcome.resultCode, 0);
-    EXPECT_TRUE(r.stored);
+    EXPECT_TRUE(r.stored());
     EXPECT_EQ(storedRuns(), 1);
     EXPECT_FALSE(readFile(home.file("trials.txt")).empty());
 }
@@ -86,7 +86,7 @@ TEST_F(RunFlow, StoppedRunIsKeptOnlyWhenTheOperatorSaysSo) {
         press(1700, kEscapeEvent);
         const RunFlowResult r = runFlow(home.file("stopped.txt"));
         EXPECT_EQ(r.outcome.resultCode, 1);
-        EXPECT_EQ(r.stored, answer == MessageAnswer::Yes);
+        EXPECT_EQ(r.stored(), answer == MessageAnswer::Yes);
         EXPECT_EQ(storedRuns() - before, answer == MessageAnswer::Yes ? 1 : 0);
         EXPECT_EQ(File::exists(home.file("stopped.txt")), answer == MessageAnswer::Yes);
         File::removeIfExists(home.file("stopped.txt"));
@@ -97,7 +97,7 @@ TEST_F(RunFlow, RunWithoutRulesIsNotStored) {
     installFiles(pictureTest(1));
     const RunFlowResult r = runFlow();
     EXPECT_EQ(r.outcome.resultCode, 0);
-    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.stored());
     EXPECT_TRUE(sink.messages.empty()); // no question asked
 }
 
@@ -120,7 +120,7 @@ TEST_F(RunFlow, EventLogFileCarriesOnsetsAsCommentsTheReaderSkips) {
 TEST_F(RunFlow, FailedSetUpReportsItsResult) {
     const RunFlowResult r = runFlow(); // no VOKARIN.CFG
     EXPECT_EQ(r.outcome.resultCode, 4);
-    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.stored());
 }
 
 } // namespace

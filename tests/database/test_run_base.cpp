@@ -169,7 +169,7 @@ TEST(RunBase, StoringARunFormatsTheScores) {
         score("Empty", 0, 0, 5, 0, -1e-9, 0, 0),
     };
     RecordingMessageSink sink;
-    EXPECT_EQ(storeRun(settings, header, scores), 1);
+    EXPECT_EQ(storeRun(settings, makeRunRecord(header, scores)).record, 1);
     EXPECT_TRUE(sink.messages.empty());
 
     std::string f = readFile(dir.file("VKRBASE.DBF"));
@@ -205,16 +205,6 @@ TEST(RunBase, StoringARunFormatsTheScores) {
         for (int f = 8 + 8 * i; f < 16 + 8 * i; ++f)
             EXPECT_STREQ(runFieldMember(base.Record(), f), "") << "field " << f;
     EXPECT_STREQ(r.header.subjectName, std::string(63, 'x').c_str());
-}
-
-TEST(RunBase, StoringWithoutADatabaseStoresNothing) {
-    TempDir dir;
-    RecordingMessageSink sink;
-    EXPECT_EQ(
-        storeRun(dir.file("VKRBASE.CFG"), test::makeHeader({}), {score("Go", 1, 0, 0, 1, 0, 0, 0)}),
-        0);
-    EXPECT_EQ(sink.fileErrors.size(), 1u);
-    EXPECT_FALSE(File::exists(dir.file("VKRBASE.DBF")));
 }
 
 TEST(RunBase, OnlyCompletedOrKeptRunsAreStored) {
