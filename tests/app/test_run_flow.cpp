@@ -2,11 +2,13 @@
 // database and files: what is stored, when, and what the event log file
 // holds.
 #include "app/run_flow.h"
+#include "database/base_settings.h"
 #include "database/run_base.h"
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
 #include "runner/runner_fixture.h"
 #include "support/recording_sink.h"
+#include "support/scoped_data_folder.h"
 
 #include <cstring>
 
@@ -43,10 +45,11 @@ class RunFlow : public RunnerFixture {
         for (const auto& [folder, protocol] : installed)
             ASSERT_TRUE(writeProtocol(protocol, home.file(folder + "/TEST.PRO")));
     }
-    RunFlowResult runFlow(const std::string& singleTrial = {}, const std::string& eventLog = {}) {
+    RunFlowResult runFlow(const std::string& singleTrial = {}, const std::string& eventLog = {},
+                          int testIndex = 0) {
         RunFlowRequest request;
         request.programFolder = home.path() + "/";
-        request.testIndex = 0;
+        request.testIndex = testIndex;
         std::strcpy(request.header.subjectName, "Subject");
         request.singleTrial = !singleTrial.empty();
         request.singleTrialFile = singleTrial;
@@ -62,6 +65,7 @@ class RunFlow : public RunnerFixture {
         return n;
     }
     RecordingMessageSink sink;
+    ScopedDataFolder data;
 };
 
 TEST_F(RunFlow, CompletedRunIsStoredWithItsSingleTrialFile) {
@@ -121,6 +125,47 @@ TEST_F(RunFlow, FailedSetUpReportsItsResult) {
     const RunFlowResult r = runFlow(); // no VOKARIN.CFG
     EXPECT_EQ(r.outcome.resultCode, 4);
     EXPECT_FALSE(r.stored());
+    EXPECT_FALSE(r.unstored()) << "a failed run is not to be stored";
+}
+
+TEST_F(RunFlow, EventLogIsWrittenWhateverTheResult) {
+    installFiles(scoredTest(1));
+    const std::string path = home.file("missing-test.tsv");
+    const RunFlowResult r = runFlow({}, path, 5); // there is no sixth test
+    EXPECT_EQ(r.outcome.resultCode, 2);
+    std::vector<EventRecord> records;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadEventLogFile(path, records, error)) << error.message;
+    EXPECT_TRUE(records.empty());
+}
+
+TEST_F(RunFlow, ARunTheDatabaseRefusesIsKeptWithItsEventLog) {
+    installFiles(scoredTest(2));
+    File::remove(home.file("VKRBASE.DBF"));
+    press(800, 0x39);
+    const RunFlowResult r = runFlow(home.file("trials.txt"));
+    EXPECT_EQ(r.outcome.resultCode, 0);
+    EXPECT_TRUE(r.unstored());
+    ASSERT_TRUE(r.storage->recovered());
+    EXPECT_EQ(r.storage->databasePath, home.file("VKRBASE.DBF"));
+    EXPECT_TRUE(sink.messages.empty()) << "the caller tells the operator";
+    // Beside the recovery table, named after its record; the run's records.
+    EXPECT_EQ(folderOf(r.recoveryEventLog), folderOf(r.storage->recoveryPath));
+    EXPECT_NE(r.recoveryEventLog.find("RECOVERY-1"), std::string::npos) << r.recoveryEventLog;
+    std::vector<EventRecord> records;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadEventLogFile(r.recoveryEventLog, records, error)) << error.message;
+    EXPECT_EQ(records.size(), 3u);
+    EXPECT_FALSE(readFile(home.file("trials.txt")).empty()) << "the kept run's per-trial table";
+
+    // A second such run: the next record, its own log.
+    reset();
+    press(800, 0x39);
+    const RunFlowResult second = runFlow();
+    ASSERT_TRUE(second.storage && second.storage->recovered());
+    EXPECT_EQ(second.storage->recoveryRecord, 2);
+    EXPECT_NE(second.recoveryEventLog, r.recoveryEventLog);
+    EXPECT_TRUE(File::exists(second.recoveryEventLog));
 }
 
 } // namespace

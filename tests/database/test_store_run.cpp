@@ -4,24 +4,12 @@
 #include "fault_injection.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/scoped_data_folder.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace vokarin::test {
 namespace {
-
-// Points the user's data folder at `path` while it lives.
-class ScopedDataFolder {
-  public:
-    explicit ScopedDataFolder(const std::string& path) : old_(std::getenv("VOKARIN_DATA_DIR")) {
-        ::setenv("VOKARIN_DATA_DIR", path.c_str(), 1);
-    }
-    ~ScopedDataFolder() { ::setenv("VOKARIN_DATA_DIR", old_.c_str(), 1); }
-
-  private:
-    std::string old_;
-};
 
 RunRecord scoredRecord() {
     ScoreRecord go;
@@ -50,12 +38,11 @@ int32_t recordCount(const std::string& table) {
 class StoreRun : public ::testing::Test {
   protected:
     TempDir home;
-    TempDir data;
-    ScopedDataFolder folder{data.path() + "/runs"};
+    ScopedDataFolder data;
     RecordingMessageSink sink;
     std::string settings = home.file("VKRBASE.CFG");
     std::string database = home.file("VKRBASE.DBF");
-    std::string recovery = data.path() + "/runs/RECOVERY.DBF";
+    std::string recovery = data.folder() + "RECOVERY.DBF";
 };
 
 TEST_F(StoreRun, ARunTheDatabaseTakesIsStoredThere) {
