@@ -131,6 +131,50 @@ TEST(RunBase, ChooseBaseCreatesWhenAskedAndClearsTheCondition) {
     EXPECT_EQ(readFile(existing).size(), 4385u + 1548u + 1u) << "an existing file is kept";
 }
 
+TEST(RunBase, ChooseBaseRefusesAFileThatIsNotARunTable) {
+    TempDir dir;
+    const std::string settings = dir.file("VKRBASE.CFG");
+    writeFile(settings, settingsBytes(dir.file("VKRBASE.DBF"), ""));
+    std::string random(100, 0);
+    uint32_t seed = 12345;
+    for (char& c : random)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::string header = "\x03" + random.substr(1); // a dBase version, garbage after it
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"100 random bytes", random},
+        {"a version byte, then garbage", header},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("notruns.dbf", c.bytes);
+        const std::string before = readFile(settings);
+        RecordingMessageSink sink;
+        CRunBase base(settings);
+        EXPECT_FALSE(base.ChooseBase(path));
+        ASSERT_EQ(sink.messages.size(), 1u) << "one message, no question";
+        EXPECT_EQ(sink.messages[0].rfind(formatStringId(NotARunTable, path, ""), 0), 0u)
+            << cp1251ToUtf8(sink.messages[0]);
+        EXPECT_GT(sink.messages[0].size(), formatStringId(NotARunTable, path, "").size())
+            << "the cause follows";
+        EXPECT_EQ(readFile(settings), before) << "VKRBASE.CFG is not written";
+        EXPECT_EQ(readFile(path), c.bytes) << "the file is left as it was";
+    }
+    // A table of other fields is refused too.
+    const std::string other = dir.file("other.dbf");
+    CRunBase table("");
+    const DbfFieldDefinition field{"NAME", 'C', 10, 0};
+    table.Create(other, &field, 1);
+    table.Close();
+    RecordingMessageSink sink;
+    CRunBase base(settings);
+    EXPECT_FALSE(base.ChooseBase(other));
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
 TEST(RunBase, AnAcceptedConditionIsSavedWithThePath) {
     TempDir dir;
     std::string settings = baseSettingsPath(dir.path() + "/");
