@@ -1,0 +1,251 @@
+// The main menu after a test run: the question about a stopped run comes
+// once the menu is back, and the status line beneath the buttons says how
+// the run went and where it is, until the next run. Runs go through the real
+// runner, scoring, database and files on scripted devices.
+#include "app/language_list.h"
+#include "app/main_menu_dialog.h"
+#include "app/start_new_task_dialog.h"
+#include "app/vokarin_app_window.h"
+#include "database/run_base.h"
+#include "database/store_run.h"
+#include "devices/response_input.h"
+#include "platform/cp1251.h"
+#include "protocol/protocol_writer.h"
+#include "runner/scripted_devices.h"
+#include "support/recording_sink.h"
+#include "ui_support.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vokarin;
+
+namespace {
+
+// The menu's state when a question is asked.
+struct Question {
+    bool menuVisible = false;
+    bool menuEnabled = false;
+    QString status;
+};
+
+class WatchingSink final : public test::RecordingMessageSink {
+  public:
+    explicit WatchingSink(CVokarinDlg& menu) : menu_(menu) {}
+    MessageAnswer show(const std::string& text, MessageButtons buttons) override {
+        if (buttons == MessageButtons::YesNo)
+            questions.push_back({menu_.isVisible(), menu_.isEnabled(), menu_.statusText()});
+        return RecordingMessageSink::show(text, buttons);
+    }
+    std::vector<Question> questions;
+
+  private:
+    CVokarinDlg& menu_;
+};
+
+// One test: a picture at 100..300 ms of 500 ms trials labelled 7, run
+// twice; rule "Target": Space 100..600 ms after the picture.
+Protocol scoredTest() {
+    Protocol p;
+    p.name = "Picture";
+    Stimulus picture;
+    picture.name = "Pic";
+    picture.kind = StimulusKind::Image;
+    picture.file = "pic.bmp";
+    p.stimuli = {picture};
+    Trial trial;
+    trial.name = "T";
+    trial.duration = 500;
+    trial.slots[0] = {0, 100, 200};
+    trial.slotCount = 1;
+    p.trials = {trial};
+    p.commands = {{CommandType::Trial, 0, 7, 500}, {CommandType::Trial, 0, 7, 500}};
+    ResponseRule rule;
+    rule.name = "Target";
+    rule.stimulusNumber = 1;
+    rule.firstKey = 0x20;
+    rule.firstResponse = ResponseType::Press;
+    rule.minLatency = 100;
+    rule.maxLatency = 600;
+    rule.labelCount = 1;
+    rule.labels[0] = 7;
+    p.rules = {rule};
+    return p;
+}
+
+class Installation {
+  public:
+    Installation() {
+        QDir(dir_.path()).mkdir("T1");
+        QImage picture(640, 480, QImage::Format_RGB888);
+        picture.fill(Qt::gray);
+        picture.save(dir_.filePath("T1/pic.bmp"), "BMP");
+        QFile list(dir_.filePath("VOKARIN.CFG"));
+        list.open(QIODevice::WriteOnly);
+        list.write("\"Picture\" TEST.PRO T1\r\n");
+        list.close();
+        Protocol p = scoredTest();
+        p.workingFolder = "T1";
+        writeProtocol(p, file("T1/TEST.PRO"));
+    }
+    std::string folder() const { return dir_.path().toStdString() + "/"; }
+    std::string file(const char* name) const { return dir_.filePath(name).toStdString(); }
+    void createDatabase() const {
+        CRunBase base("");
+        base.CreateRunTable(file("VKRBASE.DBF"));
+        base.Close();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// The subject answers the first trial (picture at 580 ms); Escape at
+// `escapeMs` when not 0.
+void scriptRun(test::Script& script, test::ScriptedFactory& devices, int64_t escapeMs) {
+    script = test::Script{};
+    devices.clock_.us = 0;
+    script.events.push_back({800'000, 0x39});
+    if (escapeMs)
+        script.events.push_back({escapeMs * 1000, kEscapeEvent});
+}
+
+void startTest(CVokarinApp& app) {
+    test::whenModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<CStartNewTask*>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>("subject")->setText(QString::fromUtf8("Петров"));
+        dialog->findChild<QLineEdit*>("singleTrialFile")->clear();
+        dialog->accept();
+    });
+    app.menu().button(CommandStartNewTest)->click();
+}
+
+QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class RunStatusLineTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void statusLineAfterACompletedAStoppedAndAnUnstoredRun() {
+        const QString head = QString::fromUtf8("Тест: Picture. Испытуемый: Петров");
+        struct Case {
+            const char* what;
+            bool database;
+            int64_t escapeMs;
+            MessageAnswer keep;
+            QStringList expected; // after the head line; %1 the database, %2 the data folder
+            size_t messages;      // besides the question
+        } cases[] = {
+            {"completed",
+             true,
+             0,
+             MessageAnswer::Yes,
+             {QString::fromUtf8("Тест выполнен до конца."),
+              QString::fromUtf8("Записан как запись 1 в %1"),
+              QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
+             0},
+            {"stopped, kept",
+             true,
+             1700,
+             MessageAnswer::Yes,
+             {QString::fromUtf8("Тест прерван оператором."),
+              QString::fromUtf8("Записан как запись 1 в %1"),
+              QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
+             0},
+            {"stopped, not kept",
+             true,
+             1700,
+             MessageAnswer::No,
+             {QString::fromUtf8("Тест прерван оператором."),
+              QString::fromUtf8("Не записан: оператор не сохранил прерванный тест"),
+              QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
+             0},
+            {"completed, no database",
+             false,
+             0,
+             MessageAnswer::Yes,
+             {QString::fromUtf8("Тест выполнен до конца."), QString::fromUtf8("Не записан в %1"),
+              QString::fromUtf8("Сохранён как запись 1 в %2RECOVERY.DBF, журнал событий: "
+                                "%2RECOVERY-1.TSV"),
+              QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
+             1},
+        };
+        for (const Case& c : cases) {
+            qInfo() << c.what;
+            test::ScopedSettingsRoot root;
+            QTemporaryDir data;
+            qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
+            Installation installation;
+            if (c.database)
+                installation.createDatabase();
+            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            app.startLanguage();
+            test::Script script;
+            test::Journal journal;
+            test::ScriptedFactory devices(script, journal, root.path().toStdString());
+            app.useDevices(&devices);
+            scriptRun(script, devices, c.escapeMs);
+            WatchingSink sink(app.menu());
+            sink.answer = c.keep;
+            app.menu().show();
+            startTest(app);
+
+            QStringList expected = {head};
+            for (const QString& line : c.expected)
+                expected << QString(line)
+                                .replace("%1",
+                                         QString::fromStdString(installation.file("VKRBASE.DBF")))
+                                .replace("%2", data.path() + "/");
+            QCOMPARE(lines(app.menu().statusText()), expected);
+            QCOMPARE(sink.questions.size(), size_t(c.escapeMs ? 1 : 0));
+            QCOMPARE(sink.messages.size(), sink.questions.size() + c.messages);
+            if (c.messages)
+                QVERIFY(sink.messages.back().find(utf8ToCp1251(
+                            data.path().toStdString() + "/RECOVERY.DBF")) != std::string::npos);
+            qunsetenv("VOKARIN_DATA_DIR");
+        }
+    }
+
+    void theKeepQuestionComesWhenTheMenuIsBackAndTheStatusWaitsForTheAnswer() {
+        test::ScopedSettingsRoot root;
+        QTemporaryDir data;
+        qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
+        Installation installation;
+        installation.createDatabase();
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        app.startLanguage();
+        test::Script script;
+        test::Journal journal;
+        test::ScriptedFactory devices(script, journal, root.path().toStdString());
+        app.useDevices(&devices);
+        WatchingSink sink(app.menu());
+        app.menu().show();
+        for (int run = 0; run < 2; ++run) {
+            scriptRun(script, devices, 1700);
+            startTest(app);
+        }
+        QCOMPARE(sink.questions.size(), size_t(2));
+        for (const Question& q : sink.questions) {
+            QVERIFY(q.menuVisible);
+            QVERIFY(q.menuEnabled);
+            // The last run's line is gone once the next run starts, and the
+            // new one comes after the answer.
+            QVERIFY(q.status.isEmpty());
+        }
+        QVERIFY(app.menu().button(CommandStartNewTest)->isDefault());
+        QVERIFY(app.menu().statusText().contains(QString::fromUtf8("Записан как запись 2")));
+        qunsetenv("VOKARIN_DATA_DIR");
+    }
+};
+
+QTEST_MAIN(RunStatusLineTest)
+#include "test_run_status_line.moc"
