@@ -106,14 +106,14 @@ std::string unstoredRunMessage(const RunFlowResult& run, const TextTranslator& t
     std::string text = fill(translate, "Результаты теста не записаны в базу данных %1:\n%2",
                             {s.databasePath, cp1251ToUtf8(s.failure)});
     if (s.recovered())
-        text += fill(translate,
-                     "\n\nОни сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите их "
-                     "в базу данных командой: vokarin-tool db-recover %4",
-                     {std::to_string(s.recoveryRecord), s.recoveryPath, run.recoveryEventLog,
-                      s.databasePath});
+        text += "\n\n" + fill(translate,
+                              "Они сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите "
+                              "их в базу данных командой: vokarin-tool db-recover %4",
+                              {std::to_string(s.recoveryRecord), s.recoveryPath,
+                               run.recoveryEventLog, s.databasePath});
     else
-        text += fill(translate, "\n\nСохранить их в %1 тоже не удалось:\n%2",
-                     {s.recoveryPath, cp1251ToUtf8(s.recoveryFailure)});
+        text += "\n\n" + fill(translate, "Сохранить их в %1 тоже не удалось:\n%2",
+                              {s.recoveryPath, cp1251ToUtf8(s.recoveryFailure)});
     return text;
 }
 

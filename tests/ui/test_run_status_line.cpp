@@ -4,7 +4,9 @@
 // runner, scoring, database and files on scripted devices.
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
+#include "app/run_status.h"
 #include "app/start_new_task_dialog.h"
+#include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
 #include "database/store_run.h"
@@ -19,7 +21,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
+#include <cstring>
 
 using namespace vokarin;
 
@@ -244,6 +248,54 @@ class RunStatusLineTest : public QObject {
         QVERIFY(app.menu().button(CommandStartNewTest)->isDefault());
         QVERIFY(app.menu().statusText().contains(QString::fromUtf8("Записан как запись 2")));
         qunsetenv("VOKARIN_DATA_DIR");
+    }
+
+    void inEnglishNoRussianIsLeft() {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        const TextTranslator translate = [](const char* text) {
+            return uiText(text).toStdString();
+        };
+        RunFlowResult run;
+        std::strcpy(run.header.testName, "Picture");
+        std::strcpy(run.header.subjectName, "Petrov");
+        ScoreRecord score;
+        score.name = "Target";
+        run.scores = {score};
+        StoredRun stored;
+        stored.databasePath = "/lab/VKRBASE.DBF";
+        stored.record = 3;
+        StoredRun kept = stored;
+        kept.record = 0;
+        kept.recoveryPath = "/data/RECOVERY.DBF";
+        kept.recoveryRecord = 1;
+        StoredRun lost = kept;
+        lost.recoveryRecord = 0;
+        std::vector<std::string> texts;
+        for (int result : {0, 1, 3})
+            for (const std::optional<StoredRun>& storage :
+                 {std::optional<StoredRun>(), std::optional(stored), std::optional(kept),
+                  std::optional(lost)}) {
+                run.outcome.resultCode = result;
+                run.storage = storage;
+                run.declined = result == 1 && !storage;
+                for (const std::string& line : runStatusLines(run, translate))
+                    texts.push_back(line);
+                texts.push_back(unstoredRunMessage(run, translate));
+            }
+        run.scores.clear();
+        run.storage.reset();
+        run.outcome.resultCode = 0;
+        texts.push_back(runStatusLines(run, translate)[2]);
+        texts.push_back(uiText(NotARunTable, "/lab/x.dbf", "").toStdString());
+        texts.push_back(uiText("Последний тест").toStdString());
+        for (const std::string& text : texts) {
+            const QString shown = QString::fromStdString(text);
+            for (QChar c : shown)
+                QVERIFY2(c.script() != QChar::Script_Cyrillic, qPrintable(shown));
+        }
+        QCoreApplication::removeTranslator(&english);
     }
 };
 
