@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "protocol/protocol_writer.h"
 #include "runner/runner_fixture.h"
+#include "runner/scoring_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +36,8 @@ TEST(RunCommandLine, ResultCodeIsTheExitCodeAndTheMessageIsPrinted) {
 // labelled 7, answered with Space within 100..600 ms.
 void installScoredTest(const TempDir& home) {
     Protocol p = pictureTest(2);
-    ResponseRule rule;
-    rule.name = "Target";
-    rule.stimulusNumber = 1;
-    rule.firstKey = 0x20;
-    rule.firstResponse = ResponseType::Press;
-    rule.minLatency = 100;
-    rule.maxLatency = 600;
-    rule.labelCount = 1;
-    rule.labels[0] = 7;
-    p.rules = {rule};
+    p.rules = {
+        makeRule("Target", ResponseType::Press, kVkSpace, ResponseType::None, 0, 100, 600, {7})};
     p.workingFolder = "T1";
     home.write("T1/pic.bmp", bmpBytes(640, 480));
     home.write("VOKARIN.CFG", "\"Picture\" TEST.PRO T1\r\n");

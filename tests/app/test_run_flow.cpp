@@ -7,6 +7,7 @@
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
 #include "runner/runner_fixture.h"
+#include "runner/scoring_fixtures.h"
 #include "support/recording_sink.h"
 #include "support/scoped_data_folder.h"
 
@@ -21,16 +22,8 @@ class RunFlow : public RunnerFixture {
     // trials labelled 7.
     Protocol scoredTest(int trials) {
         Protocol p = pictureTest(trials);
-        ResponseRule rule;
-        rule.name = "Target";
-        rule.stimulusNumber = 1;
-        rule.firstKey = 0x20;
-        rule.firstResponse = ResponseType::Press;
-        rule.minLatency = 100;
-        rule.maxLatency = 600;
-        rule.labelCount = 1;
-        rule.labels[0] = 7;
-        p.rules = {rule};
+        p.rules = {makeRule("Target", ResponseType::Press, kVkSpace, ResponseType::None, 0, 100,
+                            600, {7})};
         return p;
     }
     // Installs and writes the protocols as files the reader reads, with an

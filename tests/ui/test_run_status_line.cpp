@@ -13,6 +13,7 @@
 #include "devices/response_input.h"
 #include "platform/cp1251.h"
 #include "protocol/protocol_writer.h"
+#include "runner/scoring_fixtures.h"
 #include "runner/scripted_devices.h"
 #include "support/recording_sink.h"
 #include "ui_support.h"
@@ -67,16 +68,8 @@ Protocol scoredTest() {
     trial.slotCount = 1;
     p.trials = {trial};
     p.commands = {{CommandType::Trial, 0, 7, 500}, {CommandType::Trial, 0, 7, 500}};
-    ResponseRule rule;
-    rule.name = "Target";
-    rule.stimulusNumber = 1;
-    rule.firstKey = 0x20;
-    rule.firstResponse = ResponseType::Press;
-    rule.minLatency = 100;
-    rule.maxLatency = 600;
-    rule.labelCount = 1;
-    rule.labels[0] = 7;
-    p.rules = {rule};
+    p.rules = {test::makeRule("Target", ResponseType::Press, test::kVkSpace, ResponseType::None, 0,
+                              100, 600, {7})};
     return p;
 }
 
@@ -127,6 +120,34 @@ void startTest(CVokarinApp& app) {
     });
     app.menu().button(CommandStartNewTest)->click();
 }
+
+// The application on a fresh installation (with or without a database), its
+// runs on scripted devices, its data folder and settings of its own.
+struct RunningApp {
+    explicit RunningApp(bool database) {
+        qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
+        if (database)
+            installation.createDatabase();
+        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
+        app.startLanguage();
+        app.useDevices(&devices);
+        app.menu().show();
+    }
+    ~RunningApp() { qunsetenv("VOKARIN_DATA_DIR"); }
+    // One run from the start dialog; Escape at `escapeMs` when not 0.
+    void run(int64_t escapeMs) {
+        scriptRun(script, devices, escapeMs);
+        startTest(app);
+    }
+
+    test::ScopedSettingsRoot root;
+    QTemporaryDir data;
+    Installation installation;
+    CVokarinApp app{installation.folder(), SettingsStore::fromEnvironment()};
+    test::Script script;
+    test::Journal journal;
+    test::ScriptedFactory devices{script, journal, root.path().toStdString()};
+};
 
 QStringList lines(const QString& text) {
     return text.split(QLatin1Char('\n'));
@@ -183,24 +204,13 @@ class RunStatusLineTest : public QObject {
         };
         for (const Case& c : cases) {
             qInfo() << c.what;
-            test::ScopedSettingsRoot root;
-            QTemporaryDir data;
-            qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
-            Installation installation;
-            if (c.database)
-                installation.createDatabase();
-            writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-            app.startLanguage();
-            test::Script script;
-            test::Journal journal;
-            test::ScriptedFactory devices(script, journal, root.path().toStdString());
-            app.useDevices(&devices);
-            scriptRun(script, devices, c.escapeMs);
-            WatchingSink sink(app.menu());
+            RunningApp running(c.database);
+            WatchingSink sink(running.app.menu());
             sink.answer = c.keep;
-            app.menu().show();
-            startTest(app);
+            running.run(c.escapeMs);
+            const Installation& installation = running.installation;
+            const QTemporaryDir& data = running.data;
+            CVokarinApp& app = running.app;
 
             QStringList expected = {head};
             for (const QString& line : c.expected)
@@ -214,29 +224,14 @@ class RunStatusLineTest : public QObject {
             if (c.messages)
                 QVERIFY(sink.messages.back().find(utf8ToCp1251(
                             data.path().toStdString() + "/RECOVERY.DBF")) != std::string::npos);
-            qunsetenv("VOKARIN_DATA_DIR");
         }
     }
 
     void theKeepQuestionComesWhenTheMenuIsBackAndTheStatusWaitsForTheAnswer() {
-        test::ScopedSettingsRoot root;
-        QTemporaryDir data;
-        qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
-        Installation installation;
-        installation.createDatabase();
-        writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
-        app.startLanguage();
-        test::Script script;
-        test::Journal journal;
-        test::ScriptedFactory devices(script, journal, root.path().toStdString());
-        app.useDevices(&devices);
-        WatchingSink sink(app.menu());
-        app.menu().show();
-        for (int run = 0; run < 2; ++run) {
-            scriptRun(script, devices, 1700);
-            startTest(app);
-        }
+        RunningApp running(true);
+        WatchingSink sink(running.app.menu());
+        for (int run = 0; run < 2; ++run)
+            running.run(1700);
         QCOMPARE(sink.questions.size(), size_t(2));
         for (const Question& q : sink.questions) {
             QVERIFY(q.menuVisible);
@@ -245,9 +240,9 @@ class RunStatusLineTest : public QObject {
             // new one comes after the answer.
             QVERIFY(q.status.isEmpty());
         }
-        QVERIFY(app.menu().button(CommandStartNewTest)->isDefault());
-        QVERIFY(app.menu().statusText().contains(QString::fromUtf8("Записан как запись 2")));
-        qunsetenv("VOKARIN_DATA_DIR");
+        QVERIFY(running.app.menu().button(CommandStartNewTest)->isDefault());
+        QVERIFY(
+            running.app.menu().statusText().contains(QString::fromUtf8("Записан как запись 2")));
     }
 
     void inEnglishNoRussianIsLeft() {
