@@ -1,9 +1,9 @@
 #include "database/report_table.h"
 #include "database/rtf_writer.h"
 #include "database/store_run.h"
+#include "fault_injection.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
-#include "fault_injection.h"
 #include "run_fixture.h"
 
 #include <gtest/gtest.h>
