@@ -2,10 +2,12 @@
 
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
+#include "app/run_status.h"
 #include "app/start_new_task.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "protocol/test_list.h"
+#include "runner/run_result.h"
 
 #include <charconv>
 #include <cstdio>
@@ -71,24 +73,33 @@ class CommandLineSink final : public MessageSink {
     bool keep_;
 };
 
+// Without --sex the header holds what the start dialog offers first: "M".
 RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
     RunHeaderFields fields{testName,
                            "",
                            "",
                            utf8ToCp1251(a.subject),
                            utf8ToCp1251(a.born),
-                           a.sex,
+                           a.sex.empty() ? std::string("M") : a.sex,
                            utf8ToCp1251(a.notes)};
     stampRunHeader(fields, std::time(nullptr));
     return runHeader(fields);
 }
 
-void printOutcome(const RunOutcome& outcome) {
+// `result N`, then the status lines of a test run, then the run-result
+// message; where an unstored run went goes to stderr.
+void printOutcome(const RunOutcome& outcome, const RunFlowResult* run) {
     std::printf("result %d\n", outcome.resultCode);
+    const TextTranslator builtIn = [](const char* text) { return std::string(text); };
+    if (run)
+        for (const std::string& line : runStatusLines(*run, builtIn))
+            std::printf("%s\n", line.c_str());
     const std::string message = runResultMessage(outcome);
     if (!message.empty())
         std::printf("%s\n", cp1251ToUtf8(message).c_str());
     std::fflush(stdout);
+    if (run && run->unstored())
+        std::fprintf(stderr, "%s\n", unstoredRunMessage(*run, builtIn).c_str());
 }
 
 } // namespace
@@ -103,6 +114,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& prog
     setMessageSink(&sink);
     ProductDeviceFactory devices(programFolder, SettingsStore::fromEnvironment());
     RunOutcome outcome;
+    std::optional<RunFlowResult> run;
     if (parsed->slave) {
         outcome = runSlaveFlow(programFolder, devices);
     } else {
@@ -118,11 +130,15 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& prog
         request.singleTrial = !parsed->singleTrialFile.empty();
         request.singleTrialFile = parsed->singleTrialFile;
         request.eventLogFile = parsed->eventLogFile;
-        outcome = runTestFlow(request, devices).outcome;
+        run = runTestFlow(request, devices);
+        // The test number as the user typed it, not the runner's index.
+        if (run->outcome.resultCode == static_cast<int32_t>(RunResult::NoSuchTest))
+            run->outcome.messageArgument = std::to_string(parsed->test);
+        outcome = run->outcome;
     }
     setMessageSink(nullptr);
-    printOutcome(outcome);
-    return outcome.resultCode;
+    printOutcome(outcome, run ? &*run : nullptr);
+    return run && run->unstored() ? kNotStoredExit : outcome.resultCode;
 }
 
 } // namespace vokarin

@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,7 +53,26 @@ CVokarinDlg::CVokarinDlg(QWidget* parent) : QDialog(parent) {
             connect(b, &QPushButton::clicked, this,
                     [this, command] { Q_EMIT commandChosen(command); });
     }
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setAccessibleName(uiText("Последний тест"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    status_->hide();
+    layout->addWidget(status_);
     setDefaultCommand(CommandStartNewTest);
+}
+
+void CVokarinDlg::setStatusLines(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    status_->setText(texts.join(QLatin1Char('\n')));
+    status_->setVisible(!texts.isEmpty());
+}
+
+QString CVokarinDlg::statusText() const {
+    return status_->text();
 }
 
 QPushButton* CVokarinDlg::button(int command) const {

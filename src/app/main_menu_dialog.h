@@ -1,11 +1,15 @@
 // The main menu: nine buttons, top to bottom, each standing for a command by
-// its id. The menu only says which command was chosen; the application
-// carries it out.
+// its id, and beneath them a status line saying how the last test run went.
+// The menu only says which command was chosen; the application carries it
+// out and fills the status line.
 #pragma once
 
 #include <QDialog>
 #include <array>
+#include <string>
+#include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace vokarin {
@@ -41,6 +45,9 @@ class CVokarinDlg : public QDialog {
     // Hidden and disabled while a test or slave mode runs.
     void setBusy(bool busy);
     bool busy() const { return busy_; }
+    // The status line's lines (UTF-8); none hides it.
+    void setStatusLines(const std::vector<std::string>& lines);
+    QString statusText() const;
 
   Q_SIGNALS:
     // A button (other than Exit, which closes the menu) or the About item.
@@ -51,6 +58,7 @@ class CVokarinDlg : public QDialog {
 
   private:
     std::array<QPushButton*, kMenuButtonOrder.size()> buttons_{};
+    QLabel* status_ = nullptr;
     bool busy_ = false;
     QRect savedGeometry_;
 };

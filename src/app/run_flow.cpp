@@ -1,6 +1,7 @@
 #include "app/run_flow.h"
 
 #include "app/run_flow_devices.h"
+#include "database/base_settings.h"
 #include "database/store_run.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
@@ -34,12 +35,14 @@ RunOutcome outcomeOf(const CTaskRunner& runner, RunResult result, int placementE
 // The event log, then one comment per flip:
 //   # onset|offset trial T entry E due_us D flip_us F shown_us S|-
 // (run-clock µs; "-" when the display never reported the swap).
-void writeEventLogWithOnsets(const std::string& path, const CTaskRunner& runner) {
+// A run that read no protocol has a log without records.
+bool writeEventLogWithOnsets(const std::string& path, const CTaskRunner& runner) {
     const Protocol* protocol = runner.protocol();
-    if (!protocol)
-        return;
     try {
-        WriteEventLogFile(path, protocol->eventLog.records());
+        if (protocol)
+            WriteEventLogFile(path, protocol->eventLog.records());
+        else
+            WriteEventLogFile(path, {});
         File file;
         FileException error(FileCause::None, 0, path);
         if (!file.open(path, File::Write | File::Create | File::NoTruncate, &error))
@@ -61,40 +64,80 @@ void writeEventLogWithOnsets(const std::string& path, const CTaskRunner& runner)
         file.seek(0, File::SeekFrom::End);
         file.write(text.data(), text.size());
         file.close();
+        return true;
     } catch (const FileException& e) {
         messageSink().showFileError(e);
+        return false;
     }
+}
+
+// The event log of recovery record `n` beside `recoveryTable`: RECOVERY-n.TSV,
+// or RECOVERY-n-2.TSV, ... when a log of that name is left from an earlier
+// recovery table.
+std::string recoveryEventLogPath(const std::string& recoveryTable, int32_t n) {
+    const std::string stem = folderOf(recoveryTable) + "RECOVERY-" + std::to_string(n);
+    std::string path = stem + ".TSV";
+    for (int k = 2; File::exists(path); ++k)
+        path = stem + "-" + std::to_string(k) + ".TSV";
+    return path;
 }
 
 } // namespace
 
-RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& devices) {
-    RunFlowResult flow;
-    CTaskRunner runner(devices, readTestProtocolFile);
-    RunResult result = runner.Init(request.programFolder, kTestListFile);
+TestRunFlow::TestRunFlow(RunFlowRequest request, RunnerDeviceFactory& devices)
+    : request_(std::move(request)),
+      runner_(std::make_unique<CTaskRunner>(devices, readTestProtocolFile)) {
+    result_.header = request_.header;
+}
+
+TestRunFlow::~TestRunFlow() = default;
+
+void TestRunFlow::run() {
+    RunResult result = runner_->Init(request_.programFolder, kTestListFile);
     if (result == RunResult::Completed)
-        result = runner.RunTest(request.testIndex);
-    flow.outcome = outcomeOf(runner, result, runner.placementError());
-    runner.Release();
+        result = runner_->RunTest(request_.testIndex);
+    result_.outcome = outcomeOf(*runner_, result, runner_->placementError());
+    runner_->Release();
 
-    const Protocol* protocol = runner.protocol();
-    if (!request.eventLogFile.empty())
-        writeEventLogWithOnsets(request.eventLogFile, runner);
+    if (!request_.eventLogFile.empty())
+        writeEventLogWithOnsets(request_.eventLogFile, *runner_);
+    const Protocol* protocol = runner_->protocol();
     if (!protocol)
-        return flow;
-
+        return;
     std::array<ScoreRecord, kMaxScoreRecords> scores;
     const int scored = ScoreRun(protocol->eventLog.records(), protocol->rules, scores);
-    const std::vector<TrialRow> rows =
-        TabulateTrials(protocol->eventLog.records(), protocol->rules);
-    if (!shouldStoreRun(flow.outcome.resultCode, static_cast<size_t>(scored)))
-        return flow;
-    const std::vector<ScoreRecord> kept(scores.begin(), scores.begin() + scored);
-    flow.stored = storeRun(request.programFolder + kBaseSettingsFile, request.header, kept) > 0;
-    if (flow.stored && request.singleTrial && !request.singleTrialFile.empty())
-        WriteSingleTrialFile(request.singleTrialFile, rows,
-                             static_cast<int>(protocol->rules.size()));
-    return flow;
+    result_.scores.assign(scores.begin(), scores.begin() + scored);
+    rows_ = TabulateTrials(protocol->eventLog.records(), protocol->rules);
+    ruleCount_ = static_cast<int>(protocol->rules.size());
+}
+
+RunFlowResult TestRunFlow::finish() {
+    const int32_t code = result_.outcome.resultCode;
+    if (!shouldStoreRun(code, result_.scores.size())) {
+        result_.declined =
+            code == static_cast<int32_t>(RunResult::Stopped) && !result_.scores.empty();
+        return result_;
+    }
+    result_.storage = storeRun(request_.programFolder + kBaseSettingsFile,
+                               makeRunRecord(request_.header, result_.scores));
+    const StoredRun& storage = *result_.storage;
+    if (storage.recovered()) {
+        const std::string log = recoveryEventLogPath(storage.recoveryPath, storage.recoveryRecord);
+        if (writeEventLogWithOnsets(log, *runner_))
+            result_.recoveryEventLog = log;
+    }
+    // A run kept in the recovery table is the operator's as much as a stored
+    // one: its single-trial file is written too.
+    const bool kept = storage.stored() || storage.recovered();
+    if (kept && request_.singleTrial && !request_.singleTrialFile.empty())
+        WriteSingleTrialFile(request_.singleTrialFile, rows_, ruleCount_);
+    return result_;
+}
+
+RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& devices) {
+    TestRunFlow flow(request, devices);
+    flow.run();
+    return flow.finish();
 }
 
 RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& devices) {

@@ -7,19 +7,26 @@
 // Both flows make a CTaskRunner on the devices given (the product passes the
 // real screen, sound, input, test-signal port and synchronisation port), let
 // it run and release it. Nothing here shows a message except the question
-// whether an interrupted run is kept (through messageSink()) and the file
-// errors of storing (also through messageSink()).
+// whether an interrupted run is kept and the file errors of the single-trial
+// file and the event log (through messageSink()); where a run went that
+// could not be stored is in the result, for the caller to tell.
 #pragma once
 
 #include "app/run_result_message.h"
 #include "database/run_record.h"
+#include "database/store_run.h"
+#include "protocol/score_record.h"
+#include "runner/trial_table.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vokarin {
 
+class CTaskRunner;
 class RunnerDeviceFactory;
 
 struct RunFlowRequest {
@@ -34,14 +41,44 @@ struct RunFlowRequest {
 };
 
 struct RunFlowResult {
-    RunOutcome outcome;  // result code, sub-code, detail, message argument, placement error
-    bool stored = false; // the run was appended to the database
+    RunOutcome outcome; // result code, sub-code, detail, message argument, placement error
+    RunHeader header{}; // the run's header, as stored
+    std::vector<ScoreRecord> scores;
+    bool declined = false; // stopped, and the operator did not keep it
+    // Where the run went when it was to be stored (scores, and completed or
+    // kept); nothing otherwise.
+    std::optional<StoredRun> storage;
+    std::string recoveryEventLog; // the event log beside the recovery table
+
+    bool stored() const { return storage && storage->stored(); }
+    // It was to be stored and is not in its database.
+    bool unstored() const { return storage && !storage->stored(); }
 };
 
-// Runs one test (menu button "Начать новый тест" after the start dialog):
-// Init + RunTest, release, score, store when there are score records and the
-// run completed (or was stopped and the operator keeps it), write the
-// single-trial file when stored.
+// One test run (menu button "Начать новый тест" after the start dialog), in
+// two steps, so that the menu is back before the operator is asked anything:
+//   run()    Init + RunTest, release, score (the menu hidden meanwhile);
+//   finish() store when there are score records and the run completed (or
+//            was stopped and the operator keeps it), write the single-trial
+//            file when the run was kept.
+// A run that cannot be stored in its database goes to the recovery table
+// with its event log beside it.
+class TestRunFlow {
+  public:
+    TestRunFlow(RunFlowRequest request, RunnerDeviceFactory& devices);
+    ~TestRunFlow();
+    void run();
+    RunFlowResult finish();
+
+  private:
+    RunFlowRequest request_;
+    std::unique_ptr<CTaskRunner> runner_;
+    RunFlowResult result_;
+    std::vector<TrialRow> rows_;
+    int ruleCount_ = 0;
+};
+
+// Both steps at once.
 RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& devices);
 
 // Slave mode until the operator presses Escape, a test fails or the link
@@ -50,9 +87,12 @@ RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& d
 
 // `vokarin run TEST [options]` and `vokarin slave` (args without the program
 // name, `--home` already taken out) on the product's devices: prints
-// `result N` and the run-result message as UTF-8 and returns the result code.
-// Wrong usage prints the synopsis on stderr and returns kUsageExit.
+// `result N`, the run's status lines and the run-result message as UTF-8 and
+// returns the result code, or kNotStoredExit when the run was to be stored
+// and is not in its database. Wrong usage prints the synopsis on stderr and
+// returns kUsageExit.
 constexpr int kUsageExit = 64;
+constexpr int kNotStoredExit = 74;
 int runCommandLine(const std::vector<std::string>& args, const std::string& programFolder);
 
 } // namespace vokarin

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,7 +64,9 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     singleTrial_ = new QCheckBox(uiText("Сохранить информацию о единичных пробах"), this);
     singleTrial_->setObjectName("singleTrial");
     singleTrial_->setChecked(task_.singleTrial);
-    singleTrialFile_ = new QLineEdit(fromCp1251(task_.singleTrialFile), this);
+    // A path stays in the file system's encoding; only texts stored in files
+    // are Windows-1251.
+    singleTrialFile_ = new QLineEdit(QFile::decodeName(task_.singleTrialFile.c_str()), this);
     singleTrialFile_->setObjectName("singleTrialFile");
     auto* browse = new QPushButton(uiText("Полистать"), this);
     browse->setAutoDefault(false);
@@ -105,7 +108,7 @@ void CStartNewTask::takeValues() {
     task_.header.date = toCp1251(date_->text());
     task_.header.time = toCp1251(time_->text());
     task_.singleTrial = singleTrial_->isChecked();
-    task_.singleTrialFile = toCp1251(singleTrialFile_->text());
+    task_.singleTrialFile = QFile::encodeName(singleTrialFile_->text()).toStdString();
     acceptStartNewTask(task_, test_->currentIndex());
 }
 
@@ -113,7 +116,8 @@ void CStartNewTask::accept() {
     takeValues();
     if (task_.singleTrial && !task_.singleTrialFile.empty() &&
         !prepareSingleTrialFile(task_.singleTrialFile)) {
-        messageSink().show(uiMessage(CannotOpenFile, task_.singleTrialFile), MessageButtons::Ok);
+        messageSink().show(uiMessage(CannotOpenFile, toCp1251(singleTrialFile_->text())),
+                           MessageButtons::Ok);
         return;
     }
     QDialog::accept();

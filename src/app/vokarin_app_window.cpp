@@ -5,6 +5,7 @@
 #include "app/main_menu_dialog.h"
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
+#include "app/run_status.h"
 #include "app/sel_lang_dialog.h"
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
@@ -172,18 +173,27 @@ void CVokarinApp::startNewTest() {
     request.singleTrial = task.singleTrial;
     request.singleTrialFile = task.singleTrialFile;
 
-    ProductDeviceFactory devices(programFolder_, settings_);
+    ProductDeviceFactory product(programFolder_, settings_);
+    TestRunFlow flow(request, devices_ ? *devices_ : product);
+    menu_->setStatusLines({});
     menu_->setBusy(true);
-    const RunFlowResult result = runTestFlow(request, devices);
+    flow.run();
+    // The menu is back and the input queued during the run dropped before
+    // the operator is asked whether a stopped run is kept.
     menu_->setBusy(false);
     menu_->setDefaultCommand(CommandStartNewTest);
+    const RunFlowResult result = flow.finish();
+    const TextTranslator translate = [](const char* text) { return uiText(text).toStdString(); };
+    menu_->setStatusLines(runStatusLines(result, translate));
+    if (result.unstored())
+        messageSink().show(utf8ToCp1251(unstoredRunMessage(result, translate)), MessageButtons::Ok);
     showRunResult(result.outcome);
 }
 
 void CVokarinApp::slaveMode() {
-    ProductDeviceFactory devices(programFolder_, settings_);
+    ProductDeviceFactory product(programFolder_, settings_);
     menu_->setBusy(true);
-    const RunOutcome outcome = runSlaveFlow(programFolder_, devices);
+    const RunOutcome outcome = runSlaveFlow(programFolder_, devices_ ? *devices_ : product);
     menu_->setBusy(false);
     menu_->setDefaultCommand(CommandSlaveMode);
     showRunResult(outcome);

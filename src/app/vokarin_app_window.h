@@ -16,6 +16,7 @@
 namespace vokarin {
 
 class CVokarinDlg;
+class RunnerDeviceFactory;
 class SyncPort;
 
 class CVokarinApp : public QObject {
@@ -35,6 +36,9 @@ class CVokarinApp : public QObject {
     int exec();
 
     const RunHeaderFields& currentRun() const { return currentRun_; }
+    // The devices runs use instead of the product's (not owned; nullptr
+    // restores the product's).
+    void useDevices(RunnerDeviceFactory* devices) { devices_ = devices; }
     bool translated() const { return translated_; }
 
   private:
@@ -60,6 +64,7 @@ class CVokarinApp : public QObject {
     // Holds the link settings from the menu's start to the end; opens nothing.
     std::unique_ptr<SyncPort> syncSettings_;
     std::unique_ptr<CVokarinDlg> menu_;
+    RunnerDeviceFactory* devices_ = nullptr;
 };
 
 } // namespace vokarin

@@ -1,5 +1,8 @@
 #include "database/rtf_writer.h"
 
+#include "platform/partial_file.h"
+
+#include <cerrno>
 #include <cmath>
 
 namespace vokarin {
@@ -149,12 +152,23 @@ void CRtfWriter::WriteTable(const ReportTable& table) {
 }
 
 bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table) {
-    if (!Open(path))
+    // Written beside and renamed into place: a failed write leaves no half
+    // document, and an older one at `path` stays as it was.
+    const std::string partial = partialPathOf(path).string();
+    if (!Open(partial))
         return false;
-    WriteHeader();
-    WriteTable(table);
-    WriteTrailer();
-    Close();
+    try {
+        WriteHeader();
+        WriteTable(table);
+        WriteTrailer();
+        file_.close();
+    } catch (const FileException&) {
+        file_.abort();
+        finishPartialFile(path, false);
+        throw;
+    }
+    if (!finishPartialFile(path, true))
+        throw FileException(FileCause::AccessDenied, errno, path);
     return true;
 }
 

@@ -35,7 +35,9 @@ class CRtfWriter {
     // `text` with '\', '{' and '}' escaped.
     static std::string EscapeText(const std::string& text);
     // Open, WriteHeader, WriteTable, WriteTrailer, Close: a whole document of
-    // one table. False when the file cannot be opened.
+    // one table, written beside `path` and renamed into place. False when the
+    // file cannot be opened; a write error throws FileException and leaves
+    // nothing at `path` but what was there before.
     bool WriteDocument(const std::string& path, const ReportTable& table);
 
   private:

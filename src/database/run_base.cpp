@@ -1,10 +1,13 @@
 #include "database/run_base.h"
 
+#include "platform/cp1251.h"
+#include "platform/message_capture.h"
 #include "platform/message_sink.h"
 #include "platform/string_table.h"
 
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace vokarin {
 
@@ -79,10 +82,34 @@ bool CRunBase::CreateRunTable(const std::string& path) {
     });
 }
 
+namespace {
+
+// Why the file at `path` is not a run table (what opening it would have
+// shown); nothing when it is one.
+std::optional<std::string> runTableProblem(const std::string& path) {
+    ScopedMessageCapture capture;
+    CRunBase table("");
+    if (table.OpenRunTable(path)) {
+        table.Abort();
+        return std::nullopt;
+    }
+    return capture.text();
+}
+
+} // namespace
+
 bool CRunBase::ChooseBase(const std::string& path) {
     std::string chosen = path.substr(0, kBasePathSize - 1);
-    if (!File::exists(chosen)) {
-        MessageAnswer answer = messageSink().show(formatStringId(DatabaseMissingCreate, chosen),
+    // Paths are in the file system's encoding; messages in the code page.
+    const std::string shown = utf8ToCp1251(chosen);
+    if (File::exists(chosen)) {
+        // A file that is not a run table would lose every run stored in it.
+        if (const std::optional<std::string> problem = runTableProblem(chosen)) {
+            messageSink().show(formatStringId(NotARunTable, shown, *problem), MessageButtons::Ok);
+            return false;
+        }
+    } else {
+        MessageAnswer answer = messageSink().show(formatStringId(DatabaseMissingCreate, shown),
                                                   MessageButtons::OkCancel);
         if (answer != MessageAnswer::Ok)
             return false;

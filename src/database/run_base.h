@@ -39,9 +39,10 @@ class CRunBase : public CDbfTable {
     bool OpenRunTable(const std::string& path, DbfAccess access = DbfAccess::ReadWrite);
     bool CreateRunTable(const std::string& path);
     // Makes `path` the database: asks 61903 and creates an empty run table
-    // when the file does not exist, then saves the path with an empty
-    // condition. False when the operator declines or the table cannot be
-    // made.
+    // when the file does not exist, refuses (with a message naming it) a file
+    // that is not a run table, then saves the path with an empty condition.
+    // False, with VKRBASE.CFG untouched, when the operator declines, the
+    // table cannot be made or the file is refused.
     bool ChooseBase(const std::string& path);
 
     // Record n into Record(), trailing blanks removed.

@@ -1,13 +1,18 @@
 #include "database/store_run.h"
 
 #include "database/run_base.h"
+#include "platform/file.h"
+#include "platform/message_capture.h"
 #include "platform/message_sink.h"
 #include "platform/string_table.h"
+#include "platform/user_data_folder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace vokarin {
 namespace {
@@ -59,14 +64,17 @@ bool shouldStoreRun(int resultCode, size_t scoreCount) {
                                                  MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
-int32_t storeRun(const std::string& settingsPath, const RunHeader& header,
-                 const std::vector<ScoreRecord>& scores) {
-    RunRecord record = makeRunRecord(header, scores);
-    CRunBase base(settingsPath);
-    if (!base.OpenBase())
-        return 0;
+std::string recoveryTablePath(const std::string& folder) {
+    return folder + "RECOVERY.DBF";
+}
+
+namespace {
+
+// Appends `record` to the open table and closes it: its number, or 0 after
+// the file error's message.
+int32_t appendAndClose(CRunBase& base, const RunRecord& record) {
     try {
-        int32_t n = base.AppendRun(record);
+        const int32_t n = base.AppendRun(record);
         base.Close();
         return n;
     } catch (const FileException& e) {
@@ -74,6 +82,44 @@ int32_t storeRun(const std::string& settingsPath, const RunHeader& header,
         messageSink().showFileError(e);
         return 0;
     }
+}
+
+void keepInRecovery(const RunRecord& record, StoredRun& out) {
+    std::optional<std::string> folder = makeUserDataFolder();
+    if (!folder) {
+        const int error = errno;
+        out.recoveryPath = recoveryTablePath(userDataFolder());
+        out.recoveryFailure = fileErrorText(
+            FileException(FileException::causeFromErrno(error), error, userDataFolder()));
+        return;
+    }
+    out.recoveryPath = recoveryTablePath(*folder);
+    ScopedMessageCapture capture;
+    CRunBase recovery("");
+    const bool open = File::exists(out.recoveryPath) ? recovery.OpenRunTable(out.recoveryPath)
+                                                     : recovery.CreateRunTable(out.recoveryPath);
+    if (open)
+        out.recoveryRecord = appendAndClose(recovery, record);
+    if (!out.recovered())
+        out.recoveryFailure = capture.text();
+}
+
+} // namespace
+
+StoredRun storeRun(const std::string& settingsPath, const RunRecord& record) {
+    StoredRun out;
+    {
+        ScopedMessageCapture capture;
+        CRunBase base(settingsPath);
+        if (base.OpenBase())
+            out.record = appendAndClose(base, record);
+        out.databasePath = base.DatabasePath();
+        if (!out.stored())
+            out.failure = capture.text();
+    }
+    if (!out.stored())
+        keepInRecovery(record, out);
+    return out;
 }
 
 } // namespace vokarin

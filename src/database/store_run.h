@@ -20,10 +20,32 @@ RunRecord makeRunRecord(const RunHeader& header, const std::vector<ScoreRecord>&
 // (result 0), or the operator stopped it (result 1) and answers Yes to 65367.
 bool shouldStoreRun(int resultCode, size_t scoreCount);
 
-// Opens the database named by `settingsPath` (VKRBASE.CFG) and appends the
-// run. Returns the new record's number, or 0 when nothing was stored (the
-// message has been shown through the message sink).
-int32_t storeRun(const std::string& settingsPath, const RunHeader& header,
-                 const std::vector<ScoreRecord>& scores);
+// Where a run that was to be stored went. Texts are Windows-1251, paths as
+// the file system names them.
+struct StoredRun {
+    std::string databasePath; // the table the settings file names
+    int32_t record = 0;       // the run's number there; 0 when not stored
+    std::string failure;      // why it was not stored (the file and the cause)
+    // When it was not stored: the recovery table it was appended to instead,
+    // its number there (0 when that failed too) and why that failed.
+    std::string recoveryPath;
+    int32_t recoveryRecord = 0;
+    std::string recoveryFailure;
+
+    bool stored() const { return record > 0; }
+    bool recovered() const { return recoveryRecord > 0; }
+};
+
+// The recovery table in `folder` (which ends in "/"): RECOVERY.DBF, a run
+// table like any other.
+std::string recoveryTablePath(const std::string& folder);
+
+// Opens the database named by `settingsPath` (VKRBASE.CFG) and appends
+// `record`. When the database cannot be opened or the append (or the close
+// after it) fails, the record is appended to the recovery table in the
+// user's data folder instead (table and folder made when missing), so that a
+// finished run is never lost. Shows nothing: what the database would have
+// shown is kept as the failure, for one message of the caller's.
+StoredRun storeRun(const std::string& settingsPath, const RunRecord& record);
 
 } // namespace vokarin

@@ -24,6 +24,7 @@ enum StringId : int {
     ColumnBirthDate = 61742,
     ColumnSex = 61743,
     DatabaseMissingCreate = 61903,
+    NotARunTable = 61904,
     DatabaseFileFilter = 65238,
     TextFileFilter = 65239,
     ScoreTableHeaders = 65264,

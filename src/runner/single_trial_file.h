@@ -21,9 +21,10 @@ std::string singleTrialLine(const TrialRow& row, int ruleCount);
 
 // Appends the rows to `path`, creating the file when missing. When the file
 // does not end with a line end (an earlier write was cut short), one is added
-// first so that every new line stands on its own. On a file failure the
-// writing stops, the file error is shown through the message sink and false
-// is returned; what was written before stays in the file.
+// first so that every new line stands on its own. Lines end in CR LF. On a
+// file failure the file is put back as it was (a file the call made is
+// removed), the file error is shown through the message sink and false is
+// returned.
 bool WriteSingleTrialFile(const std::string& path, std::span<const TrialRow> rows, int ruleCount);
 
 } // namespace vokarin

@@ -2,11 +2,14 @@
 // database and files: what is stored, when, and what the event log file
 // holds.
 #include "app/run_flow.h"
+#include "database/base_settings.h"
 #include "database/run_base.h"
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
 #include "runner/runner_fixture.h"
+#include "runner/scoring_fixtures.h"
 #include "support/recording_sink.h"
+#include "support/scoped_data_folder.h"
 
 #include <cstring>
 
@@ -19,16 +22,8 @@ class RunFlow : public RunnerFixture {
     // trials labelled 7.
     Protocol scoredTest(int trials) {
         Protocol p = pictureTest(trials);
-        ResponseRule rule;
-        rule.name = "Target";
-        rule.stimulusNumber = 1;
-        rule.firstKey = 0x20;
-        rule.firstResponse = ResponseType::Press;
-        rule.minLatency = 100;
-        rule.maxLatency = 600;
-        rule.labelCount = 1;
-        rule.labels[0] = 7;
-        p.rules = {rule};
+        p.rules = {makeRule("Target", ResponseType::Press, kVkSpace, ResponseType::None, 0, 100,
+                            600, {7})};
         return p;
     }
     // Installs and writes the protocols as files the reader reads, with an
@@ -43,10 +38,11 @@ class RunFlow : public RunnerFixture {
         for (const auto& [folder, protocol] : installed)
             ASSERT_TRUE(writeProtocol(protocol, home.file(folder + "/TEST.PRO")));
     }
-    RunFlowResult runFlow(const std::string& singleTrial = {}, const std::string& eventLog = {}) {
+    RunFlowResult runFlow(const std::string& singleTrial = {}, const std::string& eventLog = {},
+                          int testIndex = 0) {
         RunFlowRequest request;
         request.programFolder = home.path() + "/";
-        request.testIndex = 0;
+        request.testIndex = testIndex;
         std::strcpy(request.header.subjectName, "Subject");
         request.singleTrial = !singleTrial.empty();
         request.singleTrialFile = singleTrial;
@@ -62,6 +58,7 @@ class RunFlow : public RunnerFixture {
         return n;
     }
     RecordingMessageSink sink;
+    ScopedDataFolder data;
 };
 
 TEST_F(RunFlow, CompletedRunIsStoredWithItsSingleTrialFile) {
@@ -69,7 +66,7 @@ TEST_F(RunFlow, CompletedRunIsStoredWithItsSingleTrialFile) {
     press(800, 0x39); // Space, 200 ms after the first picture
     const RunFlowResult r = runFlow(home.file("trials.txt"));
     EXPECT_EQ(r.outcome.resultCode, 0);
-    EXPECT_TRUE(r.stored);
+    EXPECT_TRUE(r.stored());
     EXPECT_EQ(storedRuns(), 1);
     EXPECT_FALSE(readFile(home.file("trials.txt")).empty());
 }
@@ -86,7 +83,7 @@ TEST_F(RunFlow, StoppedRunIsKeptOnlyWhenTheOperatorSaysSo) {
         press(1700, kEscapeEvent);
         const RunFlowResult r = runFlow(home.file("stopped.txt"));
         EXPECT_EQ(r.outcome.resultCode, 1);
-        EXPECT_EQ(r.stored, answer == MessageAnswer::Yes);
+        EXPECT_EQ(r.stored(), answer == MessageAnswer::Yes);
         EXPECT_EQ(storedRuns() - before, answer == MessageAnswer::Yes ? 1 : 0);
         EXPECT_EQ(File::exists(home.file("stopped.txt")), answer == MessageAnswer::Yes);
         File::removeIfExists(home.file("stopped.txt"));
@@ -97,7 +94,7 @@ TEST_F(RunFlow, RunWithoutRulesIsNotStored) {
     installFiles(pictureTest(1));
     const RunFlowResult r = runFlow();
     EXPECT_EQ(r.outcome.resultCode, 0);
-    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.stored());
     EXPECT_TRUE(sink.messages.empty()); // no question asked
 }
 
@@ -120,7 +117,48 @@ TEST_F(RunFlow, EventLogFileCarriesOnsetsAsCommentsTheReaderSkips) {
 TEST_F(RunFlow, FailedSetUpReportsItsResult) {
     const RunFlowResult r = runFlow(); // no VOKARIN.CFG
     EXPECT_EQ(r.outcome.resultCode, 4);
-    EXPECT_FALSE(r.stored);
+    EXPECT_FALSE(r.stored());
+    EXPECT_FALSE(r.unstored()) << "a failed run is not to be stored";
+}
+
+TEST_F(RunFlow, EventLogIsWrittenWhateverTheResult) {
+    installFiles(scoredTest(1));
+    const std::string path = home.file("missing-test.tsv");
+    const RunFlowResult r = runFlow({}, path, 5); // there is no sixth test
+    EXPECT_EQ(r.outcome.resultCode, 2);
+    std::vector<EventRecord> records;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadEventLogFile(path, records, error)) << error.message;
+    EXPECT_TRUE(records.empty());
+}
+
+TEST_F(RunFlow, ARunTheDatabaseRefusesIsKeptWithItsEventLog) {
+    installFiles(scoredTest(2));
+    File::remove(home.file("VKRBASE.DBF"));
+    press(800, 0x39);
+    const RunFlowResult r = runFlow(home.file("trials.txt"));
+    EXPECT_EQ(r.outcome.resultCode, 0);
+    EXPECT_TRUE(r.unstored());
+    ASSERT_TRUE(r.storage->recovered());
+    EXPECT_EQ(r.storage->databasePath, home.file("VKRBASE.DBF"));
+    EXPECT_TRUE(sink.messages.empty()) << "the caller tells the operator";
+    // Beside the recovery table, named after its record; the run's records.
+    EXPECT_EQ(folderOf(r.recoveryEventLog), folderOf(r.storage->recoveryPath));
+    EXPECT_NE(r.recoveryEventLog.find("RECOVERY-1"), std::string::npos) << r.recoveryEventLog;
+    std::vector<EventRecord> records;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadEventLogFile(r.recoveryEventLog, records, error)) << error.message;
+    EXPECT_EQ(records.size(), 3u);
+    EXPECT_FALSE(readFile(home.file("trials.txt")).empty()) << "the kept run's per-trial table";
+
+    // A second such run: the next record, its own log.
+    reset();
+    press(800, 0x39);
+    const RunFlowResult second = runFlow();
+    ASSERT_TRUE(second.storage && second.storage->recovered());
+    EXPECT_EQ(second.storage->recoveryRecord, 2);
+    EXPECT_NE(second.recoveryEventLog, r.recoveryEventLog);
+    EXPECT_TRUE(File::exists(second.recoveryEventLog));
 }
 
 } // namespace

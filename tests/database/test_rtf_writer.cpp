@@ -1,6 +1,7 @@
 #include "database/report_table.h"
 #include "database/rtf_writer.h"
 #include "database/store_run.h"
+#include "fault_injection.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
@@ -139,6 +140,27 @@ TEST(RtfWriter, OpenFailsWithoutAMessageWhereItCannotWrite) {
     ASSERT_TRUE(w.Open(dir.file("TMP.RTF")));
     CRtfWriter second;
     EXPECT_FALSE(second.Open(dir.file("TMP.RTF"))) << "in use";
+}
+
+TEST(RtfWriter, AFailedWriteLeavesNoHalfDocument) {
+    TempDir dir;
+    const ReportTable table = makeScoreTable(test::makeRecord({}));
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier report" : "a new report");
+        const std::string path = dir.file(earlier ? "old.rtf" : "new.rtf");
+        if (earlier)
+            test::writeFile(path, "{\\rtf1 earlier}");
+        CRtfWriter w;
+        {
+            test::InjectedFault full(test::FaultCall::Write, 1, ENOSPC, true);
+            EXPECT_THROW(w.WriteDocument(path, table), FileException);
+        }
+        EXPECT_EQ(File::exists(path), earlier);
+        if (earlier)
+            EXPECT_EQ(readFile(path), "{\\rtf1 earlier}");
+        EXPECT_FALSE(File::exists(path + ".partial"));
+        EXPECT_FALSE(w.IsOpen());
+    }
 }
 
 TEST(ReportTable, SizeAndCellsAreChecked) {

@@ -157,6 +157,50 @@ TEST(RunBase, ChooseBaseCreatesWhenAskedAndClearsTheCondition) {
     EXPECT_EQ(readFile(existing).size(), 4385u + 1548u + 1u) << "an existing file is kept";
 }
 
+TEST(RunBase, ChooseBaseRefusesAFileThatIsNotARunTable) {
+    TempDir dir;
+    const std::string settings = dir.file("VKRBASE.CFG");
+    writeFile(settings, settingsBytes(dir.file("VKRBASE.DBF"), ""));
+    std::string random(100, 0);
+    uint32_t seed = 12345;
+    for (char& c : random)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    std::string header = "\x03" + random.substr(1); // a dBase version, garbage after it
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"100 random bytes", random},
+        {"a version byte, then garbage", header},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("notruns.dbf", c.bytes);
+        const std::string before = readFile(settings);
+        RecordingMessageSink sink;
+        CRunBase base(settings);
+        EXPECT_FALSE(base.ChooseBase(path));
+        ASSERT_EQ(sink.messages.size(), 1u) << "one message, no question";
+        EXPECT_EQ(sink.messages[0].rfind(formatStringId(NotARunTable, path, ""), 0), 0u)
+            << cp1251ToUtf8(sink.messages[0]);
+        EXPECT_GT(sink.messages[0].size(), formatStringId(NotARunTable, path, "").size())
+            << "the cause follows";
+        EXPECT_EQ(readFile(settings), before) << "VKRBASE.CFG is not written";
+        EXPECT_EQ(readFile(path), c.bytes) << "the file is left as it was";
+    }
+    // A table of other fields is refused too.
+    const std::string other = dir.file("other.dbf");
+    CRunBase table("");
+    const DbfFieldDefinition field{"NAME", 'C', 10, 0};
+    table.Create(other, &field, 1);
+    table.Close();
+    RecordingMessageSink sink;
+    CRunBase base(settings);
+    EXPECT_FALSE(base.ChooseBase(other));
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
 TEST(RunBase, AnAcceptedConditionIsSavedWithThePath) {
     TempDir dir;
     std::string settings = baseSettingsPath(dir.path() + "/");
@@ -195,7 +239,7 @@ TEST(RunBase, StoringARunFormatsTheScores) {
         score("Empty", 0, 0, 5, 0, -1e-9, 0, 0),
     };
     RecordingMessageSink sink;
-    EXPECT_EQ(storeRun(settings, header, scores), 1);
+    EXPECT_EQ(storeRun(settings, makeRunRecord(header, scores)).record, 1);
     EXPECT_TRUE(sink.messages.empty());
 
     std::string f = readFile(dir.file("VKRBASE.DBF"));
@@ -231,16 +275,6 @@ TEST(RunBase, StoringARunFormatsTheScores) {
         for (int f = 8 + 8 * i; f < 16 + 8 * i; ++f)
             EXPECT_STREQ(runFieldMember(base.Record(), f), "") << "field " << f;
     EXPECT_STREQ(r.header.subjectName, std::string(63, 'x').c_str());
-}
-
-TEST(RunBase, StoringWithoutADatabaseStoresNothing) {
-    TempDir dir;
-    RecordingMessageSink sink;
-    EXPECT_EQ(
-        storeRun(dir.file("VKRBASE.CFG"), test::makeHeader({}), {score("Go", 1, 0, 0, 1, 0, 0, 0)}),
-        0);
-    EXPECT_EQ(sink.fileErrors.size(), 1u);
-    EXPECT_FALSE(File::exists(dir.file("VKRBASE.DBF")));
 }
 
 TEST(RunBase, OnlyCompletedOrKeptRunsAreStored) {

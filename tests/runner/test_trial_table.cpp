@@ -1,3 +1,5 @@
+#include "database/fault_injection.h"
+#include "platform/file.h"
 #include "runner/scoring_fixtures.h"
 #include "runner/single_trial_file.h"
 #include "runner/trial_table.h"
@@ -5,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,5 +196,36 @@ TEST(SingleTrialFile, AFileThatCannotBeOpenedIsReportedAndLeftAlone) {
         EXPECT_FALSE(WriteSingleTrialFile(readOnly, rows, 1));
         EXPECT_EQ(sink.fileErrors.size(), 2u);
         EXPECT_EQ(readFile(readOnly), "kept\r\n");
+    }
+}
+
+TEST(SingleTrialFile, AFailedWriteLeavesNothingHalfWritten) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> before; // nothing: no file yet
+        test::FaultCall call;
+    } cases[] = {
+        {"a new file on a full disk", std::nullopt, test::FaultCall::Write},
+        {"an earlier run's file on a full disk", "       0,       3,\r\n", test::FaultCall::Write},
+        {"a new file whose sync fails", std::nullopt, test::FaultCall::Sync},
+        {"an earlier file cut mid-line, sync fails", "       0,", test::FaultCall::Sync},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMessageSink sink;
+        TempDir dir;
+        const std::string path = dir.file("single.txt");
+        if (c.before)
+            writeFile(path, *c.before);
+        std::vector<TrialRow> rows(3);
+        {
+            test::InjectedFault fault(c.call, 1, ENOSPC, true);
+            EXPECT_FALSE(WriteSingleTrialFile(path, rows, 1));
+        }
+        EXPECT_EQ(sink.fileErrors.size(), 1u);
+        if (c.before)
+            EXPECT_EQ(readFile(path), *c.before);
+        else
+            EXPECT_FALSE(File::exists(path));
     }
 }

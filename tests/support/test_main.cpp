@@ -1,5 +1,6 @@
-// Test entry point: every test process gets a settings root of its own (never
-// the user's ~/.config) and SDL's dummy drivers unless a test asks otherwise.
+// Test entry point: every test process gets a settings root and a user data
+// folder of its own (never the user's ~/.config or ~/.local/share) and SDL's
+// dummy drivers unless a test asks otherwise.
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 int main(int argc, char** argv) {
     vokarin::test::TempDir configRoot;
     ::setenv("VOKARIN_CONFIG_DIR", configRoot.path().c_str(), 1);
+    vokarin::test::TempDir dataRoot;
+    ::setenv("VOKARIN_DATA_DIR", dataRoot.path().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,12 @@
 #include "app/start_new_task_dialog.h"
 #include "platform/string_table.h"
+#include "runner/single_trial_file.h"
 #include "support/recording_sink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -112,6 +115,23 @@ class StartNewTaskDialogTest : public QObject {
         QVERIFY(!QFile::exists(QString::fromStdString(path)));
         QVERIFY(sink.messages.empty());
         QCOMPARE(dialog.task().singleTrialFile, path);
+    }
+
+    void aSingleTrialFileInACyrillicFolderIsUsedByItsOwnName() {
+        test::RecordingMessageSink sink;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QString::fromUtf8("Испытуемые"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QString::fromUtf8("/пробы.txt");
+        CStartNewTask dialog(twoTests());
+        child<QLineEdit>(dialog, "singleTrialFile")->setText(path);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(sink.messages.empty());
+        // The name the file system knows, which the run flow opens.
+        QCOMPARE(dialog.task().singleTrialFile, QFile::encodeName(path).toStdString());
+        QVERIFY(WriteSingleTrialFile(dialog.task().singleTrialFile, std::vector<TrialRow>(1), 1));
+        QVERIFY(QFile::exists(path));
     }
 };
 

@@ -390,5 +390,81 @@ The file does not exist or its format is not supported</translation>
         <source>Разрешение экрана в режиме подчиненного:</source>
         <translation>Screen resolution in slave mode:</translation>
     </message>
+    <message>
+        <source>Последний тест</source>
+        <translation>Last test</translation>
+    </message>
+    <message>
+        <source>Тест: %1. Испытуемый: %2</source>
+        <translation>Test: %1. Subject: %2</translation>
+    </message>
+    <message>
+        <source>Тест выполнен до конца.</source>
+        <translation>The test ran to its end.</translation>
+    </message>
+    <message>
+        <source>Тест прерван оператором.</source>
+        <translation>The test was stopped by the operator.</translation>
+    </message>
+    <message>
+        <source>Тест не выполнен (результат %1): %2</source>
+        <translation>The test did not run (result %1): %2</translation>
+    </message>
+    <message>
+        <source>Записан как запись %1 в %2</source>
+        <translation>Stored as record %1 of %2</translation>
+    </message>
+    <message>
+        <source>Не записан в %1</source>
+        <translation>Not stored in %1</translation>
+    </message>
+    <message>
+        <source>Сохранён как запись %1 в %2, журнал событий: %3</source>
+        <translation>Kept as record %1 of %2, event log: %3</translation>
+    </message>
+    <message>
+        <source>Не сохранён и в %1</source>
+        <translation>Not kept in %1 either</translation>
+    </message>
+    <message>
+        <source>Не записан: оператор не сохранил прерванный тест</source>
+        <translation>Not stored: the operator did not keep the stopped test</translation>
+    </message>
+    <message>
+        <source>Не записан: нет правил обработки ответов</source>
+        <translation>Not stored: the test has no response rules</translation>
+    </message>
+    <message>
+        <source>Не записан</source>
+        <translation>Not stored</translation>
+    </message>
+    <message>
+        <source>%1: верно %2 из %3, среднее время реакции %4 мс</source>
+        <translation>%1: %2 correct of %3, mean reaction time %4 ms</translation>
+    </message>
+    <message>
+        <source>Результаты теста не записаны в базу данных %1:
+%2</source>
+        <translation>The results of the test were not stored in the database %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Они сохранены как запись %1 в %2, журнал событий: %3.
+Перенесите их в базу данных командой: vokarin-tool db-recover %4</source>
+        <translation>They were kept as record %1 of %2, event log: %3.
+Move them into the database with: vokarin-tool db-recover %4</translation>
+    </message>
+    <message>
+        <source>Сохранить их в %1 тоже не удалось:
+%2</source>
+        <translation>They could not be kept in %1 either:
+%2</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является таблицей базы данных тестов и не может быть выбран.
+%2</source>
+        <translation>The file %1 is not a table of test runs and cannot be chosen.
+%2</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,120 @@
+#include "app/run_status.h"
+
+#include "platform/cp1251.h"
+#include "platform/string_table.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace vokarin {
+namespace {
+
+// `pattern` translated, with %1 .. %9 replaced by the arguments in one pass
+// (an argument that holds "%2" stays as it is).
+std::string fill(const TextTranslator& translate, const char* pattern,
+                 std::initializer_list<std::string> args) {
+    const std::string text = translate(pattern);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        const size_t index = static_cast<size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && index < args.size()) {
+            out += *(args.begin() + index);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string resultLine(const RunOutcome& outcome, const TextTranslator& translate) {
+    switch (outcome.resultCode) {
+    case 0:
+        return translate("Тест выполнен до конца.");
+    case 1:
+        return translate("Тест прерван оператором.");
+    default:
+        break;
+    }
+    std::string why;
+    if (std::optional<RunResultText> text = runResultText(outcome)) {
+        why =
+            fill(translate, loadStringUtf8(text->stringId).data(), {cp1251ToUtf8(text->argument)});
+        why = why.substr(0, why.find('\n'));
+    }
+    return fill(translate, "Тест не выполнен (результат %1): %2",
+                {std::to_string(outcome.resultCode), why});
+}
+
+void addStorageLines(const RunFlowResult& run, const TextTranslator& translate,
+                     std::vector<std::string>& lines) {
+    if (run.stored()) {
+        lines.push_back(fill(translate, "Записан как запись %1 в %2",
+                             {std::to_string(run.storage->record), run.storage->databasePath}));
+        return;
+    }
+    if (run.unstored()) {
+        const StoredRun& s = *run.storage;
+        lines.push_back(fill(translate, "Не записан в %1", {s.databasePath}));
+        if (s.recovered())
+            lines.push_back(
+                fill(translate, "Сохранён как запись %1 в %2, журнал событий: %3",
+                     {std::to_string(s.recoveryRecord), s.recoveryPath, run.recoveryEventLog}));
+        else
+            lines.push_back(fill(translate, "Не сохранён и в %1", {s.recoveryPath}));
+        return;
+    }
+    if (run.declined)
+        lines.push_back(translate("Не записан: оператор не сохранил прерванный тест"));
+    else if (run.outcome.resultCode <= 1 && run.scores.empty())
+        lines.push_back(translate("Не записан: нет правил обработки ответов"));
+    else
+        lines.push_back(translate("Не записан"));
+}
+
+// A header text for the status line; a dash for an empty one.
+std::string shown(const char* cp1251) {
+    return *cp1251 ? cp1251ToUtf8(cp1251) : std::string("—");
+}
+
+std::string meanMs(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", ms);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> runStatusLines(const RunFlowResult& run, const TextTranslator& translate) {
+    std::vector<std::string> lines;
+    lines.push_back(fill(translate, "Тест: %1. Испытуемый: %2",
+                         {shown(run.header.testName), shown(run.header.subjectName)}));
+    lines.push_back(resultLine(run.outcome, translate));
+    addStorageLines(run, translate, lines);
+    for (const ScoreRecord& s : run.scores)
+        lines.push_back(fill(translate, "%1: верно %2 из %3, среднее время реакции %4 мс",
+                             {cp1251ToUtf8(s.name), std::to_string(s.correct),
+                              std::to_string(s.targets), meanMs(s.rt1)}));
+    return lines;
+}
+
+std::string unstoredRunMessage(const RunFlowResult& run, const TextTranslator& translate) {
+    if (!run.unstored())
+        return {};
+    const StoredRun& s = *run.storage;
+    std::string text = fill(translate, "Результаты теста не записаны в базу данных %1:\n%2",
+                            {s.databasePath, cp1251ToUtf8(s.failure)});
+    if (s.recovered())
+        text += "\n\n" + fill(translate,
+                              "Они сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите "
+                              "их в базу данных командой: vokarin-tool db-recover %4",
+                              {std::to_string(s.recoveryRecord), s.recoveryPath,
+                               run.recoveryEventLog, s.databasePath});
+    else
+        text += "\n\n" + fill(translate, "Сохранить их в %1 тоже не удалось:\n%2",
+                              {s.recoveryPath, cp1251ToUtf8(s.recoveryFailure)});
+    return text;
+}
+
+} // namespace vokarin

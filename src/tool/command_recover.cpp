@@ -1,0 +1,39 @@
+// vokarin-tool db-recover: moves the runs that their database did not take,
+// kept in the recovery table of the user's data folder, into a run table.
+#include "database/recover_runs.h"
+#include "database/store_run.h"
+#include "platform/user_data_folder.h"
+#include "tool/tool_command.h"
+#include "tool/tool_support.h"
+
+#include <cstdio>
+
+namespace vokarin {
+namespace {
+
+constexpr const char* kSynopsis = "db-recover FILE.DBF";
+
+int dbRecover(const std::vector<std::string>& args) {
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
+        return usage(kSynopsis);
+    const std::string recovery = recoveryTablePath(userDataFolder());
+    const RecoveredRuns runs = moveRecoveredRuns(recovery, args[0]);
+    if (!runs.ok) {
+        if (runs.moved > 0)
+            std::fprintf(stderr, "vokarin-tool db-recover: %d runs were moved before the error\n",
+                         runs.moved);
+        if (runs.appendedBeforeFailure > 0)
+            std::fprintf(stderr,
+                         "vokarin-tool db-recover: %d runs were appended to %s before the error; "
+                         "they stay in %s too\n",
+                         runs.appendedBeforeFailure, args[0].c_str(), recovery.c_str());
+        return kToolFailed;
+    }
+    std::printf("recovered %d\n", runs.moved);
+    return kToolOk;
+}
+
+const ToolCommandRegistration kRecover({"db-recover", "FILE.DBF", dbRecover});
+
+} // namespace
+} // namespace vokarin
