@@ -368,7 +368,13 @@ TEST_P(RunCommandE2e, AnsweredDemoTestIsStoredWithItsScores) {
     const DemoTest demo = readDemoTest(home.path(), c.test);
     const RunOutput run = runWithSubject(home, settings, line, c.test, c.answered, c.action, 0);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "result 0\n");
+    // The result, then the status lines: test, subject, result, record.
+    EXPECT_EQ(
+        run.out.rfind("result 0\nТест: " + cp1251ToUtf8(demo.entry.name) + ". Испытуемый: ", 0), 0u)
+        << run.out;
+    EXPECT_NE(run.out.find("Записан как запись 1 в " + home.file("VKRBASE.DBF") + "\n"),
+              std::string::npos)
+        << run.out;
 
     const std::vector<int> labels = trialLabels(demo.protocol);
     EXPECT_EQ(run.labels, labels);
