@@ -51,8 +51,9 @@ class SyncLink {
     // Returns when the bytes are written, or fails when the wait check gives
     // a waiting send up (LAN: the link is then closed).
     virtual bool Send(const uint8_t* bytes, uint32_t n) = 0;
-    // The check asked while a Send waits; none by default.
-    virtual void SetSendWaitCheck(SendWaitCheck check) = 0;
+    // The check asked while a Send waits; none until set. Links whose Send
+    // never waits ignore it.
+    virtual void SetSendWaitCheck(SendWaitCheck) {}
     // Drops whatever waits to be read (COM: both directions are purged).
     virtual bool DiscardInput() = 0;
 
