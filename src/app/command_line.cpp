@@ -6,6 +6,7 @@
 #include "app/start_new_task.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
+#include "platform/stop_signal.h"
 #include "protocol/test_list.h"
 #include "runner/run_result.h"
 
@@ -110,6 +111,7 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& prog
         std::fputs(kRunUsage, stderr);
         return kUsageExit;
     }
+    catchStopSignals(); // SIGTERM and SIGINT end the run as Escape does
     CommandLineSink sink(parsed->keepIncomplete);
     setMessageSink(&sink);
     ProductDeviceFactory devices(programFolder, SettingsStore::fromEnvironment());

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <climits>
-#include <netdb.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <string>
 #include <unistd.h>
@@ -17,24 +18,25 @@ std::string localHostName() {
     return name;
 }
 
-std::vector<uint32_t> localIpv4Addresses(uint16_t port) {
-    std::vector<uint32_t> addresses;
-    const std::string host = localHostName();
-    if (host.empty())
-        return addresses;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* results = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &results) != 0)
-        return addresses;
-    for (addrinfo* r = results; r; r = r->ai_next)
-        if (r->ai_family == AF_INET)
-            addresses.push_back(
-                ntohl(reinterpret_cast<const sockaddr_in*>(r->ai_addr)->sin_addr.s_addr));
-    ::freeaddrinfo(results);
-    return addresses;
+// The host name is not asked: on a stock installation it resolves to a
+// loopback address (127.0.1.1), which the recording program cannot reach.
+std::vector<uint32_t> localIpv4Addresses() {
+    std::vector<uint32_t> reachable, loopback;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return reachable;
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET ||
+            (i->ifa_flags & IFF_UP) == 0)
+            continue;
+        const uint32_t address =
+            ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+        std::vector<uint32_t>& list = (i->ifa_flags & IFF_LOOPBACK) != 0 ? loopback : reachable;
+        if (std::find(list.begin(), list.end(), address) == list.end())
+            list.push_back(address);
+    }
+    ::freeifaddrs(interfaces);
+    return reachable.empty() ? loopback : reachable;
 }
 
 uint32_t chooseLocalAddress(uint32_t current, const std::vector<uint32_t>& local) {

@@ -37,6 +37,9 @@ class PreconnectedLink final : public SyncLink {
             sends_.push_back(clock_.nowMicroseconds());
         return port_.Send(bytes, n);
     }
+    void SetSendWaitCheck(SendWaitCheck check) override {
+        port_.SetSendWaitCheck(std::move(check));
+    }
     bool DiscardInput() override { return port_.DiscardInput(); }
     std::string ErrorText() const override { return port_.ErrorText(); }
 

@@ -22,7 +22,7 @@ void acceptSynParam(const SynParamSettings& edited, SyncPortSettings& linkSettin
 }
 
 uint32_t updateIpAddress(uint32_t current) {
-    return chooseLocalAddress(current, localIpv4Addresses(kSyncTcpPort));
+    return chooseLocalAddress(current, localIpv4Addresses());
 }
 
 } // namespace vokarin

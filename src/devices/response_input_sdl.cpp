@@ -1,6 +1,7 @@
 #include "devices/response_input_sdl.h"
 
 #include "devices/key_codes.h"
+#include "platform/stop_signal.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -90,9 +91,14 @@ void CResponseInput::Close() {
 int CResponseInput::Poll() {
     if (!open_)
         return kNoInputEvent;
+    if (stopRequested())
+        return kEscapeEvent;
     int64_t now = clock_.nowMicroseconds();
     if (now - lastPumpUs_ >= kPumpIntervalUs) {
         SDL_PumpEvents();
+        // Only the state is read: the queued events are dropped, so that the
+        // queue cannot fill over a long period of slave mode.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         lastPumpUs_ = now;
     }
     int event = pollKeyboard();

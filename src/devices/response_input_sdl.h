@@ -33,6 +33,8 @@ class CResponseInput final : public ResponseInput {
     // down, so a release seen with a key press is reported by the next poll.
     // Fetching the window system's events costs microseconds, so it happens
     // at most every kPumpIntervalUs; the polls between read the same state.
+    // SDL's event queue is emptied at each fetch. Once a stop signal has come
+    // (platform/stop_signal.h), every poll reports Escape.
     int Poll() override;
 
     static constexpr int64_t kPumpIntervalUs = 100;

@@ -10,6 +10,7 @@
 //     other bytes   ----------------->  Idle
 //     Escape        -----------------> end (0, or 1 when the last test was stopped)
 //     link failure  -----------------> end (8)
+//     Escape while a send waits for the link --> end (8)
 //
 // While a test runs, each trial is announced with 132 and started by 131
 // (WaitSlaveStart); 129 or 130 stop the test.
@@ -61,6 +62,10 @@ RunResult CTaskRunner::SlaveLoop() {
     slave_ = true;
     if (input_->Poll() == kEscapeEvent)
         return RunResult::Completed;
+    // A recording program that stops reading must not hold the operator: a
+    // send that waits is given up on Escape, which closes the link and so
+    // ends slave mode with the link's failure.
+    sync_->SetSendWaitCheck([this] { return input_->Poll() == kEscapeEvent; });
 
     RunResult kept = RunResult::Completed;
     for (;;) {

@@ -8,6 +8,7 @@ namespace vokarin {
 
 // Socket errors the link itself reports (the numbers the recording side and
 // the operators know).
+inline constexpr int32_t kSocketErrorInterrupted = 10004; // a waiting send given up
 inline constexpr int32_t kSocketErrorBufferFull = 10055;
 inline constexpr int32_t kSocketErrorTimedOut = 10060;
 

@@ -16,6 +16,12 @@ bool wouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
+// The recording program reset the connection (it closed with bytes it had
+// not read): it has gone, as after an orderly close.
+bool isHangUp(int32_t error) {
+    return error == ECONNRESET;
+}
+
 int32_t pendingError(int socket) {
     int error = 0;
     socklen_t length = sizeof(error);
@@ -83,7 +89,7 @@ SyncPollResult SyncLanTransport::fail(int32_t error) {
 SyncPollResult SyncLanTransport::poll() {
     if (listener_ < 0)
         return fail(ENOTCONN);
-    pollfd waits[2] = {{listener_, POLLIN, 0}, {client_, POLLIN, 0}};
+    pollfd waits[2] = {{listener_, POLLIN, 0}, {client_, POLLIN | POLLRDHUP, 0}};
     int ready = ::poll(waits, hasClient() ? 2 : 1, 0);
     if (ready < 0 && errno != EINTR)
         return fail(errno);
@@ -94,15 +100,30 @@ SyncPollResult SyncLanTransport::poll() {
     }
     if ((waits[0].revents & POLLERR) != 0)
         return fail(pendingError(listener_));
-    if (hasClient() && (waits[1].revents & POLLERR) != 0)
-        return fail(pendingError(client_));
-    if ((waits[0].revents & POLLIN) != 0) {
-        if (!hasClient())
-            return acceptClient();
-        refuseNewcomer();
+    const bool newcomer = (waits[0].revents & POLLIN) != 0;
+    if (hasClient()) {
+        const short client = waits[1].revents;
+        if ((client & POLLERR) != 0) {
+            const int32_t error = pendingError(client_);
+            if (!isHangUp(error))
+                return fail(error);
+            dropClient(); // reset by the recording program: listen again
+        } else if ((client & (POLLIN | POLLHUP | POLLRDHUP)) != 0) {
+            const SyncPollResult received = receive();
+            // A newcomer waits while the old connection, which has hung up,
+            // still holds bytes to read.
+            if (!received.ok() || hasClient()) {
+                if (newcomer && (client & (POLLHUP | POLLRDHUP)) == 0)
+                    refuseNewcomer();
+                return received;
+            }
+        } else if (newcomer) {
+            refuseNewcomer();
+            return {0, fill_};
+        }
     }
-    if (hasClient() && (waits[1].revents & (POLLIN | POLLHUP)) != 0)
-        return receive();
+    if (newcomer)
+        return acceptClient();
     return {0, fill_};
 }
 
@@ -140,6 +161,10 @@ SyncPollResult SyncLanTransport::receive() {
     if (got < 0) {
         if (wouldBlock(errno))
             return {0, fill_};
+        if (isHangUp(errno)) {
+            dropClient();
+            return {0, 0};
+        }
         return fail(errno);
     }
     fill_ += static_cast<uint32_t>(got);
@@ -178,14 +203,32 @@ bool SyncLanTransport::send(const uint8_t* bytes, uint32_t n) {
             return false;
         }
         // The connection is full: wait, without a time limit, until it
-        // takes more (or fails, which the next send reports).
+        // takes more (or fails, which the next send reports), unless the
+        // wait check gives the send up.
+        if (!waitUntilWritable())
+            return false;
+    }
+    return true;
+}
+
+bool SyncLanTransport::waitUntilWritable() {
+    for (;;) {
         pollfd wait = {client_, POLLOUT, 0};
-        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) {
+        const int ready = ::poll(&wait, 1, kSendWaitSliceMs);
+        if (ready < 0 && errno != EINTR) {
             errors_.socketError = errno;
             return false;
         }
+        if (ready > 0)
+            return true;
+        if (sendWaitCheck_ && sendWaitCheck_()) {
+            // Part of the bytes may be on their way: the stream is no longer
+            // in step with the recording program, so the link is closed.
+            close();
+            errors_.socketError = kSocketErrorInterrupted;
+            return false;
+        }
     }
-    return true;
 }
 
 } // namespace vokarin

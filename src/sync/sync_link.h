@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "sync/sync_port_settings.h"
@@ -22,6 +23,10 @@ struct SyncPollResult {
     uint32_t count = 0;
     bool ok() const { return status == 0; }
 };
+
+// Asked while a Send waits for the link to take more bytes; true gives the
+// send up.
+using SendWaitCheck = std::function<bool()>;
 
 class SyncLink {
   public:
@@ -43,8 +48,12 @@ class SyncLink {
     // Exactly n bytes. LAN: fails at once when fewer are buffered; COM: waits
     // up to 1000 ms for them.
     virtual bool Read(uint8_t* buffer, uint32_t n) = 0;
-    // Returns when the bytes are written.
+    // Returns when the bytes are written, or fails when the wait check gives
+    // a waiting send up (LAN: the link is then closed).
     virtual bool Send(const uint8_t* bytes, uint32_t n) = 0;
+    // The check asked while a Send waits; none until set. Links whose Send
+    // never waits ignore it.
+    virtual void SetSendWaitCheck(SendWaitCheck) {}
     // Drops whatever waits to be read (COM: both directions are purged).
     virtual bool DiscardInput() = 0;
 

@@ -36,6 +36,8 @@ class SyncPort final : public SyncLink {
     SyncPollResult Poll() override;
     bool Read(uint8_t* buffer, uint32_t n) override;
     bool Send(const uint8_t* bytes, uint32_t n) override;
+    // LAN only (a COM write waits in the serial driver).
+    void SetSendWaitCheck(SendWaitCheck check) override { lan_.setSendWaitCheck(std::move(check)); }
     bool DiscardInput() override;
     std::string ErrorText() const override;
 

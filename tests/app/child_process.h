@@ -65,6 +65,8 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Sends signal `number` to the program (not to its group).
+    bool signal(int number) const { return pid_ > 0 && ::kill(pid_, number) == 0; }
 
     // The exit code (-1 for a signal) when the program ended in time;
     // nothing when it did not, and it has then been killed.

@@ -1,8 +1,40 @@
 #include "app/host_address.h"
+#include "support/temp_dir.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace vokarin;
+
+namespace {
+
+// The IPv4 addresses of the interfaces that are up, as `ip` lists them.
+std::vector<uint32_t> addressesListedByIp() {
+    std::string listing;
+    EXPECT_EQ(test::runCommand("ip -o -4 addr show up", &listing), 0);
+    std::vector<uint32_t> addresses;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word && word != "inet") {
+        }
+        if (!(words >> word))
+            continue;
+        in_addr address{};
+        if (::inet_pton(AF_INET, word.substr(0, word.find('/')).c_str(), &address) == 1)
+            addresses.push_back(ntohl(address.s_addr));
+    }
+    return addresses;
+}
+
+bool isLoopback(uint32_t address) {
+    return (address >> 24) == 127;
+}
+
+} // namespace
 
 TEST(HostAddress, AnAddressOfThisComputerIsKeptAForeignOneReplaced) {
     const std::vector<uint32_t> local = {0xC0A80114, 0x0A000002};
@@ -20,4 +52,19 @@ TEST(HostAddress, AnAddressOfThisComputerIsKeptAForeignOneReplaced) {
 
 TEST(HostAddress, ThisComputerHasAName) {
     EXPECT_FALSE(localHostName().empty());
+}
+
+// The offered addresses are those of the interfaces, loopback left out
+// whenever another interface has an address (whatever the host name resolves
+// to).
+TEST(HostAddress, TheInterfacesAddressesAreOfferedLoopbackOnlyWhenAlone) {
+    const std::vector<uint32_t> listed = addressesListedByIp();
+    ASSERT_FALSE(listed.empty());
+    std::vector<uint32_t> expected;
+    for (uint32_t address : listed)
+        if (!isLoopback(address))
+            expected.push_back(address);
+    if (expected.empty())
+        expected = listed;
+    EXPECT_EQ(localIpv4Addresses(), expected);
 }

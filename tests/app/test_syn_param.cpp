@@ -14,7 +14,7 @@ TEST(SynParam, OpeningFillsAMissingAddressAndStoresMissingMarkerSettings) {
     SyncPortSettings link;
     link.comPort = 4;
     SynParamSettings settings = openSynParam(link, store, "Vokarin");
-    const std::vector<uint32_t> local = localIpv4Addresses(kSyncTcpPort);
+    const std::vector<uint32_t> local = localIpv4Addresses();
     const uint32_t expected = local.empty() ? 0 : local.front();
     // The link record is packed: its fields are compared as copies.
     EXPECT_EQ(uint32_t{link.ipAddress}, expected); // kept by the application even on Cancel

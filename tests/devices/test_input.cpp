@@ -113,6 +113,17 @@ TEST_F(ResponseInputTest, HeldKeyReportsOnceAndAgainAfterRelease) {
     send("keyup a", keyIs(SDL_SCANCODE_A, false));
 }
 
+// Only the state is read, so the events SDL queues are dropped at each
+// poll: over a long period of slave mode the queue cannot fill.
+TEST_F(ResponseInputTest, PollingEmptiesSDLsEventQueueAndStillSeesKeys) {
+    send("mousemove 120 120 mousemove 140 140 keydown b", keyIs(SDL_SCANCODE_B, true));
+    ASSERT_GT(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    SDL_Delay(1); // the next poll fetches the window system's events
+    EXPECT_EQ(input_->Poll(), 0x30);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    send("keyup b", keyIs(SDL_SCANCODE_B, false));
+}
+
 TEST_F(ResponseInputTest, TwoKeysInOnePollReportTheLowerAndDropTheOther) {
     send("keydown Left keydown space",
          both(keyIs(SDL_SCANCODE_SPACE, true), keyIs(SDL_SCANCODE_LEFT, true)));

@@ -105,6 +105,9 @@ struct Script {
     bool linkPollFails = false;
     bool linkSendFails = false;
     int linkSendFailsAt = 0; // the n-th send (1-based) fails, 0 none
+    // The n-th send (1-based) finds the link full and waits until the wait
+    // check gives it up, after which the link is closed; 0 none.
+    int linkSendBlocksAt = 0;
     std::deque<ScriptedBytes> incoming;
     bool stopWhenIdle = true; // Escape once the link has nothing more to give
 };
@@ -269,9 +272,9 @@ class ScriptedLink : public SyncLink {
     const SyncPortSettings& Settings() const override { return s_.link; }
     bool Open(uint32_t, uint32_t) override { return true; }
     void Close() override {}
-    bool IsUsable() const override { return s_.linkUsable; }
+    bool IsUsable() const override { return s_.linkUsable && !givenUp_; }
     SyncPollResult Poll() override {
-        if (s_.linkPollFails)
+        if (s_.linkPollFails || givenUp_)
             return SyncPollResult{1, 0};
         while (!s_.incoming.empty()) {
             const ScriptedBytes& next = s_.incoming.front();
@@ -300,14 +303,27 @@ class ScriptedLink : public SyncLink {
     }
     bool Send(const uint8_t* bytes, uint32_t n) override {
         ++sends_;
-        if (s_.linkSendFails || sends_ == s_.linkSendFailsAt)
+        if (givenUp_ || s_.linkSendFails || sends_ == s_.linkSendFailsAt)
             return false;
+        if (sends_ == s_.linkSendBlocksAt) {
+            // Without a check the send would wait for ever; the bound only
+            // keeps a faulty runner from hanging the test.
+            for (int i = 0; i < 1000000; ++i)
+                if (check_ && check_()) {
+                    j_.calls.push_back({"sendGivenUp", clock_.us});
+                    givenUp_ = true;
+                    return false;
+                }
+            j_.calls.push_back({"sendNeverGivenUp", clock_.us});
+            return false;
+        }
         for (uint32_t i = 0; i < n; ++i) {
             j_.sent.push_back(bytes[i]);
             j_.sentUs.push_back(clock_.us);
         }
         return true;
     }
+    void SetSendWaitCheck(SendWaitCheck check) override { check_ = std::move(check); }
     bool DiscardInput() override {
         buffer_.clear();
         return true;
@@ -329,6 +345,8 @@ class ScriptedLink : public SyncLink {
     VirtualClock& clock_;
     std::deque<uint8_t> buffer_;
     int sends_ = 0;
+    SendWaitCheck check_;
+    bool givenUp_ = false;
 };
 
 class ScriptedFactory : public RunnerDeviceFactory {

@@ -237,6 +237,38 @@ TEST_F(SlaveLoop, FailedReplyPiecesNameThemselvesAndTheirSize) {
     }
 }
 
+// A recording program that stops reading leaves a send waiting; the
+// operator's Escape gives it up and ends slave mode with the link's failure.
+TEST_F(SlaveLoop, EscapeGivesUpASendThatWaitsAndEndsSlaveMode) {
+    struct Case {
+        const char* name;
+        uint8_t request;
+        int blockedSend;
+        const char* detail; // "" when the test's own wait reports the link
+    };
+    const Case cases[] = {
+        {"acknowledgement while idle", 129, 1, "\nWrite Code 132, Write Nmb 1"},
+        {"description header", 65, 2, "\nWrite Code 1003, Write Nmb 32"},
+        {"ready for a trial", 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        install(twoTrials());
+        script.stopWhenIdle = false;
+        receive({c.request});
+        script.linkSendBlocksAt = c.blockedSend;
+        press(50, kEscapeEvent);
+        ASSERT_EQ(slave(), RunResult::SyncPortFailed);
+        ASSERT_EQ(journal.count("sendGivenUp"), 1);
+        EXPECT_GE(journal.times("sendGivenUp")[0], 50000);
+        if (*c.detail) {
+            EXPECT_EQ(runner->errorDetail(),
+                      std::string("SOCKET Error (LAN error), WSAGetLastError() 10054") + c.detail);
+        }
+    }
+}
+
 TEST_F(SlaveLoop, EscapeAtTheFirstPollEndsAtOnce) {
     install(twoTrials());
     press(0, kEscapeEvent);

@@ -49,6 +49,25 @@ class SyncLanTest : public ::testing::Test {
         return result;
     }
 
+    // Polls until `done` holds; how many of those polls failed.
+    template <typename Done> int failedPollsUntil(Done done) {
+        int failures = 0;
+        pollUntil([&](const SyncPollResult& r) {
+            failures += r.ok() ? 0 : 1;
+            return done();
+        });
+        return failures;
+    }
+
+    // A byte the client sends is the next byte Read gives.
+    void expectByteArrives(test::LoopbackClient& client, uint8_t byte) {
+        ASSERT_TRUE(client.send({byte}));
+        EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
+        uint8_t got = 0;
+        ASSERT_TRUE(port_->Read(&got, 1));
+        EXPECT_EQ(got, byte);
+    }
+
     std::unique_ptr<test::LoopbackClient> connectAndAccept() {
         auto client = connect();
         pollUntil([&](const SyncPollResult&) { return port_->IsUsable(); });
@@ -121,11 +140,7 @@ TEST_F(SyncLanTest, AClientThatClosesSendsThePortBackToListening) {
     EXPECT_FALSE(port_->IsUsable());
 
     auto second = connectAndAccept();
-    ASSERT_TRUE(second->send({0x83}));
-    EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
-    uint8_t byte = 0;
-    ASSERT_TRUE(port_->Read(&byte, 1));
-    EXPECT_EQ(byte, 0x83); // nothing left over from the first client
+    expectByteArrives(*second, 0x83); // nothing left over from the first client
 }
 
 TEST_F(SyncLanTest, SendingToAClientThatWentAwayFailsWithoutKillingTheProcess) {
@@ -195,20 +210,91 @@ TEST_F(SyncLanTest, AFloodFillsTheBufferAndPollFailsWithoutBlocking) {
     EXPECT_EQ(received, flood.size());
 }
 
-TEST_F(SyncLanTest, AResetClientFailsOnePollAtMostAndANewClientIsServed) {
+// A reset (the client closes with bytes it has not read) is a hang-up like
+// any other: no poll fails and the next client is served.
+TEST_F(SyncLanTest, AClientThatResetsIsDroppedWithoutAFailedPoll) {
+    struct Case {
+        const char* name;
+        bool unreadReply; // the client resets by closing with our reply unread
+    } cases[] = {{"closed with a reply unread", true}, {"closed with a hard reset", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = connectAndAccept();
+        ASSERT_TRUE(client->send({9}));
+        pollUntil([](const SyncPollResult& r) { return r.count == 1; });
+        if (c.unreadReply) {
+            const uint8_t ack = 0x84;
+            ASSERT_TRUE(port_->Send(&ack, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            client->close();
+        } else {
+            client->reset();
+        }
+        EXPECT_EQ(failedPollsUntil([&] { return !port_->IsUsable(); }), 0) << port_->ErrorText();
+        EXPECT_FALSE(port_->IsUsable());
+        auto next = connectAndAccept();
+        expectByteArrives(*next, 0x80);
+    }
+}
+
+// The recording program reconnects before any poll has seen its old
+// connection close: the old one is found gone and the newcomer served.
+TEST_F(SyncLanTest, AReconnectionIsServedWhenTheOldConnectionHasHungUp) {
+    struct Case {
+        const char* name;
+        bool reset;
+    } cases[] = {{"orderly close", false}, {"reset", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto old = connectAndAccept();
+        if (c.reset)
+            old->reset();
+        else
+            old->close();
+        auto next = connect();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(failedPollsUntil([&] { return port_->IsUsable(); }), 0) << port_->ErrorText();
+        ASSERT_TRUE(port_->IsUsable());
+        EXPECT_FALSE(next->endedWithin(50)); // not turned away
+        expectByteArrives(*next, 0x81);
+        const uint8_t ack = 0x84;
+        ASSERT_TRUE(port_->Send(&ack, 1));
+        EXPECT_EQ(next->receive(1), std::vector<uint8_t>{0x84});
+        next->close();
+        pollUntil([&](const SyncPollResult&) { return !port_->IsUsable(); });
+    }
+}
+
+// The last bytes of a connection that closed are still read before the
+// newcomer is taken on.
+TEST_F(SyncLanTest, TheLastBytesOfAClosedConnectionAreReadBeforeTheNewcomerIsServed) {
+    auto old = connectAndAccept();
+    ASSERT_TRUE(old->send({0x81}));
+    old->close();
+    auto next = connect();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
+    uint8_t byte = 0;
+    ASSERT_TRUE(port_->Read(&byte, 1));
+    EXPECT_EQ(byte, 0x81);
+    pollUntil([&](const SyncPollResult& r) { return port_->IsUsable() && r.count == 0; });
+    expectByteArrives(*next, 0x80);
+    EXPECT_FALSE(next->endedWithin(20));
+}
+
+// A client that never reads fills the connection; the wait check gives the
+// send up, the link closes, and every later call fails.
+TEST_F(SyncLanTest, TheWaitCheckGivesUpASendToAClientThatNeverReads) {
     auto client = connectAndAccept();
-    ASSERT_TRUE(client->send({9}));
-    pollUntil([](const SyncPollResult& r) { return r.count == 1; });
-    client->reset();
-    int failures = 0;
-    pollUntil([&](const SyncPollResult& r) {
-        failures += r.ok() ? 0 : 1;
-        return !port_->IsUsable();
-    });
-    EXPECT_LE(failures, 1);
+    int checks = 0;
+    port_->SetSendWaitCheck([&] { return ++checks == 20; });
+    const std::vector<uint8_t> reply(16 << 20, 0x84); // more than the socket buffers take
+    EXPECT_FALSE(port_->Send(reply.data(), static_cast<uint32_t>(reply.size())));
+    EXPECT_EQ(checks, 20);
+    EXPECT_EQ(port_->ErrorText(), "SOCKET Error (LAN error), WSAGetLastError() 10004");
     EXPECT_FALSE(port_->IsUsable());
-    auto next = connectAndAccept();
-    EXPECT_TRUE(port_->IsUsable());
+    EXPECT_FALSE(port_->Poll().ok());
+    EXPECT_TRUE(client->endedWithin(2000) || !client->receive(1 << 20, 200).empty());
 }
 
 TEST_F(SyncLanTest, ClientsThatConnectAndResetBeforeBeingAcceptedLeaveThePortListening) {
