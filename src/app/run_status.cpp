@@ -28,6 +28,15 @@ std::string fill(const TextTranslator& translate, const char* pattern,
     return out;
 }
 
+// A text for the status line; a dash for an empty one.
+std::string orDash(std::string utf8) {
+    return utf8.empty() ? std::string("—") : utf8;
+}
+
+std::string shown(const char* cp1251) {
+    return orDash(cp1251ToUtf8(cp1251));
+}
+
 std::string resultLine(const RunOutcome& outcome, const TextTranslator& translate) {
     switch (outcome.resultCode) {
     case 0:
@@ -58,9 +67,9 @@ void addStorageLines(const RunFlowResult& run, const TextTranslator& translate,
         const StoredRun& s = *run.storage;
         lines.push_back(fill(translate, "Не записан в %1", {s.databasePath}));
         if (s.recovered())
-            lines.push_back(
-                fill(translate, "Сохранён как запись %1 в %2, журнал событий: %3",
-                     {std::to_string(s.recoveryRecord), s.recoveryPath, run.recoveryEventLog}));
+            lines.push_back(fill(
+                translate, "Сохранён как запись %1 в %2, журнал событий: %3",
+                {std::to_string(s.recoveryRecord), s.recoveryPath, orDash(run.recoveryEventLog)}));
         else
             lines.push_back(fill(translate, "Не сохранён и в %1", {s.recoveryPath}));
         return;
@@ -71,11 +80,6 @@ void addStorageLines(const RunFlowResult& run, const TextTranslator& translate,
         lines.push_back(translate("Не записан: нет правил обработки ответов"));
     else
         lines.push_back(translate("Не записан"));
-}
-
-// A header text for the status line; a dash for an empty one.
-std::string shown(const char* cp1251) {
-    return *cp1251 ? cp1251ToUtf8(cp1251) : std::string("—");
 }
 
 std::string meanMs(double ms) {
@@ -110,7 +114,7 @@ std::string unstoredRunMessage(const RunFlowResult& run, const TextTranslator& t
                               "Они сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите "
                               "их в базу данных командой: vokarin-tool db-recover %4",
                               {std::to_string(s.recoveryRecord), s.recoveryPath,
-                               run.recoveryEventLog, s.databasePath});
+                               orDash(run.recoveryEventLog), s.databasePath});
     else
         text += "\n\n" + fill(translate, "Сохранить их в %1 тоже не удалось:\n%2",
                               {s.recoveryPath, cp1251ToUtf8(s.recoveryFailure)});

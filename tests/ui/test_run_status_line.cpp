@@ -125,7 +125,6 @@ void startTest(CVokarinApp& app) {
 // runs on scripted devices, its data folder and settings of its own.
 struct RunningApp {
     explicit RunningApp(bool database) {
-        qputenv("VOKARIN_DATA_DIR", data.path().toLocal8Bit());
         if (database)
             installation.createDatabase();
         writeLanguageIndex(SettingsStore::fromEnvironment(), 0);
@@ -133,7 +132,6 @@ struct RunningApp {
         app.useDevices(&devices);
         app.menu().show();
     }
-    ~RunningApp() { qunsetenv("VOKARIN_DATA_DIR"); }
     // One run from the start dialog; Escape at `escapeMs` when not 0.
     void run(int64_t escapeMs) {
         scriptRun(script, devices, escapeMs);
@@ -141,7 +139,6 @@ struct RunningApp {
     }
 
     test::ScopedSettingsRoot root;
-    QTemporaryDir data;
     Installation installation;
     CVokarinApp app{installation.folder(), SettingsStore::fromEnvironment()};
     test::Script script;
@@ -209,7 +206,7 @@ class RunStatusLineTest : public QObject {
             sink.answer = c.keep;
             running.run(c.escapeMs);
             const Installation& installation = running.installation;
-            const QTemporaryDir& data = running.data;
+            const QString data = running.root.dataPath();
             CVokarinApp& app = running.app;
 
             QStringList expected = {head};
@@ -217,13 +214,13 @@ class RunStatusLineTest : public QObject {
                 expected << QString(line)
                                 .replace("%1",
                                          QString::fromStdString(installation.file("VKRBASE.DBF")))
-                                .replace("%2", data.path() + "/");
+                                .replace("%2", data + "/");
             QCOMPARE(lines(app.menu().statusText()), expected);
             QCOMPARE(sink.questions.size(), size_t(c.escapeMs ? 1 : 0));
             QCOMPARE(sink.messages.size(), sink.questions.size() + c.messages);
             if (c.messages)
                 QVERIFY(sink.messages.back().find(utf8ToCp1251(
-                            data.path().toStdString() + "/RECOVERY.DBF")) != std::string::npos);
+                            data.toStdString() + "/RECOVERY.DBF")) != std::string::npos);
         }
     }
 

@@ -10,15 +10,25 @@
 
 namespace vokarin::test {
 
-// Points the settings store at a fresh folder for as long as it lives.
+// Points the settings store and the user's data folder at fresh folders for
+// as long as it lives (never the user's ~/.config or ~/.local/share).
 class ScopedSettingsRoot {
   public:
-    ScopedSettingsRoot() { qputenv("VOKARIN_CONFIG_DIR", dir_.path().toLocal8Bit()); }
-    ~ScopedSettingsRoot() { qunsetenv("VOKARIN_CONFIG_DIR"); }
+    ScopedSettingsRoot() {
+        qputenv("VOKARIN_CONFIG_DIR", dir_.path().toLocal8Bit());
+        qputenv("VOKARIN_DATA_DIR", data_.path().toLocal8Bit());
+    }
+    ~ScopedSettingsRoot() {
+        qunsetenv("VOKARIN_CONFIG_DIR");
+        qunsetenv("VOKARIN_DATA_DIR");
+    }
     QString path() const { return dir_.path(); }
+    // The user's data folder.
+    QString dataPath() const { return data_.path(); }
 
   private:
     QTemporaryDir dir_;
+    QTemporaryDir data_;
 };
 
 // Runs `act` on the next modal dialog once it is shown (polling the event
