@@ -55,7 +55,8 @@ struct ProgramFolder {
     ProgramFolder() {
         const std::string home = fuzz::scratch().path();
         std::string list;
-        for (const auto& [folder, protocol] : protocols) {
+        for (auto& [folder, protocol] : protocols) {
+            protocol.workingFolder = folder;
             list += "\"" + protocol.name + "\" TEST.PRO " + folder + "\r\n";
             std::filesystem::create_directories(home + folder);
             auto picture = Bitmap::make(640, 480, Colour{127, 127, 127});

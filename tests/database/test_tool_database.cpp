@@ -1,4 +1,5 @@
 #include "database/store_run.h"
+#include "lock_holder.h"
 #include "run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,26 @@ TEST(ToolDatabase, ReadingCommandsNeedNoWriteAccess) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u) << "the permissions are left alone";
     EXPECT_EQ(readFile(path), before);
+}
+
+TEST(ToolDatabase, ReadingCommandsGiveWayToAnotherProgramsWriteLock) {
+    TempDir dir;
+    std::string path = writeThreeRuns(dir);
+    std::string out, errors;
+    {
+        test::LockHolder office(path, test::OtherLock::PosixWrite);
+        ASSERT_TRUE(office.granted());
+        EXPECT_EQ(toolWithErrors("db-list " + shellQuote(path), &out, &errors), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_NE(errors.find(cp1251ToUtf8(
+                      fileErrorText(FileException(FileCause::SharingViolation, 0, path)))),
+                  std::string::npos)
+            << errors;
+    }
+    test::LockHolder reader(path, test::OtherLock::PosixRead);
+    ASSERT_TRUE(reader.granted());
+    EXPECT_EQ(toolWithErrors("db-list " + shellQuote(path), &out, &errors), 0) << errors;
+    EXPECT_EQ(lines(out).size(), 2u);
 }
 
 TEST(ToolDatabase, ListingALargeTableKeepsMemorySmall) {
