@@ -37,7 +37,7 @@ const std::string kVokarin = kBinDir + "/vokarin";
 
 constexpr const char* kMenuTitle = "Vokarin";
 constexpr const char* kStartDialogTitle = "Начать новый тест";
-constexpr const char* kLanguageDialogTitle = "Quenlo";
+constexpr const char* kLanguageDialogTitle = "Vokarin: Select Language / Выбор языка";
 // Test 1 of the demo installation, as VOKARIN.CFG names it.
 constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
 
