@@ -22,6 +22,33 @@ TEST(RunCommandLine, ResultCodeIsTheExitCodeAndTheMessageIsPrinted) {
     EXPECT_EQ(out, "result 4\nНе могу прочитать список протоколов предъявления\n");
 }
 
+// The run's messages follow the language chosen for the menu.
+TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
+    if (!File::exists(kVokarin))
+        GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+    TempDir home; // no VOKARIN.CFG: set-up fails with 4 before any device
+    home.write("LANGUAGE.CFG", "\"Russian\" builtin ru\r\n\"English\" vokarin_en.qm en\r\n");
+    home.write("vokarin_en.qm", readFile(std::string(VOKARIN_BIN_DIR) + "/vokarin_en.qm"));
+    const struct {
+        const char* index; // the stored language index, 4 bytes little-endian
+        const char* message;
+    } cases[] = {
+        {"\x01", "Cannot read the list of test protocols"},
+        {"\x00", "Не могу прочитать список протоколов предъявления"},
+        {nullptr, "Не могу прочитать список протоколов предъявления"}, // none chosen: built-in
+    };
+    for (const auto& c : cases) {
+        TempDir config;
+        if (c.index)
+            config.write("Path/VokarinLanguage", std::string(c.index, 1) + std::string(3, '\0'));
+        const CommandOutput run =
+            runCapturing("VOKARIN_CONFIG_DIR=" + shellQuote(config.path()) + " " +
+                         shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()));
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.out, std::string("result 4\n") + c.message + "\n");
+    }
+}
+
 TEST(RunCommandLine, WrongUsageNamesTheProblemAndTheSynopsisOnStderrAndExits64) {
     if (!File::exists(kVokarin))
         GTEST_SKIP() << "vokarin is built only with the Qt user interface";
