@@ -34,7 +34,13 @@ install_deps() {
   fi
 }
 
-# Every list in scripts/deps.
+# The lists that building and running the programs need (scripts/run); the
+# other lists are for the tests only.
+run_dep_lists() {
+  echo build ui
+}
+
+# Every list in scripts/deps (scripts/test).
 all_dep_lists() {
   local f
   for f in "$VOKARIN_ROOT"/scripts/deps/*.txt; do

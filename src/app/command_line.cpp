@@ -16,24 +16,45 @@
 
 namespace vokarin {
 
-const char* const kRunUsage = "usage: vokarin run TEST [--subject NAME] "
-                              "[--born DATE] [--sex M|F] [--notes TEXT]\n"
-                              "                        [--single-trial FILE] "
-                              "[--event-log FILE] [--keep-incomplete]\n"
-                              "       vokarin slave\n";
+const char* const kProgramSynopsis =
+    "usage: vokarin [--home DIR]\n"
+    "       vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
+    "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
+    "                   [--keep-incomplete]\n"
+    "       vokarin slave [--home DIR]\n"
+    "       vokarin help [run|slave]\n";
+const char* const kRunSynopsis =
+    "usage: vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
+    "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
+    "                   [--keep-incomplete]\n"
+    "TEST is the test's number in VOKARIN.CFG, counted from 1.\n";
+const char* const kSlaveSynopsis = "usage: vokarin slave [--home DIR]\n";
 
-std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args) {
+std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args,
+                                              std::string& problem) {
     RunArguments out;
-    if (args.size() == 1 && args[0] == "slave") {
-        out.slave = true;
-        return out;
-    }
-    if (args.size() < 2 || args[0] != "run")
+    if (!args.empty() && args[0] == "slave") {
+        if (args.size() == 1) {
+            out.slave = true;
+            return out;
+        }
+        problem = "unexpected argument '" + args[1] + "'";
         return std::nullopt;
+    }
+    if (args.empty() || args[0] != "run") {
+        problem = args.empty() ? "no command given" : "unknown command '" + args[0] + "'";
+        return std::nullopt;
+    }
+    if (args.size() < 2) {
+        problem = "the test number TEST is missing";
+        return std::nullopt;
+    }
     const std::string& test = args[1];
     const auto [end, error] = std::from_chars(test.data(), test.data() + test.size(), out.test);
-    if (error != std::errc() || end != test.data() + test.size())
+    if (error != std::errc() || end != test.data() + test.size()) {
+        problem = "TEST must be a whole number, not '" + test + "'";
         return std::nullopt;
+    }
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--keep-incomplete") {
@@ -47,13 +68,47 @@ std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& ar
                              : option == "--single-trial" ? &out.singleTrialFile
                              : option == "--event-log"    ? &out.eventLogFile
                                                           : nullptr;
-        if (!value || i + 1 >= args.size())
+        // A --home that is still here had no folder after it.
+        if (!value && option != "--home") {
+            problem = "unknown option '" + option + "'";
             return std::nullopt;
+        }
+        if (!value || i + 1 >= args.size()) {
+            problem = option + " needs a value";
+            return std::nullopt;
+        }
         *value = args[++i];
     }
-    if (!out.sex.empty() && out.sex != "M" && out.sex != "F")
+    if (!out.sex.empty() && out.sex != "M" && out.sex != "F") {
+        problem = "--sex takes M or F, not '" + out.sex + "'";
         return std::nullopt;
+    }
     return out;
+}
+
+std::optional<int> answerHelp(const std::vector<std::string>& args) {
+    const bool helpOption = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+    const bool helpCommand = !args.empty() && args[0] == "help";
+    const bool commandHelp =
+        args.size() == 2 && (args[0] == "run" || args[0] == "slave") && args[1] == "--help";
+    if (!helpOption && !helpCommand && !commandHelp)
+        return std::nullopt;
+    const std::string topic = commandHelp ? args[0] : args.size() >= 2 ? args[1] : "";
+    if (helpCommand && args.size() > 2)
+        return usageError(kProgramSynopsis, "help takes one command name");
+    const char* synopsis = topic.empty()      ? kProgramSynopsis
+                           : topic == "run"   ? kRunSynopsis
+                           : topic == "slave" ? kSlaveSynopsis
+                                              : nullptr;
+    if (!synopsis)
+        return usageError(kProgramSynopsis, "no command '" + topic + "'");
+    std::fputs(synopsis, stdout);
+    return 0;
+}
+
+int usageError(const char* synopsis, const std::string& problem) {
+    std::fprintf(stderr, "vokarin: %s\n%s", problem.c_str(), synopsis);
+    return kUsageExit;
 }
 
 namespace {
@@ -106,11 +161,11 @@ void printOutcome(const RunOutcome& outcome, const RunFlowResult* run) {
 } // namespace
 
 int runCommandLine(const std::vector<std::string>& args, const std::string& programFolder) {
-    const std::optional<RunArguments> parsed = parseRunArguments(args);
-    if (!parsed) {
-        std::fputs(kRunUsage, stderr);
-        return kUsageExit;
-    }
+    std::string problem;
+    const std::optional<RunArguments> parsed = parseRunArguments(args, problem);
+    if (!parsed)
+        return usageError(!args.empty() && args[0] == "slave" ? kSlaveSynopsis : kRunSynopsis,
+                          problem);
     catchStopSignals(); // SIGTERM and SIGINT end the run as Escape does
     CommandLineSink sink(parsed->keepIncomplete);
     setMessageSink(&sink);

@@ -1,4 +1,5 @@
-// The arguments of `vokarin run` and `vokarin slave`.
+// The command line of `vokarin`: the arguments of `vokarin run` and
+// `vokarin slave`, help and usage errors.
 #pragma once
 
 #include <optional>
@@ -17,10 +18,24 @@ struct RunArguments {
 };
 
 // `run TEST [--subject NAME] [--born DATE] [--sex M|F] [--notes TEXT]
-// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]` or `slave`;
-// nothing for anything else.
-std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args);
+// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]` or `slave`
+// (`--home DIR` already taken out); for anything else nothing, and
+// `problem` says what is wrong.
+std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args,
+                                              std::string& problem);
 
-extern const char* const kRunUsage;
+// The synopses: of the whole program, of `run` and of `slave`.
+extern const char* const kProgramSynopsis;
+extern const char* const kRunSynopsis;
+extern const char* const kSlaveSynopsis;
+
+// Answers a request for help (`--help` or `-h` alone, `help [COMMAND]`,
+// `run --help`, `slave --help`): the synopsis on stdout and exit status 0, or
+// a usage error for a command that does not exist. Nothing when `args` ask
+// for no help.
+std::optional<int> answerHelp(const std::vector<std::string>& args);
+
+// Prints "vokarin: PROBLEM" and `synopsis` on stderr; returns kUsageExit.
+int usageError(const char* synopsis, const std::string& problem);
 
 } // namespace vokarin

@@ -42,13 +42,20 @@ bool readLanguageList(const std::string& path, std::vector<LanguageEntry>& entri
     return true;
 }
 
-std::optional<std::string> languageLibraryPath(const std::string& programFolder, int32_t index) {
+std::optional<LanguageEntry> languageEntry(const std::string& programFolder, int32_t index) {
     std::vector<LanguageEntry> entries;
     if (!readLanguageList(resolvePath(programFolder + "LANGUAGE.CFG"), entries))
         return std::nullopt;
     if (index < 0 || static_cast<size_t>(index) >= entries.size())
         return std::nullopt;
-    return resolvePath(programFolder + entries[static_cast<size_t>(index)].libraryFile);
+    return entries[static_cast<size_t>(index)];
+}
+
+std::optional<std::string> languageLibraryPath(const std::string& programFolder, int32_t index) {
+    std::optional<LanguageEntry> entry = languageEntry(programFolder, index);
+    if (!entry)
+        return std::nullopt;
+    return resolvePath(programFolder + entry->libraryFile);
 }
 
 int32_t readLanguageIndex(const SettingsStore& store) {

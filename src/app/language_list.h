@@ -33,6 +33,10 @@ constexpr size_t kMaxLanguageItem = 127;
 // file cannot be opened or a read fails; the entries read until then stay.
 bool readLanguageList(const std::string& path, std::vector<LanguageEntry>& entries);
 
+// Entry `index` of the program folder's list; nothing when the list does not
+// read or the index is not one of its entries.
+std::optional<LanguageEntry> languageEntry(const std::string& programFolder, int32_t index);
+
 // The translation file for language `index` (program folder + its file name,
 // letter case resolved); nothing when the list does not read or the index is
 // not one of its entries, which leaves the built-in texts in force.

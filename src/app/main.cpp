@@ -1,10 +1,13 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
-// straight from the command line (without Qt). `--home DIR` (or VOKARIN_HOME) names the
-// program folder instead of the executable's folder.
+// straight from the command line (without the menu). `--home DIR` (or
+// VOKARIN_HOME) names the program folder instead of the executable's folder.
+#include "app/command_line.h"
+#include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/program_folder.h"
 #include "app/run_flow.h"
+#include "app/ui_language.h"
 #include "app/vokarin_app_window.h"
 #include "platform/settings_store.h"
 
@@ -15,14 +18,8 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
-
-void printUsage() {
-    std::fputs("usage: vokarin [--home DIR]\n"
-               "       vokarin run TEST [options] [--home DIR]\n"
-               "       vokarin slave [--home DIR]\n",
-               stderr);
-}
+// The program folder is too long or does not exist.
+constexpr int kNoProgramFolder = 66;
 
 } // namespace
 
@@ -30,22 +27,32 @@ int main(int argc, char** argv) {
     using namespace vokarin;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::string> home = takeHomeOption(args);
+    if (std::optional<int> help = answerHelp(args))
+        return *help;
     const char* environment = std::getenv("VOKARIN_HOME");
     std::optional<std::string> folder =
         programFolder(executablePath(), home,
                       environment ? std::optional<std::string>(environment) : std::nullopt);
     if (!folder) {
         std::fputs("vokarin: the program folder has more than 259 characters\n", stderr);
-        return kUsageError;
+        return kNoProgramFolder;
     }
     if (!std::filesystem::is_directory(*folder)) {
         std::fprintf(stderr, "vokarin: no program folder %s\n", folder->c_str());
-        return kUsageError;
+        return kNoProgramFolder;
     }
 
-    // `vokarin run ...` and `vokarin slave` need no main menu.
-    if (!args.empty() && (args[0] == "run" || args[0] == "slave"))
+    // `vokarin run ...` and `vokarin slave` need no main menu; they print in
+    // the language chosen for the menu (the built-in one when none is).
+    if (!args.empty() && (args[0] == "run" || args[0] == "slave")) {
+        UiLanguage language;
+        language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
+        language.install();
         return runCommandLine(args, *folder);
+    }
+    // Qt's own options begin with "-"; any other word is no command of ours.
+    if (!args.empty() && !args[0].starts_with("-"))
+        return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
     // Qt has taken its own options out; anything left is not ours.
@@ -55,10 +62,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
-    if (!remaining.empty()) {
-        printUsage();
-        return kUsageError;
-    }
+    if (!remaining.empty())
+        return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 
     MessageBoxSink sink;
     setMessageSink(&sink);

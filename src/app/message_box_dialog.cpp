@@ -7,10 +7,9 @@
 namespace vokarin {
 
 MessageAnswer MessageBoxSink::show(const std::string& text, MessageButtons buttons) {
-    // A whole text without arguments may have a translation of its own.
-    const std::string utf8 = cp1251ToUtf8(text);
-    const QString shown = uiText(utf8.c_str());
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vokarin"), shown,
+    // The engine built the text in the chosen language; Qt's translation
+    // gives the buttons theirs.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vokarin"), fromCp1251(text),
                     QMessageBox::NoButton, parent_);
     switch (buttons) {
     case MessageButtons::Ok:

@@ -1,5 +1,5 @@
 // The application's message sink: every engine message as a modal message
-// box captioned "Vokarin", its text passed through the loaded translation.
+// box captioned "Vokarin" with the standard buttons (in the chosen language).
 #pragma once
 
 #include "platform/message_sink.h"

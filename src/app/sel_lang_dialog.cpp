@@ -10,7 +10,9 @@ namespace vokarin {
 
 CSelLang::CSelLang(const std::vector<std::string>* names, QWidget* parent)
     : QDialog(parent), languages_(new QComboBox(this)) {
-    setWindowTitle(QStringLiteral("Quenlo"));
+    // Shown before any language is chosen: the caption says in both languages
+    // what the dialog is for.
+    setWindowTitle(QString::fromUtf8(kSelLangCaption));
     languages_->setObjectName("languages");
     if (names) {
         for (const std::string& name : *names)

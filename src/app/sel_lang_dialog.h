@@ -9,6 +9,9 @@ class QComboBox;
 
 namespace vokarin {
 
+// The dialog's caption (UTF-8).
+inline constexpr const char* kSelLangCaption = "Vokarin: Select Language / Выбор языка";
+
 class CSelLang : public QDialog {
     Q_OBJECT
   public:

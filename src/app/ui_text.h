@@ -1,24 +1,20 @@
 // Texts of the user interface: the engine's Windows-1251 strings shown in Qt,
-// and the built-in Russian texts passed through the loaded translation (the
-// English .qm file when that language is chosen).
+// and the built-in Russian texts in the chosen language (the translation that
+// UiLanguage installs, the same one the engine's messages go through).
 #pragma once
 
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 
-#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <string>
 
 namespace vokarin {
 
-// The translation context of every user-interface text.
-inline constexpr const char* kTextContext = "Vokarin";
-
 // A built-in text written in the code (UTF-8), translated.
 inline QString uiText(const char* russian) {
-    return QCoreApplication::translate(kTextContext, russian);
+    return QString::fromStdString(translateText(russian));
 }
 // Numbered text `id`, translated.
 inline QString uiText(int id) {
@@ -33,7 +29,7 @@ inline QString uiText(int id, const std::string& arg1, const std::string& arg2 =
 // Numbered text `id`, translated and filled, as Windows-1251 for the message
 // sink.
 inline std::string uiMessage(int id, const std::string& arg1 = {}, const std::string& arg2 = {}) {
-    return utf8ToCp1251(uiText(id, arg1, arg2).toStdString());
+    return formatStringId(id, arg1, arg2);
 }
 
 // A file-dialog filter written as "description|pattern|...||" as Qt name

@@ -67,10 +67,7 @@ QIcon vokarinIcon() {
 CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings)
     : programFolder_(std::move(programFolder)), settings_(std::move(settings)) {}
 
-CVokarinApp::~CVokarinApp() {
-    if (translated_)
-        QCoreApplication::removeTranslator(&translator_);
-}
+CVokarinApp::~CVokarinApp() = default;
 
 int CVokarinApp::chooseLanguage(bool& accepted) {
     std::vector<LanguageEntry> entries;
@@ -91,9 +88,8 @@ void CVokarinApp::startLanguage() {
         index = chooseLanguage(accepted);
         writeLanguageIndex(settings_, index);
     }
-    if (std::optional<std::string> library = languageLibraryPath(programFolder_, index))
-        if (translator_.load(QString::fromStdString(*library)))
-            translated_ = QCoreApplication::installTranslator(&translator_);
+    language_.load(programFolder_, index);
+    language_.install();
 }
 
 CVokarinDlg& CVokarinApp::menu() {

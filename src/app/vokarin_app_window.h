@@ -6,10 +6,10 @@
 
 #include "app/run_result_message.h"
 #include "app/start_new_task.h"
+#include "app/ui_language.h"
 #include "platform/settings_store.h"
 
 #include <QObject>
-#include <QTranslator>
 #include <memory>
 #include <string>
 
@@ -26,8 +26,8 @@ class CVokarinApp : public QObject {
     ~CVokarinApp() override;
 
     // Chooses the language: asks for it when none is stored yet (storing the
-    // choice), then loads its translation; a language without a loadable
-    // translation keeps the built-in texts.
+    // choice), then loads and installs its translations; a language without a
+    // loadable translation keeps the built-in texts.
     void startLanguage();
     // Makes the link settings object and the main menu (after startLanguage,
     // so that the menu shows the language).
@@ -39,7 +39,8 @@ class CVokarinApp : public QObject {
     // The devices runs use instead of the product's (not owned; nullptr
     // restores the product's).
     void useDevices(RunnerDeviceFactory* devices) { devices_ = devices; }
-    bool translated() const { return translated_; }
+    bool translated() const { return language_.translated(); }
+    bool qtTranslated() const { return language_.qtTranslated(); }
 
   private:
     void command(int id);
@@ -59,8 +60,7 @@ class CVokarinApp : public QObject {
     std::string programFolder_;
     SettingsStore settings_;
     RunHeaderFields currentRun_;
-    QTranslator translator_;
-    bool translated_ = false;
+    UiLanguage language_;
     // Holds the link settings from the menu's start to the end; opens nothing.
     std::unique_ptr<SyncPort> syncSettings_;
     std::unique_ptr<CVokarinDlg> menu_;

@@ -49,22 +49,47 @@ void convert(const uint8_t* in, size_t size, uint16_t channels, uint16_t bits, u
 
 } // namespace
 
-SoundHandle loadSoundFile(const std::string& path) {
-    WaveReadFile wave;
-    RiffChunk data;
-    if (OpenWaveRead(path, wave) != WavCode::Ok || FindWaveData(wave, data) != WavCode::Ok)
-        return nullptr;
-    const uint16_t channels = wave.format.channels;
-    const uint16_t bits = wave.format.bitsPerSample;
-    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16))
-        return nullptr;
-    const uint32_t rate = wave.format.samplesPerSec;
-    if (rate < kMinSoundRate || rate > kMaxSoundRate)
-        return nullptr;
+SoundLoadProblem soundLoadProblem(WaveReadFile& wave, const RiffChunk& data) {
     // A chunk that claims more than the file holds is damaged: refuse it
     // before making room for it.
     if (data.size > wave.file.length() - wave.file.position())
+        return SoundLoadProblem::DataBeyondFile;
+    const uint16_t channels = wave.format.channels;
+    const uint16_t bits = wave.format.bitsPerSample;
+    if (channels != 1 && channels != 2)
+        return SoundLoadProblem::Channels;
+    if (bits != 8 && bits != 16)
+        return SoundLoadProblem::Bits;
+    const uint32_t rate = wave.format.samplesPerSec;
+    if (rate < kMinSoundRate || rate > kMaxSoundRate)
+        return SoundLoadProblem::Rate;
+    return SoundLoadProblem::None;
+}
+
+const char* soundLoadProblemText(SoundLoadProblem problem) {
+    switch (problem) {
+    case SoundLoadProblem::Channels:
+        return "only sounds of 1 or 2 channels load";
+    case SoundLoadProblem::Bits:
+        return "only sounds of 8 or 16 bits a sample load";
+    case SoundLoadProblem::Rate:
+        return "only rates from 100 to 200000 Hz load";
+    case SoundLoadProblem::DataBeyondFile:
+        return "the data chunk claims more bytes than the file holds";
+    default:
+        return "";
+    }
+}
+
+SoundHandle loadSoundFile(const std::string& path) {
+    WaveReadFile wave;
+    RiffChunk data;
+    if (OpenWaveRead(path, wave) != WavCode::Ok || FindWaveData(wave, data) != WavCode::Ok ||
+        soundLoadProblem(wave, data) != SoundLoadProblem::None)
         return nullptr;
+    const uint16_t channels = wave.format.channels;
+    const uint16_t bits = wave.format.bitsPerSample;
+    const uint32_t rate = wave.format.samplesPerSec;
     const uint64_t silenceFrames = 2 * (static_cast<uint64_t>(rate) * 20 / 1000);
     const uint64_t bytes =
         static_cast<uint64_t>(data.size) * (2 / channels) * (16 / bits) + 4 * silenceFrames;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "devices/sound_device.h"
+#include "devices/wav_file.h"
 
 #include <string>
 
@@ -11,6 +12,13 @@ namespace vokarin {
 
 constexpr uint32_t kMinSoundRate = 100;
 constexpr uint32_t kMaxSoundRate = 200000;
+
+// Why loadSoundFile makes no buffer of a WAV file whose format and data chunk
+// were found.
+enum class SoundLoadProblem { None, Channels, Bits, Rate, DataBeyondFile };
+SoundLoadProblem soundLoadProblem(WaveReadFile& wave, const RiffChunk& data);
+// The problem in words (English, for tools); "" for None.
+const char* soundLoadProblemText(SoundLoadProblem problem);
 
 // The file's samples converted to 16-bit stereo: an 8-bit sample s becomes
 // (s - 128) x 256, a mono sample goes to both channels, 16-bit stereo is

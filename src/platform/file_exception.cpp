@@ -1,9 +1,9 @@
 #include "platform/file_exception.h"
 
 #include "platform/cp1251.h"
+#include "platform/string_table.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace vokarin {
 
@@ -90,11 +90,14 @@ std::string fileErrorText(const FileException& e) {
     default:
         break;
     }
-    // The file name is already in the system code page; the rest is built here.
-    std::string text =
-        utf8ToCp1251("Файл ") + e.fileName() + utf8ToCp1251(std::string(": ") + what);
+    // The texts are translated and converted here; the file name is already in
+    // the system code page. The system's own error text would stay English in
+    // every language, so only its number is shown.
+    std::string text = formatString(utf8ToCp1251(translateText("Файл %1: %2")), e.fileName(),
+                                    utf8ToCp1251(translateText(what)));
     if (e.osError() != 0)
-        text += " (" + std::to_string(e.osError()) + ": " + std::strerror(e.osError()) + ")";
+        text += formatString(utf8ToCp1251(translateText(" (системная ошибка %1)")),
+                             std::to_string(e.osError()));
     return text;
 }
 

@@ -127,7 +127,21 @@ const Entry* find(int id) {
     return it != std::end(kStrings) && it->id == id ? it : nullptr;
 }
 
+TextTranslation& installedTranslation() {
+    static TextTranslation translation;
+    return translation;
+}
+
 } // namespace
+
+void setTextTranslation(TextTranslation translation) {
+    installedTranslation() = std::move(translation);
+}
+
+std::string translateText(std::string_view builtin) {
+    const TextTranslation& translation = installedTranslation();
+    return translation ? translation(builtin) : std::string(builtin);
+}
 
 std::string_view loadStringUtf8(int id) {
     const Entry* e = find(id);
@@ -135,7 +149,8 @@ std::string_view loadStringUtf8(int id) {
 }
 
 std::string loadString(int id) {
-    return utf8ToCp1251(loadStringUtf8(id));
+    const std::string_view builtin = loadStringUtf8(id);
+    return builtin.empty() ? std::string() : utf8ToCp1251(translateText(builtin));
 }
 
 std::string formatString(std::string_view pattern, std::string_view arg1, std::string_view arg2) {

@@ -4,6 +4,7 @@
 // (124, 125, 153..181), looked up through the video-mode table.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,16 +67,29 @@ enum StringId : int {
     ProtocolCorrected = 65490,
 };
 
-// The text of string `id` in Windows-1251; empty for an unknown id.
+// Translates a built-in text (UTF-8, as written in the code) into the chosen
+// user-interface language (UTF-8); returns the text itself when it has no
+// translation.
+using TextTranslation = std::function<std::string(std::string_view builtin)>;
+
+// Installs the translation that every built-in text the operator sees goes
+// through; an empty one keeps the built-in (Russian) texts.
+void setTextTranslation(TextTranslation translation);
+// `builtin` in the chosen language, UTF-8.
+std::string translateText(std::string_view builtin);
+
+// The text of string `id` in the chosen language, Windows-1251; empty for an
+// unknown id.
 std::string loadString(int id);
-// The same in UTF-8, for the user interface.
+// The built-in text of string `id` in UTF-8, untranslated (the translation's
+// source text).
 std::string_view loadStringUtf8(int id);
 
 // Replaces every %1 and %2 in `pattern` by the arguments (empty when not
 // given), as message texts are filled.
 std::string formatString(std::string_view pattern, std::string_view arg1 = {},
                          std::string_view arg2 = {});
-// loadString(id) filled with the arguments.
+// loadString(id) (translated) filled with the arguments.
 std::string formatStringId(int id, std::string_view arg1 = {}, std::string_view arg2 = {});
 
 } // namespace vokarin

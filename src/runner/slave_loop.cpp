@@ -246,7 +246,8 @@ void CTaskRunner::ShowMessage(RunResult result) {
             break;
         from = end + 1;
     }
-    display_->WriteVisible(0, y, utf8ToCp1251("Нажмите любую кнопку для продолжения..."));
+    display_->WriteVisible(0, y,
+                           utf8ToCp1251(translateText("Нажмите любую кнопку для продолжения...")));
     while (input_->Poll() == kNoInputEvent) {
     }
     display_->FillVisible(Rect{0, 0, 640, y + 40}, Colour{192, 192, 192});

@@ -8,22 +8,16 @@
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "tool/tool_command.h"
+#include "tool/tool_support.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdio>
 
 namespace vokarin {
 namespace {
 
-int usage(const char* synopsis) {
-    std::fprintf(stderr, "usage: vokarin-tool %s\n", synopsis);
-    return kToolUsage;
-}
-
 int dbCreate(const std::vector<std::string>& args) {
-    if (args.size() != 1)
-        return usage("db-create FILE.DBF");
+    expectArguments(args, 1, "FILE.DBF");
     if (File::exists(args[0])) {
         std::fprintf(stderr, "vokarin-tool db-create: %s already exists\n", args[0].c_str());
         return kToolFailed;
@@ -82,9 +76,8 @@ void printLine(const std::string& first, const std::vector<std::string>& values,
 }
 
 int dbList(const std::vector<std::string>& args) {
-    bool csv = args.size() == 2 && args[1] == "--csv";
-    if (args.empty() || args.size() > 2 || (args.size() == 2 && !csv))
-        return usage("db-list FILE.DBF [--csv]");
+    const bool csv = args.size() == 2 && args[1] == "--csv";
+    expectArguments(args, csv ? 2 : 1, "FILE.DBF");
     CRunBase base("");
     if (!base.OpenRunTable(args[0], DbfAccess::ReadShared))
         return kToolFailed;
@@ -120,13 +113,8 @@ int dbList(const std::vector<std::string>& args) {
 }
 
 int dbReport(const std::vector<std::string>& args) {
-    if (args.size() != 3)
-        return usage("db-report FILE.DBF RECORD OUT.RTF");
-    int32_t number = 0;
-    const std::string& text = args[1];
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return usage("db-report FILE.DBF RECORD OUT.RTF");
+    expectArguments(args, 3, "FILE.DBF RECORD OUT.RTF");
+    const int32_t number = wholeNumber(args[1], "RECORD");
     CRunBase base("");
     if (!base.OpenRunTable(args[0], DbfAccess::ReadShared))
         return kToolFailed;

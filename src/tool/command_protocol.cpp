@@ -123,8 +123,7 @@ std::string protocolJson(const Protocol& p) {
 }
 
 int runCheck(const std::vector<std::string>& args) {
-    if (args.size() != 1)
-        return usage("check FILE.PRO");
+    expectArguments(args, 1, "FILE.PRO");
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
@@ -133,8 +132,7 @@ int runCheck(const std::vector<std::string>& args) {
 }
 
 int runDump(const std::vector<std::string>& args) {
-    if (args.size() != 1)
-        return usage("dump FILE.PRO");
+    expectArguments(args, 1, "FILE.PRO");
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
@@ -143,16 +141,15 @@ int runDump(const std::vector<std::string>& args) {
 }
 
 int runWrite(const std::vector<std::string>& args) {
-    bool correct = args.size() == 3 && args[2] == "--correct";
-    if (args.size() != 2 && !correct)
-        return usage("write IN.PRO OUT.PRO [--correct]");
+    const bool correct = args.size() == 3 && args[2] == "--correct";
+    expectArguments(args, correct ? 3 : 2, "IN.PRO OUT.PRO");
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
     if (correct)
         std::printf("corrected %u\n", checkAndCorrect(protocol));
     if (!writeProtocol(protocol, args[1])) {
-        std::printf("cannot write %s\n", args[1].c_str());
+        std::fprintf(stderr, "cannot write %s\n", args[1].c_str());
         return kToolFailed;
     }
     return kToolOk;

@@ -9,10 +9,10 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/vocabulary.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -33,29 +33,20 @@ struct RenderOptions {
     int markerPhase = 0;
 };
 
-std::optional<int> parseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // POS,SIZE,TYPE,PHASE with POS 0..8, SIZE 0..4, TYPE 0..5, PHASE 0..1.
-bool parseMarker(std::string_view text, RenderOptions& options) {
+void parseMarker(std::string_view text, RenderOptions& options) {
     constexpr int kLimits[4] = {8, 4, 5, 1};
+    constexpr const char* kNames[4] = {"POS", "SIZE", "TYPE", "PHASE"};
     int values[4] = {};
     for (int i = 0; i < 4; ++i) {
         const size_t comma = i < 3 ? text.find(',') : text.size();
-        if (comma == std::string_view::npos) {
-            return false;
-        }
-        const auto value = parseInt(text.substr(0, comma));
-        if (!value || *value < 0 || *value > kLimits[i]) {
-            return false;
-        }
-        values[i] = *value;
+        if (comma == std::string_view::npos)
+            throw UsageError("--marker takes POS,SIZE,TYPE,PHASE");
+        const std::string name = std::string("--marker ") + kNames[i];
+        const int value = wholeNumber(std::string(text.substr(0, comma)), name);
+        if (value < 0 || value > kLimits[i])
+            throw UsageError(name + " must be from 0 to " + std::to_string(kLimits[i]));
+        values[i] = value;
         text.remove_prefix(std::min(comma + 1, text.size()));
     }
     SyncMarkerSettings settings;
@@ -64,32 +55,29 @@ bool parseMarker(std::string_view text, RenderOptions& options) {
     settings.signalType = values[2];
     options.marker = settings;
     options.markerPhase = values[3];
-    return true;
 }
 
-std::optional<RenderOptions> parseArguments(const std::vector<std::string>& args) {
+RenderOptions parseArguments(const std::vector<std::string>& args) {
     RenderOptions options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--mode" && hasValue) {
-            options.mode = parseInt(args[++i]);
-            if (!options.mode) {
-                return std::nullopt;
-            }
-        } else if (args[i] == "--marker" && hasValue) {
-            if (!parseMarker(args[++i], options)) {
-                return std::nullopt;
-            }
-        } else if (args[i].starts_with("--")) {
-            return std::nullopt;
+        const std::string& option = args[i];
+        const bool valued = option == "--mode" || option == "--marker";
+        if (valued && i + 1 == args.size())
+            throw UsageError(option + " needs a value");
+        if (option == "--mode") {
+            options.mode = wholeNumber(args[++i], option);
+            if (*options.mode < 0 || *options.mode >= kVideoModeCount)
+                throw UsageError("--mode must be from 0 to " + std::to_string(kVideoModeCount - 1));
+        } else if (option == "--marker") {
+            parseMarker(args[++i], options);
+        } else if (option.starts_with("--")) {
+            throw UsageError("unknown option '" + option + "'");
         } else {
-            positional.push_back(args[i]);
+            positional.push_back(option);
         }
     }
-    if (positional.size() != 3) {
-        return std::nullopt;
-    }
+    expectArguments(positional, 3, "FILE.PRO STIMULUS OUT.bmp");
     options.protocolPath = positional[0];
     options.stimulus = positional[1];
     options.outPath = positional[2];
@@ -97,7 +85,7 @@ std::optional<RenderOptions> parseArguments(const std::vector<std::string>& args
 }
 
 int failed(const std::string& message) {
-    std::printf("%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", message.c_str());
     return kToolFailed;
 }
 
@@ -139,24 +127,20 @@ std::optional<std::string> drawStimulus(MemoryDisplay& display, const Protocol& 
 }
 
 int render(const std::vector<std::string>& args) {
-    const auto options = parseArguments(args);
-    if (!options) {
-        std::fprintf(stderr, "usage: vokarin-tool render %s\n", kUsage);
-        return kToolUsage;
-    }
-    const std::filesystem::path protocolPath = options->protocolPath;
+    const RenderOptions options = parseArguments(args);
+    const std::filesystem::path protocolPath = options.protocolPath;
     Protocol protocol;
-    if (!readForTool(protocol, options->protocolPath)) {
+    if (!readForTool(protocol, options.protocolPath)) {
         return kToolFailed;
     }
-    const int index = findStimulus(protocol, utf8ToCp1251(options->stimulus));
+    const int index = findStimulus(protocol, utf8ToCp1251(options.stimulus));
     if (index < 0) {
-        return failed("no stimulus " + options->stimulus);
+        return failed("no stimulus " + options.stimulus);
     }
 
     MemoryDisplay display;
     display.Open();
-    if (setRunVideoMode(display, options->mode.value_or(protocol.videoMode)) != SetModeResult::Ok) {
+    if (setRunVideoMode(display, options.mode.value_or(protocol.videoMode)) != SetModeResult::Ok) {
         return failed("cannot make the pages");
     }
     const std::filesystem::path workingFolder = protocolPath.parent_path();
@@ -164,12 +148,12 @@ int render(const std::vector<std::string>& args) {
                                         workingFolder.empty() ? "." : workingFolder)) {
         return failed(*error);
     }
-    if (options->marker) {
-        const SyncMarker marker(*options->marker, display.width(), display.height());
-        drawSyncMarker(display, marker, options->markerPhase);
+    if (options.marker) {
+        const SyncMarker marker(*options.marker, display.width(), display.height());
+        drawSyncMarker(display, marker, options.markerPhase);
     }
-    if (!writeBmp24(display.hiddenPage(), options->outPath)) {
-        return failed("cannot write " + options->outPath);
+    if (!writeBmp24(display.hiddenPage(), options.outPath)) {
+        return failed("cannot write " + options.outPath);
     }
     return kToolOk;
 }

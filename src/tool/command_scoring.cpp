@@ -20,11 +20,6 @@
 namespace vokarin {
 namespace {
 
-bool parseInt(const std::string& text, int32_t& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
-}
-
 // A double as the shortest text that reads back as the same value.
 std::string jsonNumber(double value) {
     char text[32];
@@ -36,8 +31,8 @@ constexpr const char* kEventsSynopsis =
     "FILE.PRO COMMAND [--code-mode M] [--visual MS] [--auditory MS] [--signal MS] [--frame MS] "
     "[--no-display] [--slave]";
 
-// The options of `events`; false for a wrong one.
-bool parseScheduleOptions(const std::vector<std::string>& args, size_t from,
+// The options of `events`; a UsageError for a wrong one.
+void parseScheduleOptions(const std::vector<std::string>& args, size_t from,
                           ScheduleSettings& settings) {
     int32_t codeMode = 0;
     const std::pair<const char*, int32_t*> valued[] = {
@@ -58,15 +53,16 @@ bool parseScheduleOptions(const std::vector<std::string>& args, size_t from,
         }
         auto option = std::find_if(std::begin(valued), std::end(valued),
                                    [&](const auto& o) { return args[i] == o.first; });
-        if (option == std::end(valued) || i + 1 == args.size() ||
-            !parseInt(args[i + 1], *option->second))
-            return false;
+        if (option == std::end(valued))
+            throw UsageError("unknown option '" + args[i] + "'");
+        if (i + 1 == args.size())
+            throw UsageError(args[i] + " needs a value");
+        *option->second = wholeNumber(args[i + 1], args[i]);
         ++i;
     }
     if (codeMode < 0 || codeMode > 3)
-        return false;
+        throw UsageError("--code-mode must be 0, 1, 2 or 3, not " + std::to_string(codeMode));
     settings.codeMode = static_cast<CodeMode>(codeMode);
-    return true;
 }
 
 bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
@@ -97,10 +93,11 @@ std::string eventJson(const TrialEvent& e) {
 }
 
 int runEvents(const std::vector<std::string>& args) {
+    if (args.size() < 2)
+        throw UsageError("expects FILE.PRO COMMAND");
+    const int32_t index = wholeNumber(args[1], "COMMAND");
     ScheduleSettings settings;
-    int32_t index;
-    if (args.size() < 2 || !parseInt(args[1], index) || !parseScheduleOptions(args, 2, settings))
-        return usage((std::string("events ") + kEventsSynopsis).c_str());
+    parseScheduleOptions(args, 2, settings);
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
@@ -162,8 +159,7 @@ std::string scoreJson(const ScoreRecord& r) {
 }
 
 int runScore(const std::vector<std::string>& args) {
-    if (args.size() != 2)
-        return usage("score FILE.PRO LOG.tsv");
+    expectArguments(args, 2, "FILE.PRO LOG.tsv");
     Protocol protocol;
     std::vector<EventRecord> log;
     if (!readProtocolAndLog(args[0], args[1], protocol, log))
@@ -176,8 +172,7 @@ int runScore(const std::vector<std::string>& args) {
 }
 
 int runTabulate(const std::vector<std::string>& args) {
-    if (args.size() != 3)
-        return usage("tabulate FILE.PRO LOG.tsv OUT.TXT");
+    expectArguments(args, 3, "FILE.PRO LOG.tsv OUT.TXT");
     Protocol protocol;
     std::vector<EventRecord> log;
     if (!readProtocolAndLog(args[0], args[1], protocol, log))

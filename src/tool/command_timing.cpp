@@ -2,8 +2,8 @@
 // app/run_flow_timing.h). Prints its report as one JSON object.
 #include "app/run_flow_timing.h"
 #include "tool/tool_command.h"
+#include "tool/tool_support.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
@@ -12,10 +12,12 @@ namespace {
 
 constexpr int kDefaultTrials = 100;
 
-// A whole number in 1..max.
-bool parseCount(const std::string& text, int max, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= max;
+// The value of `option`, a whole number in 1..max.
+int count(const std::string& option, const std::string& text, int max) {
+    const int32_t value = wholeNumber(text, option);
+    if (value < 1 || value > max)
+        throw UsageError(option + " must be from 1 to " + std::to_string(max));
+    return value;
 }
 
 int timing(const std::vector<std::string>& args) {
@@ -23,19 +25,20 @@ int timing(const std::vector<std::string>& args) {
     test.trials = kDefaultTrials;
     bool trialsGiven = false, picturesGiven = false;
     for (size_t i = 0; i < args.size(); i += 2) {
+        const std::string& option = args[i];
+        bool& given = option == "--trials" ? trialsGiven : picturesGiven;
+        if (option != "--trials" && option != "--pictures")
+            throw UsageError("unknown option '" + option + "'");
+        if (given)
+            throw UsageError(option + " is given twice");
         if (i + 1 == args.size())
-            return kToolUsage;
-        if (args[i] == "--trials" && !trialsGiven) {
-            trialsGiven = true;
-            if (!parseCount(args[i + 1], INT32_MAX, test.trials))
-                return kToolUsage;
-        } else if (args[i] == "--pictures" && !picturesGiven) {
-            picturesGiven = true;
-            test.kind = TimingTrials::Pictures;
-            if (!parseCount(args[i + 1], TimingSelfTest::kMaxPictures, test.pictures))
-                return kToolUsage;
+            throw UsageError(option + " needs a value");
+        given = true;
+        if (option == "--trials") {
+            test.trials = count(option, args[i + 1], INT32_MAX);
         } else {
-            return kToolUsage;
+            test.kind = TimingTrials::Pictures;
+            test.pictures = count(option, args[i + 1], TimingSelfTest::kMaxPictures);
         }
     }
     const TimingReport report = runTimingSelfTest(test);

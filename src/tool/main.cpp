@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace vokarin {
 namespace {
@@ -13,15 +14,53 @@ std::vector<ToolCommand>& registry() {
     return commands;
 }
 
-int printUsage() {
-    std::fprintf(stderr, "usage: vokarin-tool COMMAND ARGS...\n");
+const ToolCommand* findCommand(const std::string& name) {
+    for (const ToolCommand& c : registry())
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+bool isHelpOption(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// Every command's synopsis, in name order.
+void printSynopsis(std::FILE* out) {
     std::vector<ToolCommand> sorted = registry();
     std::sort(sorted.begin(), sorted.end(), [](const ToolCommand& a, const ToolCommand& b) {
         return std::strcmp(a.name, b.name) < 0;
     });
+    std::fputs("usage: vokarin-tool COMMAND ARGS...\n"
+               "       vokarin-tool help [COMMAND]\n"
+               "commands:\n",
+               out);
     for (const ToolCommand& c : sorted)
-        std::fprintf(stderr, "  vokarin-tool %s %s\n", c.name, c.usage);
+        std::fprintf(out, "  vokarin-tool %s %s\n", c.name, c.usage);
+}
+
+void printCommandSynopsis(const ToolCommand& command, std::FILE* out) {
+    std::fprintf(out, "usage: vokarin-tool %s %s\n", command.name, command.usage);
+}
+
+int programUsageError(const std::string& problem) {
+    std::fprintf(stderr, "vokarin-tool: %s\n", problem.c_str());
+    printSynopsis(stderr);
     return kToolUsage;
+}
+
+// `help [COMMAND]`, `--help`, `-h`: the synopsis on stdout.
+int help(const std::vector<std::string>& topics) {
+    if (topics.empty()) {
+        printSynopsis(stdout);
+        return kToolOk;
+    }
+    const ToolCommand* command = topics.size() == 1 ? findCommand(topics[0]) : nullptr;
+    if (!command)
+        return programUsageError(topics.size() == 1 ? "no command '" + topics[0] + "'"
+                                                    : "help takes one command name");
+    printCommandSynopsis(*command, stdout);
+    return kToolOk;
 }
 
 } // namespace
@@ -39,17 +78,26 @@ const std::vector<ToolCommand>& toolCommands() {
 int main(int argc, char** argv) {
     using namespace vokarin;
     if (argc < 2)
-        return printUsage();
-    for (const ToolCommand& c : toolCommands()) {
-        if (std::strcmp(c.name, argv[1]) == 0) {
-            try {
-                return c.run(std::vector<std::string>(argv + 2, argv + argc));
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "vokarin-tool %s: %s\n", c.name, e.what());
-                return kToolFailed;
-            }
-        }
+        return programUsageError("no command given");
+    const std::string name = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (name == "help" || (isHelpOption(name) && args.empty()))
+        return help(args);
+    const ToolCommand* command = findCommand(name);
+    if (!command)
+        return programUsageError("unknown command '" + name + "'");
+    if (args.size() == 1 && isHelpOption(args[0])) {
+        printCommandSynopsis(*command, stdout);
+        return kToolOk;
     }
-    std::fprintf(stderr, "vokarin-tool: unknown command '%s'\n", argv[1]);
-    return printUsage();
+    try {
+        return command->run(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "vokarin-tool %s: %s\n", command->name, e.what());
+        printCommandSynopsis(*command, stderr);
+        return kToolUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vokarin-tool %s: %s\n", command->name, e.what());
+        return kToolFailed;
+    }
 }

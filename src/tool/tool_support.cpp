@@ -1,9 +1,11 @@
 #include "tool/tool_support.h"
 
 #include "platform/cp1251.h"
+#include "platform/message_sink.h"
 #include "protocol/protocol_reader.h"
 #include "tool/tool_command.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace vokarin {
@@ -15,12 +17,31 @@ std::string fileTitle(const std::string& path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+namespace {
+
+// Prints messages on stderr as the default sink does, and counts them.
+class CountingSink final : public StderrMessageSink {
+  public:
+    MessageAnswer show(const std::string& text, MessageButtons buttons) override {
+        ++shown;
+        return StderrMessageSink::show(text, buttons);
+    }
+    int shown = 0;
+};
+
+} // namespace
+
 bool readForTool(Protocol& protocol, const std::string& path) {
     std::string title = utf8ToCp1251(fileTitle(path));
-    if (readProtocol(protocol, title, path, title))
-        return true;
-    std::printf("%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
-    return false;
+    // The reader reports a .PTL that does not read only through the sink.
+    CountingSink sink;
+    setMessageSink(&sink);
+    const bool read = readProtocol(protocol, title, path, title);
+    setMessageSink(nullptr); // the tool's own sink is the default one
+
+    if (!read)
+        std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
+    return read && sink.shown == 0;
 }
 
 std::string jsonString(std::string_view cp1251) {
@@ -41,9 +62,19 @@ std::string jsonString(std::string_view cp1251) {
     return out + "\"";
 }
 
-int usage(const char* synopsis) {
-    std::fprintf(stderr, "usage: vokarin-tool %s\n", synopsis);
-    return kToolUsage;
+void expectArguments(const std::vector<std::string>& args, size_t count, const char* names) {
+    if (args.size() < count)
+        throw UsageError(std::string("expects ") + names);
+    if (args.size() > count)
+        throw UsageError("unexpected argument '" + args[count] + "'");
+}
+
+int32_t wholeNumber(const std::string& text, const std::string& what) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError(what + " must be a whole number, not '" + text + "'");
+    return value;
 }
 
 } // namespace vokarin

@@ -1,5 +1,5 @@
 // Helpers shared by the vokarin-tool commands: reading a protocol as the test
-// list does, JSON output in UTF-8, and the usage message.
+// list does, JSON output in UTF-8, whole-number arguments.
 #pragma once
 
 #include "protocol/protocol.h"
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vokarin {
 
@@ -14,7 +15,9 @@ namespace vokarin {
 std::string fileTitle(const std::string& path);
 
 // Reads `path` as the test list would (name and working folder = the file's
-// title); on failure prints the reader's message and returns false.
+// title). False, with the reader's message on stderr, when the protocol does
+// not read, and when its .PTL companion does not (its file error on stderr):
+// a model without its texts must not pass for the file's.
 bool readForTool(Protocol& protocol, const std::string& path);
 
 // A Windows-1251 text as a JSON string in UTF-8.
@@ -48,7 +51,12 @@ std::string jsonArray(const Items& items, ToJson toJson) {
     return out + "]";
 }
 
-// Prints "usage: vokarin-tool SYNOPSIS" on stderr; returns the usage exit code.
-int usage(const char* synopsis);
+// Throws a UsageError unless `args` are `count` arguments (`names` lists
+// them, for the message).
+void expectArguments(const std::vector<std::string>& args, size_t count, const char* names);
+
+// `text` as a whole int32 ("what" names it in the usage error otherwise
+// thrown).
+int32_t wholeNumber(const std::string& text, const std::string& what);
 
 } // namespace vokarin

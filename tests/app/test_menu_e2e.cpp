@@ -37,7 +37,7 @@ const std::string kVokarin = kBinDir + "/vokarin";
 
 constexpr const char* kMenuTitle = "Vokarin";
 constexpr const char* kStartDialogTitle = "Начать новый тест";
-constexpr const char* kLanguageDialogTitle = "Quenlo";
+constexpr const char* kLanguageDialogTitle = "Vokarin: Select Language / Выбор языка";
 // Test 1 of the demo installation, as VOKARIN.CFG names it.
 constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
 
@@ -419,6 +419,102 @@ TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].rfind(std::string("1,") + kDemoTest1 + ",", 0), 0u) << runs[0];
     expectEscapeEnds(*vokarin);
+}
+
+// What a person reads in window `id`: a screenshot (ImageMagick) read by
+// OCR (tesseract) for `language` ("eng", "rus"), scaled up for the small UI
+// font.
+std::string readWindow(const std::string& id, const std::string& language, const TempDir& logs,
+                       const std::string& name) {
+    const std::string shot = logs.file(name + ".png");
+    const std::string scaled = logs.file(name + "-ocr.png");
+    // Black text on white: the buttons' grey icons and frames fade out.
+    if (runCommand("import -window " + id + " " + shellQuote(shot)) != 0 ||
+        runCommand("convert " + shellQuote(shot) +
+                   " -resize 400% -colorspace gray -threshold 45% " + shellQuote(scaled)) != 0)
+        return "";
+    std::string text;
+    runCommand("tesseract " + shellQuote(scaled) + " - -l " + language + " 2>/dev/null", &text);
+    return text;
+}
+
+// A test stopped by the operator in the chosen language: the keep-incomplete
+// question and, for a Yes with a database that is not a run table, the
+// database's message are message boxes whose texts and Qt's buttons read
+// in that language (the OCR reads only the language it is given).
+TEST_F(MenuEndToEnd, MessagesAfterAStoppedRunAreInTheChosenLanguage) {
+    struct Case {
+        uint32_t language;
+        const char* ocr;    // the language tesseract reads
+        const char* answer; // the key that answers the question
+        std::vector<std::string> questionHas;
+        std::vector<std::string> databaseMessageHas; // empty: no such message
+    };
+    const Case cases[] = {
+        {1, "eng", "Return", {"interrupted by the user", "Yes", "No"}, {"Unexpected file format"}},
+        {0, "rus", "Escape", {"прерват пользователем", "Да", "Нет"}, {}},
+    };
+    // Not a dBase table: storing the run shows the format message.
+    writeFile(home_.file("VKRBASE.DBF"), std::string(600, 'x'));
+    fs::copy(kBinDir + "/vokarin_en.qm", home_.file("vokarin_en.qm"),
+             fs::copy_options::overwrite_existing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        storeLanguage(c.language);
+        std::unique_ptr<VokarinProcess> vokarin = start();
+        const std::string menu = waitForMenu(*vokarin);
+        ASSERT_FALSE(menu.empty());
+        xdotool("key Return");
+        const std::string dialog =
+            waitForWindow(c.language == 1 ? "Start new test" : kStartDialogTitle);
+        ASSERT_FALSE(dialog.empty()) << vokarin->log();
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        xdotool("key Return");
+        std::string screen;
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(60), [&] {
+            for (const std::string& id : programWindows())
+                if (id != menu)
+                    screen = id;
+            return !screen.empty();
+        })) << vokarin->log();
+        // Into the first trials, then Escape stops the run.
+        std::this_thread::sleep_for(seconds(3));
+        xdotool("key space");
+        std::this_thread::sleep_for(seconds(1));
+        xdotool("key Escape");
+
+        // The message boxes are captioned "Vokarin" like the menu.
+        const auto nextBox = [&](const std::set<std::string>& seen) {
+            std::string box;
+            waitUntil(*vokarin, seconds(30), [&] {
+                for (const std::string& id : visibleWindows(kMenuTitle))
+                    if (id != menu && !seen.count(id))
+                        box = id;
+                return !box.empty();
+            });
+            return box;
+        };
+        const std::string question = nextBox({});
+        ASSERT_FALSE(question.empty()) << "no keep-incomplete question\n" << vokarin->log();
+        const std::string asked = readWindow(question, c.ocr, logs_, "question");
+        for (const std::string& text : c.questionHas)
+            EXPECT_NE(asked.find(text), std::string::npos) << asked;
+        xdotool("key " + std::string(c.answer));
+
+        if (!c.databaseMessageHas.empty()) {
+            const std::string message = nextBox({question});
+            ASSERT_FALSE(message.empty()) << "no database message\n" << vokarin->log();
+            const std::string shown = readWindow(message, c.ocr, logs_, "database");
+            for (const std::string& text : c.databaseMessageHas)
+                EXPECT_NE(shown.find(text), std::string::npos) << shown;
+            xdotool("key Return");
+        }
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(30), [&] {
+            return visibleWindows(kMenuTitle) == std::set<std::string>{menu};
+        })) << vokarin->log();
+        xdotool("windowfocus --sync " + menu);
+        expectEscapeEnds(*vokarin);
+    }
 }
 
 } // namespace

@@ -64,10 +64,16 @@ class RenderTool : public ::testing::Test {
         dir.write("TEST.PTL", ptlBytes());
     }
 
-    int render(const std::string& arguments, std::string* output = nullptr) {
-        return test::runCommand(std::string(VOKARIN_TOOL_PATH) + " render " +
-                                    shellQuote(dir.file("TEST.PRO")) + " " + arguments,
-                                output);
+    // The exit code; `error` gets what it printed on stderr (nothing is
+    // printed on stdout).
+    int render(const std::string& arguments, std::string* error = nullptr) {
+        const test::CommandOutput run =
+            test::runCapturing(std::string(VOKARIN_TOOL_PATH) + " render " +
+                               shellQuote(dir.file("TEST.PRO")) + " " + arguments);
+        EXPECT_EQ(run.out, "") << arguments;
+        if (error)
+            *error = run.err;
+        return run.status;
     }
 
     std::optional<Bitmap> out() const { return loadImageFile(dir.file("out.bmp")); }
@@ -102,12 +108,6 @@ TEST_F(RenderTool, ModeOptionAndMarker) {
     EXPECT_EQ(page->pixel(946, 767), kDarkGreen);
     EXPECT_EQ(page->pixel(351, 283), kDarkGreen); // picture from 352, 284
     EXPECT_NE(page->pixel(352, 284), kDarkGreen);
-
-    // A mode outside the table is mode 0.
-    ASSERT_EQ(render("Pic " + outPath + " --mode 31"), 0);
-    page = out();
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->width(), 640);
 }
 
 TEST_F(RenderTool, TextStimulusWithItsFont) {
@@ -151,8 +151,12 @@ TEST_F(RenderTool, WrongUsage) {
              "Pic " + outPath + " --mode", "Pic " + outPath + " --marker 6,4,0",
              "Pic " + outPath + " --marker 9,0,0,0", "Pic " + outPath + " --marker 6,4,0,2",
              "Pic " + outPath + " --marker 6,4,6,0", "Pic " + outPath + " --marker 6,4,0,1,",
-             "Pic " + outPath + " --colour 3"}) {
-        EXPECT_EQ(render(arguments + " 2>/dev/null"), 2) << arguments;
+             "Pic " + outPath + " --colour 3", "Pic " + outPath + " --mode 31",
+             "Pic " + outPath + " --mode 99", "Pic " + outPath + " --mode -1"}) {
+        std::string error;
+        EXPECT_EQ(render(arguments, &error), 2) << arguments;
+        EXPECT_NE(error.find("usage: vokarin-tool render FILE.PRO"), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.bmp")));
     }
 }
 

@@ -62,6 +62,15 @@ int runCommand(const std::string& commandLine, std::string* output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+CommandOutput runCapturing(const std::string& commandLine) {
+    TempDir dir;
+    const std::string errPath = dir.file("stderr");
+    CommandOutput result;
+    result.status = runCommand("(" + commandLine + ") 2>" + shellQuote(errPath), &result.out);
+    result.err = readFile(errPath);
+    return result;
+}
+
 std::string shellQuote(const std::string& arg) {
     std::string out = "'";
     for (char c : arg) {

@@ -31,6 +31,14 @@ void writeFile(const std::string& path, const std::string& bytes);
 // Runs a command line with /bin/sh; returns its exit code and fills `output`
 // with what it printed on stdout.
 int runCommand(const std::string& commandLine, std::string* output = nullptr);
+// What a command printed on stdout and stderr, and its exit code.
+struct CommandOutput {
+    int status = -1;
+    std::string out, err;
+};
+// Runs a command line with /bin/sh, its stderr kept apart from its stdout.
+CommandOutput runCapturing(const std::string& commandLine);
+
 // Quotes an argument for /bin/sh.
 std::string shellQuote(const std::string& arg);
 

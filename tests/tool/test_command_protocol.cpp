@@ -4,10 +4,13 @@
 #include "support/temp_dir.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::CommandOutput;
 using vokarin::test::readFile;
+using vokarin::test::runCapturing;
 using vokarin::test::runCommand;
 using vokarin::test::shellQuote;
 using vokarin::test::TempDir;
@@ -37,24 +40,47 @@ const std::string kProtocol = "TaskName \"" + utf8ToCp1251("Тест") +
 
 } // namespace
 
-TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessage) {
+TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessageOnStderr) {
     TempDir dir;
     std::string out;
     EXPECT_EQ(tool("check " + shellQuote(dir.write("GOOD.PRO", kProtocol)), &out), 0);
     EXPECT_EQ(out, "OK\n");
 
-    EXPECT_EQ(tool("check " + shellQuote(dir.write("BAD.PRO", "StimuliList\nTone\n")), &out), 1);
-    EXPECT_EQ(out, "Некоррекстный параметр 1 в строке 1!\n");
+    const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
+    CommandOutput bad =
+        runCapturing(tool + " check " + shellQuote(dir.write("BAD.PRO", "StimuliList\nTone\n")));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "Некоррекстный параметр 1 в строке 1!\n");
 
     std::string missing = dir.file("NONE.PRO");
-    EXPECT_EQ(tool("check " + shellQuote(missing), &out), 1);
-    EXPECT_EQ(out.substr(0, out.find('\n')), "Не могу прочитать файл " + missing);
+    CommandOutput none = runCapturing(tool + " check " + shellQuote(missing));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err.substr(0, none.err.find('\n')), "Не могу прочитать файл " + missing);
 }
 
-TEST(ToolProtocol, WrongUsageExitsWithTwo) {
-    for (const char* args :
-         {"check", "check a b", "dump", "write a", "write a b --fix", "write a b c --correct"})
-        EXPECT_EQ(tool(args, nullptr), 2) << args;
+// A .PTL shorter than its header announces is a file error: the protocol does
+// not read whole, for every command that reads it; a missing one is no error.
+TEST(ToolProtocol, AProtocolWhosePtlDoesNotReadFails) {
+    TempDir dir;
+    const std::string pro = dir.write("T.PRO", kProtocol);
+    const std::string out = dir.file("OUT.PRO");
+    const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
+    for (const std::string command : {"check", "dump", "write"}) {
+        SCOPED_TRACE(command);
+        const std::string line =
+            tool + " " + command + " " + shellQuote(pro) + (command == "write" ? " " + out : "");
+        std::filesystem::remove(dir.file("T.PTL"));
+        EXPECT_EQ(runCapturing(line).status, 0);
+        std::filesystem::remove(out);
+        dir.write("T.PTL", std::string(3, '\0'));
+        const CommandOutput broken = runCapturing(line);
+        EXPECT_EQ(broken.status, 1);
+        EXPECT_EQ(broken.out, "");
+        EXPECT_NE(broken.err.find("T.PTL"), std::string::npos) << broken.err;
+        EXPECT_FALSE(std::filesystem::exists(out)); // nothing written from a partial model
+    }
 }
 
 TEST(ToolProtocol, DumpPrintsTheModelAsJson) {

@@ -5,21 +5,25 @@
 class CommandLineTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void aBadProgramFolderOrArgumentIsAUsageError() {
+    void aBadProgramFolderOrArgumentIsRefused() {
         QTemporaryDir dir;
         const QString tooLong = dir.path() + "/" + QString(300, QChar('d'));
-        const QStringList cases[] = {
-            {"--home", dir.path() + "/missing"},
-            {"--home", tooLong},
-            {"--home", dir.path(), "--colour", "blue"},
+        const struct {
+            QStringList args;
+            int exitCode;
+        } cases[] = {
+            {{"--home", dir.path() + "/missing"}, 66},
+            {{"--home", tooLong}, 66},
+            {{"--home", dir.path(), "--colour", "blue"}, 64},
         };
-        for (const QStringList& args : cases) {
+        for (const auto& c : cases) {
             QProcess vokarin;
             vokarin.setProcessChannelMode(QProcess::SeparateChannels);
-            vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"), args);
+            vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"), c.args);
             QVERIFY(vokarin.waitForFinished(20000));
-            QCOMPARE(vokarin.exitCode(), 2);
+            QCOMPARE(vokarin.exitCode(), c.exitCode);
             QVERIFY(!vokarin.readAllStandardError().isEmpty());
+            QVERIFY(vokarin.readAllStandardOutput().isEmpty());
         }
     }
 
@@ -30,7 +34,7 @@ class CommandLineTest : public QObject {
         vokarin.setProcessEnvironment(env);
         vokarin.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin"), {});
         QVERIFY(vokarin.waitForFinished(20000));
-        QCOMPARE(vokarin.exitCode(), 2);
+        QCOMPARE(vokarin.exitCode(), 66);
         QVERIFY(vokarin.readAllStandardError().contains("/nonexistent/vokarin-home/"));
     }
 

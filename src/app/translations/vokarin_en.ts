@@ -466,5 +466,115 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
         <translation>The file %1 is not a table of test runs and cannot be chosen.
 %2</translation>
     </message>
+    <message>
+        <source>Недостаточно памяти.</source>
+        <translation>Not enough memory.</translation>
+    </message>
+    <message>
+        <source>Неожиданный формат файла.</source>
+        <translation>Unexpected file format.</translation>
+    </message>
+    <message>
+        <source>Файлы протоколов предъявления (*.pro)|*.pro|Все файлы (*.*)|*.*||</source>
+        <translation>Test protocol files (*.pro)|*.pro|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Синтаксическая ошибка в строке %1!</source>
+        <translation>Syntax error in line %1!</translation>
+    </message>
+    <message>
+        <source>Некоррекстный параметр %1 в строке %2!</source>
+        <translation>Incorrect parameter %1 in line %2!</translation>
+    </message>
+    <message>
+        <source>Идентификатор стимула в строке %1 уже существует!</source>
+        <translation>The stimulus identifier in line %1 already exists!</translation>
+    </message>
+    <message>
+        <source>Идентификатор пробы в строке %1 уже существует!</source>
+        <translation>The trial identifier in line %1 already exists!</translation>
+    </message>
+    <message>
+        <source>Слишком много стимулов в пробе (строка %1)!</source>
+        <translation>Too many stimuli in the trial (line %1)!</translation>
+    </message>
+    <message>
+        <source>Идентификатор стимула в строке %1 отсутствует в списке стимулов!</source>
+        <translation>The stimulus identifier in line %1 is not in the list of stimuli!</translation>
+    </message>
+    <message>
+        <source>Идентификатор пробы в строке %1 отсутствует в списке проб!</source>
+        <translation>The trial identifier in line %1 is not in the list of trials!</translation>
+    </message>
+    <message>
+        <source>Слишком много меток ппроб для обработки ответной реакции в строке %1!</source>
+        <translation>Too many trial labels for response processing in line %1!</translation>
+    </message>
+    <message>
+        <source>Не определены метки проб для обработки ответной реакции в строке %1!</source>
+        <translation>No trial labels for response processing are given in line %1!</translation>
+    </message>
+    <message>
+        <source>Некоторые идентификаторы стимулов и проб, а также список текстов были скорректированы!
+Пожалуйста, проверьте протокол предъявления снова.</source>
+        <translation>Some identifiers of stimuli and trials, or the list of texts, were corrected!
+Please check the test protocol again.</translation>
+    </message>
+    <message>
+        <source>Нажмите любую кнопку для продолжения...</source>
+        <translation>Press any key to continue...</translation>
+    </message>
+    <message>
+        <source>Файл %1: %2</source>
+        <translation>File %1: %2</translation>
+    </message>
+    <message>
+        <source> (системная ошибка %1)</source>
+        <translation> (system error %1)</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>неверный путь</source>
+        <translation>bad path</translation>
+    </message>
+    <message>
+        <source>слишком много открытых файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>доступ запрещен</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>недопустимый файл</source>
+        <translation>invalid file</translation>
+    </message>
+    <message>
+        <source>ошибка позиционирования</source>
+        <translation>seek error</translation>
+    </message>
+    <message>
+        <source>файл занят другой программой</source>
+        <translation>the file is in use by another program</translation>
+    </message>
+    <message>
+        <source>файл заблокирован</source>
+        <translation>the file is locked</translation>
+    </message>
+    <message>
+        <source>диск переполнен</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>неожиданный конец файла</source>
+        <translation>unexpected end of file</translation>
+    </message>
 </context>
 </TS>
