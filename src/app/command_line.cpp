@@ -146,16 +146,15 @@ RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
 // message; where an unstored run went goes to stderr.
 void printOutcome(const RunOutcome& outcome, const RunFlowResult* run) {
     std::printf("result %d\n", outcome.resultCode);
-    const TextTranslator builtIn = [](const char* text) { return std::string(text); };
     if (run)
-        for (const std::string& line : runStatusLines(*run, builtIn))
+        for (const std::string& line : runStatusLines(*run))
             std::printf("%s\n", line.c_str());
     const std::string message = runResultMessage(outcome);
     if (!message.empty())
         std::printf("%s\n", cp1251ToUtf8(message).c_str());
     std::fflush(stdout);
     if (run && run->unstored())
-        std::fprintf(stderr, "%s\n", unstoredRunMessage(*run, builtIn).c_str());
+        std::fprintf(stderr, "%s\n", unstoredRunMessage(*run).c_str());
 }
 
 } // namespace

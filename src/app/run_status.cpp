@@ -11,9 +11,8 @@ namespace {
 
 // `pattern` translated, with %1 .. %9 replaced by the arguments in one pass
 // (an argument that holds "%2" stays as it is).
-std::string fill(const TextTranslator& translate, const char* pattern,
-                 std::initializer_list<std::string> args) {
-    const std::string text = translate(pattern);
+std::string fill(const char* pattern, std::initializer_list<std::string> args) {
+    const std::string text = translateText(pattern);
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         const char next = i + 1 < text.size() ? text[i + 1] : 0;
@@ -37,49 +36,46 @@ std::string shown(const char* cp1251) {
     return orDash(cp1251ToUtf8(cp1251));
 }
 
-std::string resultLine(const RunOutcome& outcome, const TextTranslator& translate) {
+std::string resultLine(const RunOutcome& outcome) {
     switch (outcome.resultCode) {
     case 0:
-        return translate("Тест выполнен до конца.");
+        return translateText("Тест выполнен до конца.");
     case 1:
-        return translate("Тест прерван оператором.");
+        return translateText("Тест прерван оператором.");
     default:
         break;
     }
     std::string why;
     if (std::optional<RunResultText> text = runResultText(outcome)) {
-        why =
-            fill(translate, loadStringUtf8(text->stringId).data(), {cp1251ToUtf8(text->argument)});
+        why = fill(loadStringUtf8(text->stringId).data(), {cp1251ToUtf8(text->argument)});
         why = why.substr(0, why.find('\n'));
     }
-    return fill(translate, "Тест не выполнен (результат %1): %2",
-                {std::to_string(outcome.resultCode), why});
+    return fill("Тест не выполнен (результат %1): %2", {std::to_string(outcome.resultCode), why});
 }
 
-void addStorageLines(const RunFlowResult& run, const TextTranslator& translate,
-                     std::vector<std::string>& lines) {
+void addStorageLines(const RunFlowResult& run, std::vector<std::string>& lines) {
     if (run.stored()) {
-        lines.push_back(fill(translate, "Записан как запись %1 в %2",
+        lines.push_back(fill("Записан как запись %1 в %2",
                              {std::to_string(run.storage->record), run.storage->databasePath}));
         return;
     }
     if (run.unstored()) {
         const StoredRun& s = *run.storage;
-        lines.push_back(fill(translate, "Не записан в %1", {s.databasePath}));
+        lines.push_back(fill("Не записан в %1", {s.databasePath}));
         if (s.recovered())
             lines.push_back(fill(
-                translate, "Сохранён как запись %1 в %2, журнал событий: %3",
+                "Сохранён как запись %1 в %2, журнал событий: %3",
                 {std::to_string(s.recoveryRecord), s.recoveryPath, orDash(run.recoveryEventLog)}));
         else
-            lines.push_back(fill(translate, "Не сохранён и в %1", {s.recoveryPath}));
+            lines.push_back(fill("Не сохранён и в %1", {s.recoveryPath}));
         return;
     }
     if (run.declined)
-        lines.push_back(translate("Не записан: оператор не сохранил прерванный тест"));
+        lines.push_back(translateText("Не записан: оператор не сохранил прерванный тест"));
     else if (run.outcome.resultCode <= 1 && run.scores.empty())
-        lines.push_back(translate("Не записан: нет правил обработки ответов"));
+        lines.push_back(translateText("Не записан: нет правил обработки ответов"));
     else
-        lines.push_back(translate("Не записан"));
+        lines.push_back(translateText("Не записан"));
 }
 
 std::string meanMs(double ms) {
@@ -90,33 +86,32 @@ std::string meanMs(double ms) {
 
 } // namespace
 
-std::vector<std::string> runStatusLines(const RunFlowResult& run, const TextTranslator& translate) {
+std::vector<std::string> runStatusLines(const RunFlowResult& run) {
     std::vector<std::string> lines;
-    lines.push_back(fill(translate, "Тест: %1. Испытуемый: %2",
+    lines.push_back(fill("Тест: %1. Испытуемый: %2",
                          {shown(run.header.testName), shown(run.header.subjectName)}));
-    lines.push_back(resultLine(run.outcome, translate));
-    addStorageLines(run, translate, lines);
+    lines.push_back(resultLine(run.outcome));
+    addStorageLines(run, lines);
     for (const ScoreRecord& s : run.scores)
-        lines.push_back(fill(translate, "%1: верно %2 из %3, среднее время реакции %4 мс",
+        lines.push_back(fill("%1: верно %2 из %3, среднее время реакции %4 мс",
                              {cp1251ToUtf8(s.name), std::to_string(s.correct),
                               std::to_string(s.targets), meanMs(s.rt1)}));
     return lines;
 }
 
-std::string unstoredRunMessage(const RunFlowResult& run, const TextTranslator& translate) {
+std::string unstoredRunMessage(const RunFlowResult& run) {
     if (!run.unstored())
         return {};
     const StoredRun& s = *run.storage;
-    std::string text = fill(translate, "Результаты теста не записаны в базу данных %1:\n%2",
+    std::string text = fill("Результаты теста не записаны в базу данных %1:\n%2",
                             {s.databasePath, cp1251ToUtf8(s.failure)});
     if (s.recovered())
-        text += "\n\n" + fill(translate,
-                              "Они сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите "
+        text += "\n\n" + fill("Они сохранены как запись %1 в %2, журнал событий: %3.\nПеренесите "
                               "их в базу данных командой: vokarin-tool db-recover %4",
                               {std::to_string(s.recoveryRecord), s.recoveryPath,
                                orDash(run.recoveryEventLog), s.databasePath});
     else
-        text += "\n\n" + fill(translate, "Сохранить их в %1 тоже не удалось:\n%2",
+        text += "\n\n" + fill("Сохранить их в %1 тоже не удалось:\n%2",
                               {s.recoveryPath, cp1251ToUtf8(s.recoveryFailure)});
     return text;
 }

@@ -3,33 +3,29 @@
 // for a run that could not be stored in its database.
 //
 // The texts are built here, in the built-in Russian, each pattern passed
-// through `translate` (the user interface's translation; the identity keeps
-// Russian) before it is filled. Results are UTF-8; test and subject names
+// through the user interface's translation (translateText) before it is
+// filled. Results are UTF-8; test and subject names
 // come from the run header (Windows-1251), paths as the file system names
 // them.
 #pragma once
 
 #include "app/run_flow.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace vokarin {
 
-// Maps a built-in text (UTF-8) to the text in the chosen language.
-using TextTranslator = std::function<std::string(const char* builtIn)>;
-
 // The test and the subject; the result in words; where the run went
 // ("stored as record N of FILE", or where a run that could not be stored
 // went, or why nothing was stored); one line per scored rule: correct of
 // targets and the mean first reaction time.
-std::vector<std::string> runStatusLines(const RunFlowResult& run, const TextTranslator& translate);
+std::vector<std::string> runStatusLines(const RunFlowResult& run);
 
 // For a run that was to be stored and is not in its database: the database,
 // why, and where the run was kept instead (the recovery table, its record
 // and the event log beside it) or why it could not be kept either. Empty
 // for any other run.
-std::string unstoredRunMessage(const RunFlowResult& run, const TextTranslator& translate);
+std::string unstoredRunMessage(const RunFlowResult& run);
 
 } // namespace vokarin

@@ -179,10 +179,9 @@ void CVokarinApp::startNewTest() {
     menu_->setBusy(false);
     menu_->setDefaultCommand(CommandStartNewTest);
     const RunFlowResult result = flow.finish();
-    const TextTranslator translate = [](const char* text) { return uiText(text).toStdString(); };
-    menu_->setStatusLines(runStatusLines(result, translate));
+    menu_->setStatusLines(runStatusLines(result));
     if (result.unstored())
-        messageSink().show(utf8ToCp1251(unstoredRunMessage(result, translate)), MessageButtons::Ok);
+        messageSink().show(utf8ToCp1251(unstoredRunMessage(result)), MessageButtons::Ok);
     showRunResult(result.outcome);
 }
 

@@ -11,11 +11,8 @@
 namespace vokarin {
 namespace {
 
-constexpr const char* kSynopsis = "db-recover FILE.DBF";
-
 int dbRecover(const std::vector<std::string>& args) {
-    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
-        return usage(kSynopsis);
+    expectArguments(args, 1, "FILE.DBF");
     const std::string recovery = recoveryTablePath(userDataFolder());
     const RecoveredRuns runs = moveRecoveredRuns(recovery, args[0]);
     if (!runs.ok) {

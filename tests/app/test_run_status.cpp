@@ -1,6 +1,7 @@
 // What the operator reads after a run: the status lines and the message for
 // a run its database did not take.
 #include "app/run_status.h"
+#include "platform/string_table.h"
 
 #include "platform/cp1251.h"
 
@@ -10,8 +11,6 @@
 
 namespace vokarin::test {
 namespace {
-
-const TextTranslator kBuiltIn = [](const char* text) { return std::string(text); };
 
 RunFlowResult run(int result) {
     RunFlowResult r;
@@ -116,7 +115,7 @@ TEST(RunStatus, LinesSayWhatHappenedAndWhereTheRunWent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runStatusLines(c.run, kBuiltIn), c.lines);
+        EXPECT_EQ(runStatusLines(c.run), c.lines);
     }
 }
 
@@ -128,36 +127,36 @@ TEST(RunStatus, LinesFollowTheTranslation) {
         {"%1: верно %2 из %3, среднее время реакции %4 мс",
          "%1: %2 correct of %3, mean reaction time %4 ms"},
     };
-    const TextTranslator translate = [&](const char* text) {
-        const auto it = english.find(text);
+    setTextTranslation([&](std::string_view text) {
+        const auto it = english.find(std::string(text));
         return it == english.end() ? std::string("?") : it->second;
-    };
+    });
     RunFlowResult r = run(0);
     r.storage = stored(1);
-    EXPECT_EQ(
-        runStatusLines(r, translate),
-        (std::vector<std::string>{"Test: Attention. Subject: Петров", "The test ran to its end.",
-                                  "Stored as record 1 of /lab/VKRBASE.DBF",
-                                  "Go: 18 correct of 20, mean reaction time 413 ms"}));
+    EXPECT_EQ(runStatusLines(r), (std::vector<std::string>{
+                                     "Test: Attention. Subject: Петров", "The test ran to its end.",
+                                     "Stored as record 1 of /lab/VKRBASE.DBF",
+                                     "Go: 18 correct of 20, mean reaction time 413 ms"}));
+    setTextTranslation({});
 }
 
 TEST(RunStatus, TheUnstoredMessageNamesTheFileTheCauseAndWhereTheRunIs) {
     RunFlowResult r = run(0);
     r.storage = unstored(3);
     r.recoveryEventLog = "/home/op/.local/share/vokarin/RECOVERY-3.TSV";
-    EXPECT_EQ(unstoredRunMessage(r, kBuiltIn),
+    EXPECT_EQ(unstoredRunMessage(r),
               "Результаты теста не записаны в базу данных /lab/VKRBASE.DBF:\n"
               "Файл /lab/VKRBASE.DBF: диск переполнен\n\n"
               "Они сохранены как запись 3 в /home/op/.local/share/vokarin/RECOVERY.DBF, журнал "
               "событий: /home/op/.local/share/vokarin/RECOVERY-3.TSV.\n"
               "Перенесите их в базу данных командой: vokarin-tool db-recover /lab/VKRBASE.DBF");
     r.storage = unstored(0);
-    EXPECT_NE(unstoredRunMessage(r, kBuiltIn)
-                  .find("Сохранить их в /home/op/.local/share/vokarin/RECOVERY.DBF тоже не "
-                        "удалось:\nno room"),
+    EXPECT_NE(unstoredRunMessage(r).find(
+                  "Сохранить их в /home/op/.local/share/vokarin/RECOVERY.DBF тоже не "
+                  "удалось:\nno room"),
               std::string::npos);
     r.storage = stored(1);
-    EXPECT_EQ(unstoredRunMessage(r, kBuiltIn), "");
+    EXPECT_EQ(unstoredRunMessage(r), "");
 }
 
 } // namespace

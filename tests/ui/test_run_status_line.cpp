@@ -6,6 +6,7 @@
 #include "app/main_menu_dialog.h"
 #include "app/run_status.h"
 #include "app/start_new_task_dialog.h"
+#include "app/ui_language.h"
 #include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
@@ -245,10 +246,11 @@ class RunStatusLineTest : public QObject {
     void inEnglishNoRussianIsLeft() {
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm")));
-        QCoreApplication::installTranslator(&english);
-        const TextTranslator translate = [](const char* text) {
-            return uiText(text).toStdString();
-        };
+        setTextTranslation([&english](std::string_view builtin) {
+            const std::string source(builtin);
+            const QString text = english.translate(UiLanguage::kContext, source.c_str());
+            return text.isEmpty() ? source : text.toStdString();
+        });
         RunFlowResult run;
         std::strcpy(run.header.testName, "Picture");
         std::strcpy(run.header.subjectName, "Petrov");
@@ -272,14 +274,14 @@ class RunStatusLineTest : public QObject {
                 run.outcome.resultCode = result;
                 run.storage = storage;
                 run.declined = result == 1 && !storage;
-                for (const std::string& line : runStatusLines(run, translate))
+                for (const std::string& line : runStatusLines(run))
                     texts.push_back(line);
-                texts.push_back(unstoredRunMessage(run, translate));
+                texts.push_back(unstoredRunMessage(run));
             }
         run.scores.clear();
         run.storage.reset();
         run.outcome.resultCode = 0;
-        texts.push_back(runStatusLines(run, translate)[2]);
+        texts.push_back(runStatusLines(run)[2]);
         texts.push_back(uiText(NotARunTable, "/lab/x.dbf", "").toStdString());
         texts.push_back(uiText("Последний тест").toStdString());
         for (const std::string& text : texts) {
@@ -287,7 +289,7 @@ class RunStatusLineTest : public QObject {
             for (QChar c : shown)
                 QVERIFY2(c.script() != QChar::Script_Cyrillic, qPrintable(shown));
         }
-        QCoreApplication::removeTranslator(&english);
+        setTextTranslation({});
     }
 };
 
