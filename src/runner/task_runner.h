@@ -112,7 +112,9 @@ class CTaskRunner {
     RunResult PrepareTrialSounds();
     RunResult WaitTrialStart(uint32_t target);
     RunResult WaitUntil(uint32_t target);
-    RunResult performEvent(const TrialEvent& event, uint32_t nowMs);
+    RunResult performEventsDueBy(uint32_t until);
+    RunResult performEvent(const TrialEvent& event);
+    void prepareVisual(const TrialEvent& event);
     RunResult lateEvent(const TrialEvent& event, uint32_t due, uint32_t nowMs, ErrorSubCode code);
     void logResponse(int code);
     EventTiming timingOf(const TrialEvent& event, int64_t dueMs, int64_t performedUs) const;
@@ -178,6 +180,7 @@ class CTaskRunner {
     SoundHandle track_;
     uint32_t trialStart_ = 0;
     uint32_t trialEnd_ = 0;
+    bool firstVisual_ = true; // the marker's phase for the trial's first visual
 };
 
 } // namespace vokarin

@@ -78,9 +78,17 @@ struct ScriptedBytes {
     int afterAcks = 0;
 };
 
+// The first input poll at or after `us` takes `extraUs` longer (the process
+// was held up).
+struct ScriptedStall {
+    int64_t us;
+    int64_t extraUs;
+};
+
 struct Script {
     // Clock.
     int64_t pollStepUs = 100; // each input poll takes this long
+    std::deque<ScriptedStall> stalls;
     // Display.
     OpenResult displayOpen = OpenResult::Ok;
     SetModeResult setMode = SetModeResult::Ok;
@@ -88,6 +96,7 @@ struct Script {
     int refreshRate = 100;
     int64_t flipCompletesAfterUs = 2000; // swap done this long after the flip call
     int64_t flipCallUs = 0;              // time spent inside flip()
+    int64_t drawCallUs = 0;              // time spent drawing a picture into the hidden page
     bool flipFails = false;
     // Sound.
     bool soundOpens = true;
@@ -137,6 +146,7 @@ class ScriptedDisplay : public Display {
     }
     DrawResult DrawToHidden(const Bitmap&, ImagePlacement, Colour) override {
         note("drawToHidden");
+        clock_.advance(s_.drawCallUs);
         return DrawResult::Ok;
     }
     DrawResult DrawToVisible(const Bitmap&, ImagePlacement) override {
@@ -224,6 +234,10 @@ class ScriptedInput : public ResponseInput {
     InputOpenCode Open() override { return s_.inputOpen; }
     int Poll() override {
         clock_.advance(s_.pollStepUs);
+        if (!s_.stalls.empty() && clock_.us >= s_.stalls.front().us) {
+            clock_.advance(s_.stalls.front().extraUs);
+            s_.stalls.pop_front();
+        }
         ++polls;
         if (!s_.events.empty() && clock_.us >= s_.events.front().us) {
             const int code = s_.events.front().code;
