@@ -49,6 +49,12 @@ bool applyMode(SDL_Window* window, int width, int height) {
     return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
+// One refresh of a mode of `hz` in µs; 10 ms when the rate is not known.
+int64_t refreshPeriodUs(int hz) {
+    constexpr int64_t kUnknownRefreshPeriodUs = 10'000;
+    return hz > 0 ? 1'000'000 / hz : kUnknownRefreshPeriodUs;
+}
+
 } // namespace
 
 struct CFullScreenDisplay::State {
@@ -122,15 +128,16 @@ SetModeResult CFullScreenDisplay::SetMode(int width, int height, int bits) {
         dropMode();
         return made;
     }
-    s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock);
-    if (!s.presenter->start()) {
-        dropMode();
-        return SetModeResult::PagesNotCreated;
-    }
     SDL_DisplayMode inForce;
     if (SDL_GetWindowDisplayMode(s.window, &inForce) != 0) {
         dropMode();
         return SetModeResult::ModeDescriptionUnreadable;
+    }
+    s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock,
+                                              refreshPeriodUs(inForce.refresh_rate));
+    if (!s.presenter->start()) {
+        dropMode();
+        return SetModeResult::PagesNotCreated;
     }
     s.refreshRate = inForce.refresh_rate;
     std::lock_guard lock(s.visibleMutex);
@@ -189,6 +196,10 @@ int CFullScreenDisplay::requestedBits() const {
 
 FlipCompletion CFullScreenDisplay::lastFlipCompletion() const {
     return state_->presenter ? state_->presenter->lastFlip() : FlipCompletion{};
+}
+
+FlipPacing CFullScreenDisplay::flipPacing() const {
+    return state_->presenter ? state_->presenter->pacing() : FlipPacing{};
 }
 
 void CFullScreenDisplay::waitUntilPresented() {

@@ -6,9 +6,10 @@
 // The two pages are bitmaps in memory; the runner draws into them on its own
 // thread. A presenter thread owns the renderer (OpenGL where available) and
 // shows the visible page: Flip() only hands it the page and returns, the
-// presenter swaps at the next refresh (vsync) and records when the swap
-// completed. While a swap is pending CanFlip() says Pending and Flip() is
-// refused, so a flip never queues behind an unfinished one.
+// presenter swaps at the next refresh (vsync, or its own pacing where the
+// driver gives none: see flipPacing) and records when the swap completed.
+// While a swap is pending CanFlip() says Pending and Flip() is refused, so a
+// flip never queues behind an unfinished one.
 #pragma once
 
 #include "devices/display_paged.h"
@@ -36,6 +37,7 @@ class CFullScreenDisplay final : public PagedDisplay {
     FlipResult Flip() override;
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
+    FlipPacing flipPacing() const override;
 
     // The stimulus window from Open to Close (null otherwise).
     SDL_Window* window() const;

@@ -240,6 +240,7 @@ RunResult CTaskRunner::setProtocolMode() {
     if (setRunMode(*display_, mode.width, mode.height, mode.bitsPerPixel) != SetModeResult::Ok)
         return RunResult::DisplayFailed;
     flipsMade_ = flipsSeen_ = 0;
+    timings_.setFlipPacing(display_->flipPacing());
     return RunResult::Completed;
 }
 

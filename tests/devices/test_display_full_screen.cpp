@@ -282,5 +282,53 @@ TEST_P(RealWindow, AfterAFlipTheScreenShowsThePageThatWasHidden) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, RealWindow, ::testing::Values("640x480", "1280x960"));
 
+// Flips as fast as the display takes them, on drivers that give no swaps
+// locked to a refresh: X under Xvfb (its GLX refuses the swap interval), the
+// offscreen driver (takes the interval, does not wait) and the dummy driver
+// (no OpenGL). Each page reaches the screen at least one refresh period after
+// the one before, and a flip is pending until its page could be shown.
+class UnlockedSwaps : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() { keepGlLibrariesLoaded(); }
+};
+
+TEST_P(UnlockedSwaps, ThePresenterPacesFlipsOneRefreshApart) {
+    test::Xvfb x("640x480x24");
+    ASSERT_TRUE(x.running());
+    VideoDriver driver(GetParam());
+    MonotonicClock clock;
+    CFullScreenDisplay display(clock);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(640, 480, 24), SetModeResult::Ok);
+    const FlipPacing pacing = display.flipPacing();
+    EXPECT_EQ(pacing.pacing, SwapPacing::Paced);
+    const int hz = display.refreshRate();
+    EXPECT_EQ(pacing.periodUs, hz > 0 ? 1'000'000 / hz : 10'000);
+
+    std::vector<int64_t> shown;
+    for (uint8_t i = 1; i <= 12; ++i) {
+        ASSERT_EQ(display.FillHidden(Rect{0, 0, 640, 480}, Colour{i, 0, 0}), DrawResult::Ok);
+        while (display.CanFlip() != CanFlipResult::Yes) {
+        }
+        if (i > 1) {
+            shown.push_back(display.lastFlipCompletion().microseconds);
+        }
+        ASSERT_EQ(display.Flip(), FlipResult::Ok);
+        const CanFlipResult afterFlip = display.CanFlip();
+        const int64_t checked = clock.nowMicroseconds();
+        if (!shown.empty() && checked < shown.back() + pacing.periodUs) {
+            EXPECT_EQ(afterFlip, CanFlipResult::Pending) << "flip " << int{i};
+        }
+    }
+    display.waitUntilPresented();
+    shown.push_back(display.lastFlipCompletion().microseconds);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i] - shown[i - 1], pacing.periodUs) << "flip " << i + 1;
+    }
+    display.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, UnlockedSwaps, ::testing::Values("x11", "offscreen", "dummy"));
+
 } // namespace
 } // namespace vokarin

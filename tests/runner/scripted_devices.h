@@ -98,6 +98,7 @@ struct Script {
     int64_t flipCallUs = 0;              // time spent inside flip()
     int64_t drawCallUs = 0;              // time spent drawing a picture into the hidden page
     bool flipFails = false;
+    FlipPacing pacing{SwapPacing::Paced, 10'000};
     // Sound.
     bool soundOpens = true;
     std::map<std::string, WaveFormat> sounds; // file name -> its format (1 s long)
@@ -182,6 +183,7 @@ class ScriptedDisplay : public Display {
         const_cast<ScriptedDisplay*>(this)->complete();
         return done_;
     }
+    FlipPacing flipPacing() const override { return s_.pacing; }
 
   private:
     void complete() {

@@ -281,6 +281,8 @@ TEST_F(TrialLoop, TimingsKeepWhenEachEventWasPerformedAndEachFlipShown) {
     }
     // Every event of both trials: 2 LogStimulus, 2 PrepareVisual, 4 Flip.
     EXPECT_EQ(runner->timings().events().size(), 8u);
+    EXPECT_EQ(runner->timings().flipPacing().pacing, script.pacing.pacing);
+    EXPECT_EQ(runner->timings().flipPacing().periodUs, script.pacing.periodUs);
     EXPECT_GT(runner->timings().statistics().polls, 0u);
     EXPECT_NEAR(runner->timings().statistics().presentingUs, 2 * 501 * 1000,
                 1000); // to 1 ms past the end
