@@ -15,6 +15,7 @@
 #include "protocol/protocol.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vokarin {
@@ -83,6 +84,9 @@ class Display {
     virtual ~Display() = default;
 
     virtual OpenResult Open() = 0;
+    // Why the last Open failed, in the operator's words (Windows-1251);
+    // empty when it opened, or when the display has nothing to say.
+    virtual std::string openFailure() const { return {}; }
     // Sets a width × height mode with `bits` per pixel (8, 16, 24, 32) and
     // makes both pages, filled black.
     virtual SetModeResult SetMode(int width, int height, int bits) = 0;

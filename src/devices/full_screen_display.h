@@ -1,7 +1,9 @@
 // The real stimulus screen: an SDL2 window over the whole monitor, made by
 // Open and kept until Close (the input devices read it), in the requested
 // mode when the display offers it, else full screen on the desktop with the
-// pages scaled to fit (aspect kept, black bands).
+// pages scaled to fit (aspect kept, black bands). Open refuses SDL's
+// screenless drivers (dummy, offscreen) unless SDL_VIDEODRIVER names them:
+// a run nobody sees is no run.
 //
 // The two pages are bitmaps in memory; the runner draws into them on its own
 // thread. A presenter thread owns the renderer (OpenGL where available) and
@@ -31,6 +33,7 @@ class CFullScreenDisplay final : public PagedDisplay {
     CFullScreenDisplay& operator=(const CFullScreenDisplay&) = delete;
 
     OpenResult Open() override;
+    std::string openFailure() const override;
     SetModeResult SetMode(int width, int height, int bits) override;
     void Close() override;
     CanFlipResult CanFlip() override;

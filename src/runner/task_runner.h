@@ -59,7 +59,10 @@ class CTaskRunner {
     CTaskRunner& operator=(const CTaskRunner&) = delete;
 
     // Reads the test list and makes and opens the devices. Completed, or
-    // TestListUnreadable, SoundFailed, DisplayFailed, InputFailed.
+    // TestListUnreadable, DisplayFailed (the display's words in
+    // messageArgument), InputFailed. Sound output that does not open is no
+    // failure here: RunTest refuses tests with sounds then (SoundFailed, the
+    // device's words in messageArgument).
     RunResult Init(const std::string& programFolder, const std::string& testListName);
     // Runs test `index` (0-based) from its protocol to the end of its
     // sequence. The event log stays in protocol() for scoring.
@@ -149,6 +152,7 @@ class CTaskRunner {
     bool displayOpen_ = false;
     bool inputOpen_ = false;
     bool testSignalOpen_ = false;
+    std::string soundFailure_; // why the sound output did not open
 
     std::string programFolder_;
     std::string testListName_;

@@ -6,10 +6,12 @@
 #include "support/xvfb.h"
 #include "test_display_pictures.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 
 namespace vokarin {
 namespace {
@@ -53,6 +55,49 @@ TEST(FullScreenDisplay, ResultCodesOutsideTheLifecycle) {
     EXPECT_EQ(display.framePeriodMs(), 10);
     display.Close();
     display.Close();
+}
+
+// With no X display SDL falls back by itself to a driver that shows nothing;
+// the display opens without a screen only when SDL_VIDEODRIVER names one.
+TEST(FullScreenDisplay, OpensWithoutAScreenOnlyWhenAskedTo) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"", false}, {"x11", false}, {"dummy", true}, {"offscreen", true}, {"x11,offscreen", true},
+    };
+    std::optional<std::string> display;
+    if (const char* value = std::getenv("DISPLAY")) {
+        display = value;
+    }
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        VideoDriver driver(c.driver);
+        MonotonicClock clock;
+        CFullScreenDisplay screen(clock);
+        const OpenResult opened = screen.Open();
+        if (c.opens) {
+            EXPECT_EQ(opened, OpenResult::Ok) << screen.openFailure();
+            EXPECT_EQ(screen.openFailure(), "");
+        } else if (opened == OpenResult::Ok) {
+            // A console screen (KMS) is a real screen.
+            const std::string used = SDL_GetCurrentVideoDriver();
+            EXPECT_NE(used, "offscreen");
+            EXPECT_NE(used, "dummy");
+        } else {
+            EXPECT_EQ(opened, OpenResult::NotCreated);
+            EXPECT_NE(screen.openFailure().find("There is no display"), std::string::npos)
+                << screen.openFailure();
+            EXPECT_NE(screen.openFailure().find("SDL_VIDEODRIVER=dummy"), std::string::npos);
+        }
+        screen.Close();
+    }
+    if (display) {
+        ::setenv("DISPLAY", display->c_str(), 1);
+    }
 }
 
 TEST(FullScreenDisplay, FramePeriodFromTheRefreshRate) {

@@ -119,11 +119,18 @@ struct Script {
     bool stopWhenIdle = true; // Escape once the link has nothing more to give
 };
 
+// What the devices say when they do not open.
+inline constexpr const char* kScriptedNoScreen = "no screen";
+inline constexpr const char* kScriptedNoSoundOutput = "no sound output";
+
 class ScriptedDisplay : public Display {
   public:
     ScriptedDisplay(Script& script, Journal& journal, VirtualClock& clock)
         : s_(script), j_(journal), clock_(clock) {}
     OpenResult Open() override { return s_.displayOpen; }
+    std::string openFailure() const override {
+        return s_.displayOpen == OpenResult::Ok ? "" : kScriptedNoScreen;
+    }
     SetModeResult SetMode(int width, int height, int bits) override {
         note("setMode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
              std::to_string(bits));
@@ -207,6 +214,7 @@ class ScriptedSound : public SoundDevice {
     ScriptedSound(Script& script, Journal& journal, VirtualClock& clock)
         : s_(script), j_(journal), clock_(clock) {}
     bool Open() override { return s_.soundOpens; }
+    std::string openFailure() const override { return s_.soundOpens ? "" : kScriptedNoSoundOutput; }
     void Close() override { j_.calls.push_back({"closeSound", clock_.us}); }
     SoundHandle LoadWave(const std::string& path) override {
         j_.calls.push_back({"loadWave", clock_.us});
