@@ -1,7 +1,8 @@
 // When the events of a run's trials were performed, when each flip reached
 // the screen and how the display paced the flips: for the onset comments of
-// event log files and for the timing self-test. Room is made before the run starts; noting an event
-// never allocates, and an event that finds the log full is not noted.
+// event log files and for the timing self-test. Room is made before the run
+// starts; noting an event never allocates, and an event that finds the log
+// full is not noted.
 #pragma once
 
 #include "devices/display.h"
