@@ -57,6 +57,17 @@ TEST(FullScreenDisplay, ResultCodesOutsideTheLifecycle) {
     display.Close();
 }
 
+// The OpenGL libraries stay mapped for the whole process (SDL unloads them
+// when video closes), so that leak reports from inside them name them and the
+// suppressions for system libraries apply.
+void keepGlLibrariesLoaded() {
+    for (const char* library :
+         {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+}
+
 // With no X display SDL falls back by itself to a driver that shows nothing;
 // the display opens without a screen only when SDL_VIDEODRIVER names one.
 TEST(FullScreenDisplay, OpensWithoutAScreenOnlyWhenAskedTo) {
@@ -67,6 +78,7 @@ TEST(FullScreenDisplay, OpensWithoutAScreenOnlyWhenAskedTo) {
     const Case cases[] = {
         {"", false}, {"x11", false}, {"dummy", true}, {"offscreen", true}, {"x11,offscreen", true},
     };
+    keepGlLibrariesLoaded();
     std::optional<std::string> display;
     if (const char* value = std::getenv("DISPLAY")) {
         display = value;
@@ -265,16 +277,6 @@ std::optional<Bitmap> screenshot(const test::TempDir& dir) {
         return std::nullopt;
     }
     return loadImageFile(path);
-}
-
-// The OpenGL libraries stay mapped for the whole process (SDL unloads them
-// when video closes), so that leak reports from inside them name them and the
-// suppressions for system libraries apply.
-void keepGlLibrariesLoaded() {
-    for (const char* library : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-    }
 }
 
 class RealWindow : public ::testing::TestWithParam<const char*> {
