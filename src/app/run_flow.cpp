@@ -32,7 +32,19 @@ RunOutcome outcomeOf(const CTaskRunner& runner, RunResult result, int placementE
     return outcome;
 }
 
-// The event log, then one comment per flip:
+std::string swapPacingComment(FlipPacing pacing) {
+    if (pacing.pacing == SwapPacing::Unknown)
+        return {};
+    char line[80];
+    std::snprintf(line, sizeof line, "# swaps %s period_us %" PRId64 "\r\n",
+                  pacing.pacing == SwapPacing::RefreshLocked ? "refresh-locked" : "paced",
+                  pacing.periodUs);
+    return line;
+}
+
+// The event log, then how the display paced its swaps and one comment per
+// flip:
+//   # swaps refresh-locked|paced period_us P
 //   # onset|offset trial T entry E due_us D flip_us F shown_us S|-
 // (run-clock µs; "-" when the display never reported the swap).
 // A run that read no protocol has a log without records.
@@ -47,7 +59,7 @@ bool writeEventLogWithOnsets(const std::string& path, const CTaskRunner& runner)
         FileException error(FileCause::None, 0, path);
         if (!file.open(path, File::Write | File::Create | File::NoTruncate, &error))
             throw error;
-        std::string text;
+        std::string text = swapPacingComment(runner.timings().flipPacing());
         for (const EventTiming& e : runner.timings().events()) {
             if (e.kind != TrialEventKind::Flip)
                 continue;

@@ -11,6 +11,11 @@ std::string cutDetail(std::string text) {
     return text;
 }
 
+// What the display or the sound device said about why it did not open.
+std::string deviceNote(const RunOutcome& outcome) {
+    return outcome.messageArgument.empty() ? std::string() : "\n\n" + outcome.messageArgument;
+}
+
 } // namespace
 
 std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail) {
@@ -30,9 +35,9 @@ std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
     case 4:
         return RunResultText{CannotReadTestList, {}};
     case 5:
-        return RunResultText{CannotShowPicture, {}};
+        return RunResultText{CannotShowPicture, {}, deviceNote(outcome)};
     case 6:
-        return RunResultText{CannotInitSound, {}};
+        return RunResultText{CannotInitSound, {}, deviceNote(outcome)};
     case 7:
         return RunResultText{CannotInitInput, {}};
     case 8:
@@ -59,7 +64,7 @@ std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
 
 std::string runResultMessage(const RunOutcome& outcome) {
     std::optional<RunResultText> text = runResultText(outcome);
-    return text ? formatStringId(text->stringId, text->argument) : std::string();
+    return text ? formatStringId(text->stringId, text->argument) + text->note : std::string();
 }
 
 } // namespace vokarin

@@ -196,7 +196,8 @@ void CVokarinApp::slaveMode() {
 
 void CVokarinApp::showRunResult(const RunOutcome& outcome) {
     if (std::optional<RunResultText> text = runResultText(outcome))
-        messageSink().show(uiMessage(text->stringId, text->argument), MessageButtons::Ok);
+        messageSink().show(uiMessage(text->stringId, text->argument) + text->note,
+                           MessageButtons::Ok);
 }
 
 void CVokarinApp::chooseDatabase() {

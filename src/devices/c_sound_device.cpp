@@ -1,6 +1,7 @@
 #include "devices/c_sound_device.h"
 
 #include "devices/sound_device_load.h"
+#include "platform/cp1251.h"
 
 #include <SDL.h>
 
@@ -25,6 +26,26 @@ bool isStereo16(const WaveFormat& format) {
            format.bitsPerSample == 16 && format.samplesPerSec > 0;
 }
 
+// The output systems this SDL can use, as SDL_AUDIODRIVER names them.
+std::string audioDriverNames(const char* separator) {
+    std::string names;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        if (i > 0)
+            names += separator;
+        names += SDL_GetAudioDriver(i);
+    }
+    return names;
+}
+
+// The output system SDL used, or the ones it tried when none started.
+std::string audioDriverTried() {
+    if (const char* current = SDL_GetCurrentAudioDriver())
+        return current;
+    if (const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER); chosen && *chosen)
+        return chosen;
+    return audioDriverNames(", ");
+}
+
 class DeviceLock {
   public:
     explicit DeviceLock(uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
@@ -38,10 +59,18 @@ class DeviceLock {
 
 } // namespace
 
+bool CSoundDevice::failOpen(const char* cause) {
+    openFailure_ = utf8ToCp1251("Audio system tried: " + audioDriverTried() + " (" + cause +
+                                ").\nAnother audio system is chosen with SDL_AUDIODRIVER=" +
+                                audioDriverNames("|") + " (dummy: no sound).");
+    return false;
+}
+
 bool CSoundDevice::Open() {
     Close();
+    openFailure_.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+        return failOpen(SDL_GetError());
     SDL_AudioSpec wanted{};
     wanted.freq = kDeviceRate;
     wanted.format = AUDIO_S16LSB;
@@ -53,12 +82,14 @@ bool CSoundDevice::Open() {
     // No changes allowed: SDL converts to whatever the hardware takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
+        failOpen(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     periodFrames_ = obtained.samples;
     SDL_PauseAudioDevice(device_, 0);
     if (!playSilence()) {
+        failOpen("the output does not ask for sound");
         Close();
         return false;
     }

@@ -31,6 +31,7 @@ class CSoundDevice final : public SoundDevice {
     bool Play(const SoundHandle& buffer) override;
     bool Stop() override;
     bool IsPlaying() override;
+    std::string openFailure() const override { return openFailure_; }
 
     // Frames the output asks for at a time.
     int periodFrames() const { return periodFrames_; }
@@ -44,6 +45,8 @@ class CSoundDevice final : public SoundDevice {
   private:
     bool isOpen() const { return device_ != 0; }
     bool playSilence();
+    // Notes why Open failed (what SDL says) and returns false.
+    bool failOpen(const char* cause);
 
     uint32_t device_ = 0;
     int periodFrames_ = 0;
@@ -55,6 +58,7 @@ class CSoundDevice final : public SoundDevice {
     std::atomic<bool> active_{false};
     std::atomic<int64_t> startedAt_{0};
     MonotonicClock clock_;
+    std::string openFailure_;
 };
 
 } // namespace vokarin

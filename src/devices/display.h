@@ -15,6 +15,7 @@
 #include "protocol/protocol.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vokarin {
@@ -61,6 +62,19 @@ struct FlipCompletion {
     int64_t microseconds = 0;
 };
 
+// What keeps a flip from reaching the screen sooner than one refresh after
+// the page before it.
+enum class SwapPacing : int {
+    Unknown = 0,       // no mode set, or a display that does not say
+    RefreshLocked = 1, // the driver's swaps wait for the monitor's refresh
+    Paced = 2,         // the display spaces its swaps one refresh period apart itself
+};
+
+struct FlipPacing {
+    SwapPacing pacing = SwapPacing::Unknown;
+    int64_t periodUs = 0; // the refresh period the swaps keep to
+};
+
 class Display {
   public:
     // The constant delay between a flip and the picture on the screen that
@@ -70,6 +84,9 @@ class Display {
     virtual ~Display() = default;
 
     virtual OpenResult Open() = 0;
+    // Why the last Open failed, in the operator's words (Windows-1251);
+    // empty when it opened, or when the display has nothing to say.
+    virtual std::string openFailure() const { return {}; }
     // Sets a width × height mode with `bits` per pixel (8, 16, 24, 32) and
     // makes both pages, filled black.
     virtual SetModeResult SetMode(int width, int height, int bits) = 0;
@@ -101,6 +118,8 @@ class Display {
     // Refresh rate of the mode in force in Hz, 0 when not known.
     virtual int refreshRate() const = 0;
     virtual FlipCompletion lastFlipCompletion() const = 0;
+    // How the mode in force paces its swaps.
+    virtual FlipPacing flipPacing() const { return {}; }
 
     // 1000 / refresh rate, or 10 ms when that is not known or comes out 0.
     int framePeriodMs() const { return framePeriodForRefreshRate(refreshRate()); }

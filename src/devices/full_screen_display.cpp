@@ -2,9 +2,14 @@
 
 #include "devices/full_screen_display_presenter.h"
 
+#include "platform/cp1251.h"
+
 #include <SDL.h>
 
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <strings.h>
 
 namespace vokarin {
 
@@ -49,6 +54,42 @@ bool applyMode(SDL_Window* window, int width, int height) {
     return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
+// Whether SDL's video driver in use shows nothing on a screen and was not
+// asked for by name in SDL_VIDEODRIVER (SDL falls back to such a driver by
+// itself when it finds no display).
+bool screenlessDriverNotChosen() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current == nullptr) {
+        return false;
+    }
+    if (strcasecmp(current, "dummy") != 0 && strcasecmp(current, "offscreen") != 0) {
+        return false;
+    }
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view names = chosen != nullptr ? chosen : "";
+    while (!names.empty()) {
+        const size_t comma = names.find(',');
+        const std::string name(names.substr(0, comma));
+        if (strcasecmp(name.c_str(), current) == 0) {
+            return false;
+        }
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
+    return true;
+}
+
+std::string noDisplayText(const std::string& cause) {
+    return utf8ToCp1251("There is no display to show the stimuli on (" + cause +
+                        "). Run on a screen (DISPLAY), or set SDL_VIDEODRIVER=dummy or "
+                        "offscreen to run without one.");
+}
+
+// One refresh of a mode of `hz` in µs; 10 ms when the rate is not known.
+int64_t refreshPeriodUs(int hz) {
+    constexpr int64_t kUnknownRefreshPeriodUs = 10'000;
+    return hz > 0 ? 1'000'000 / hz : kUnknownRefreshPeriodUs;
+}
+
 } // namespace
 
 struct CFullScreenDisplay::State {
@@ -63,6 +104,7 @@ struct CFullScreenDisplay::State {
     // it; the hidden page belongs to the drawing thread alone.
     std::mutex visibleMutex;
     std::unique_ptr<Presenter> presenter;
+    std::string openFailure;
 };
 
 CFullScreenDisplay::CFullScreenDisplay(Clock& clock) : state_(std::make_unique<State>(clock)) {}
@@ -76,12 +118,22 @@ OpenResult CFullScreenDisplay::Open() {
     if (s.open) {
         return OpenResult::Ok;
     }
+    s.openFailure.clear();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        s.openFailure = noDisplayText(SDL_GetError());
+        return OpenResult::NotCreated;
+    }
+    if (screenlessDriverNotChosen()) {
+        s.openFailure = noDisplayText(std::string("SDL would fall back to its ") +
+                                      SDL_GetCurrentVideoDriver() + " driver");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return OpenResult::NotCreated;
     }
     s.window = makeWindow();
     if (s.window == nullptr) {
+        s.openFailure = utf8ToCp1251(std::string("The stimulus window cannot be made (") +
+                                     SDL_GetError() + ").");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return OpenResult::NotCreated;
     }
@@ -89,6 +141,10 @@ OpenResult CFullScreenDisplay::Open() {
     SDL_PumpEvents();
     s.open = true;
     return OpenResult::Ok;
+}
+
+std::string CFullScreenDisplay::openFailure() const {
+    return state_->openFailure;
 }
 
 SDL_Window* CFullScreenDisplay::window() const {
@@ -122,15 +178,16 @@ SetModeResult CFullScreenDisplay::SetMode(int width, int height, int bits) {
         dropMode();
         return made;
     }
-    s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock);
-    if (!s.presenter->start()) {
-        dropMode();
-        return SetModeResult::PagesNotCreated;
-    }
     SDL_DisplayMode inForce;
     if (SDL_GetWindowDisplayMode(s.window, &inForce) != 0) {
         dropMode();
         return SetModeResult::ModeDescriptionUnreadable;
+    }
+    s.presenter = std::make_unique<Presenter>(s.window, pages_, s.visibleMutex, s.clock,
+                                              refreshPeriodUs(inForce.refresh_rate));
+    if (!s.presenter->start()) {
+        dropMode();
+        return SetModeResult::PagesNotCreated;
     }
     s.refreshRate = inForce.refresh_rate;
     std::lock_guard lock(s.visibleMutex);
@@ -189,6 +246,10 @@ int CFullScreenDisplay::requestedBits() const {
 
 FlipCompletion CFullScreenDisplay::lastFlipCompletion() const {
     return state_->presenter ? state_->presenter->lastFlip() : FlipCompletion{};
+}
+
+FlipPacing CFullScreenDisplay::flipPacing() const {
+    return state_->presenter ? state_->presenter->pacing() : FlipPacing{};
 }
 
 void CFullScreenDisplay::waitUntilPresented() {

@@ -1,14 +1,17 @@
 // The real stimulus screen: an SDL2 window over the whole monitor, made by
 // Open and kept until Close (the input devices read it), in the requested
 // mode when the display offers it, else full screen on the desktop with the
-// pages scaled to fit (aspect kept, black bands).
+// pages scaled to fit (aspect kept, black bands). Open refuses SDL's
+// screenless drivers (dummy, offscreen) unless SDL_VIDEODRIVER names them:
+// a run nobody sees is no run.
 //
 // The two pages are bitmaps in memory; the runner draws into them on its own
 // thread. A presenter thread owns the renderer (OpenGL where available) and
 // shows the visible page: Flip() only hands it the page and returns, the
-// presenter swaps at the next refresh (vsync) and records when the swap
-// completed. While a swap is pending CanFlip() says Pending and Flip() is
-// refused, so a flip never queues behind an unfinished one.
+// presenter swaps at the next refresh (vsync, or its own pacing where the
+// driver gives none: see flipPacing) and records when the swap completed.
+// While a swap is pending CanFlip() says Pending and Flip() is refused, so a
+// flip never queues behind an unfinished one.
 #pragma once
 
 #include "devices/display_paged.h"
@@ -30,12 +33,14 @@ class CFullScreenDisplay final : public PagedDisplay {
     CFullScreenDisplay& operator=(const CFullScreenDisplay&) = delete;
 
     OpenResult Open() override;
+    std::string openFailure() const override;
     SetModeResult SetMode(int width, int height, int bits) override;
     void Close() override;
     CanFlipResult CanFlip() override;
     FlipResult Flip() override;
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
+    FlipPacing flipPacing() const override;
 
     // The stimulus window from Open to Close (null otherwise).
     SDL_Window* window() const;

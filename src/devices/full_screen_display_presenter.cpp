@@ -4,6 +4,8 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 
 namespace vokarin {
 
@@ -83,6 +85,7 @@ struct Presenter::Backend {
     SDL_GLContext context = nullptr;
     Gl gl{};
     GLuint texture = 0;
+    bool swapIntervalSet = false; // the driver took the request for refresh-locked swaps
 
     bool open(SDL_Window* w, int pageWidth, int pageHeight) {
         window = w;
@@ -102,8 +105,9 @@ struct Presenter::Backend {
         if (!gl.load()) {
             return false;
         }
-        // Swap at the refresh; adaptive vsync is not wanted (a late frame
-        // must not tear).
+        // Swap at the refresh; adaptive vsync (-1) is not wanted, as a late
+        // frame must not tear.
+        swapIntervalSet = SDL_GL_SetSwapInterval(1) == 0;
         gl.GenTextures(1, &texture);
         gl.BindTexture(GL_TEXTURE_2D, texture);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -176,8 +180,9 @@ struct Presenter::Backend {
 };
 
 Presenter::Presenter(SDL_Window* window, const Bitmap (&pages)[2], std::mutex& visibleMutex,
-                     Clock& clock)
-    : window_(window), pages_(pages), visibleMutex_(visibleMutex), clock_(clock) {}
+                     Clock& clock, int64_t refreshPeriodUs)
+    : window_(window), pages_(pages), visibleMutex_(visibleMutex), clock_(clock),
+      periodUs_(refreshPeriodUs) {}
 
 Presenter::~Presenter() {
     stop();
@@ -224,6 +229,11 @@ FlipCompletion Presenter::lastFlip() const {
     return lastFlip_;
 }
 
+FlipPacing Presenter::pacing() const {
+    std::lock_guard lock(mutex_);
+    return FlipPacing{pacing_, periodUs_};
+}
+
 void Presenter::waitUntilPresented() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return requested_ == presented_ || !ready_; });
@@ -232,10 +242,12 @@ void Presenter::waitUntilPresented() {
 void Presenter::run() {
     Backend backend;
     const bool ready = backend.open(window_, pages_[0].width(), pages_[0].height());
+    const SwapPacing pacing = ready ? choosePacing(backend) : SwapPacing::Unknown;
     {
         std::lock_guard lock(mutex_);
         started_ = true;
         ready_ = ready;
+        pacing_ = pacing;
     }
     changed_.notify_all();
     if (ready) {
@@ -244,12 +256,53 @@ void Presenter::run() {
     backend.close();
 }
 
+// Swaps locked to the refresh take about a period each once the driver's
+// queue is full; swaps that do not wait take a fraction of it. A few swaps of
+// the (black) first page tell which this driver gives.
+SwapPacing Presenter::choosePacing(Backend& backend) {
+    if (backend.context == nullptr || !backend.swapIntervalSet) {
+        return SwapPacing::Paced;
+    }
+    constexpr size_t kSwaps = 6;
+    constexpr size_t kJudged = 4; // the last swaps, after any queue has filled
+    backend.upload(pages_[0]);
+    std::array<int64_t, kSwaps + 1> stamps{};
+    stamps[0] = clock_.nowMicroseconds();
+    for (size_t i = 1; i <= kSwaps; ++i) {
+        backend.show();
+        stamps[i] = clock_.nowMicroseconds();
+    }
+    std::array<int64_t, kJudged> intervals{};
+    for (size_t i = 0; i < kJudged; ++i) {
+        intervals[i] = stamps[kSwaps - i] - stamps[kSwaps - i - 1];
+    }
+    std::sort(intervals.begin(), intervals.end());
+    const int64_t median = (intervals[kJudged / 2 - 1] + intervals[kJudged / 2]) / 2;
+    lastShownUs_ = stamps[kSwaps];
+    return median >= periodUs_ / 2 ? SwapPacing::RefreshLocked : SwapPacing::Paced;
+}
+
+bool Presenter::waitForNextRefresh(std::unique_lock<std::mutex>& lock) {
+    if (pacing_ != SwapPacing::Paced || lastShownUs_ < 0) {
+        return !stopping_;
+    }
+    const int64_t next = lastShownUs_ + periodUs_;
+    while (!stopping_) {
+        const int64_t left = next - clock_.nowMicroseconds();
+        if (left <= 0) {
+            return true;
+        }
+        changed_.wait_for(lock, std::chrono::microseconds(left));
+    }
+    return false;
+}
+
 void Presenter::presentLoop(Backend& backend) {
     while (true) {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return stopping_ || requested_ != presented_; });
-            if (stopping_) {
+            if (!waitForNextRefresh(lock)) {
                 return;
             }
         }
@@ -273,6 +326,7 @@ void Presenter::presentLoop(Backend& backend) {
         {
             std::lock_guard lock(mutex_);
             presented_ = request;
+            lastShownUs_ = completed;
             if (flip != flipsPresented_) {
                 flipsPresented_ = flip;
                 lastFlip_ = FlipCompletion{flip, completed};

@@ -97,6 +97,10 @@ class SoundDevice {
     virtual bool Stop() = 0;
     // True while the current buffer plays.
     virtual bool IsPlaying() = 0;
+    // Why the last Open failed, in the operator's words (Windows-1251): the
+    // output system tried and how to choose another. Empty when it opened,
+    // or when the device has nothing to say.
+    virtual std::string openFailure() const { return {}; }
 
     // Releases the previous list, then loads each file with LoadWave; when one
     // fails, releases all loaded so far and returns false.

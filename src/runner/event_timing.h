@@ -1,9 +1,11 @@
-// When the events of a run's trials were performed, and when each flip
-// reached the screen: for the onset comments of event log files and for the
-// timing self-test. Room is made before the run starts; noting an event
-// never allocates, and an event that finds the log full is not noted.
+// When the events of a run's trials were performed, when each flip reached
+// the screen and how the display paced the flips: for the onset comments of
+// event log files and for the timing self-test. Room is made before the run
+// starts; noting an event never allocates, and an event that finds the log
+// full is not noted.
 #pragma once
 
+#include "devices/display.h"
 #include "runner/trial_schedule.h"
 
 #include <cstddef>
@@ -43,6 +45,7 @@ class EventTimingLog {
         events_.reserve(capacity);
         capacity_ = capacity;
         statistics_ = {};
+        pacing_ = {};
     }
     void note(const EventTiming& event) {
         if (events_.size() < capacity_)
@@ -60,6 +63,9 @@ class EventTimingLog {
         }
     }
     const std::vector<EventTiming>& events() const { return events_; }
+    // How the display paced the run's flips (set with the run's mode).
+    void setFlipPacing(FlipPacing pacing) { pacing_ = pacing; }
+    FlipPacing flipPacing() const { return pacing_; }
     LoopStatistics& statistics() { return statistics_; }
     const LoopStatistics& statistics() const { return statistics_; }
 
@@ -67,6 +73,7 @@ class EventTimingLog {
     std::vector<EventTiming> events_;
     size_t capacity_ = 0;
     LoopStatistics statistics_;
+    FlipPacing pacing_;
 };
 
 } // namespace vokarin

@@ -52,14 +52,16 @@ RunResult CTaskRunner::Init(const std::string& programFolder, const std::string&
     testSignal_ = factory_.makeTestSignalLines(kOwnerName);
     sync_ = factory_.makeSyncLink(kOwnerName);
     sync_->Open(kSyncQueueSize, kSyncQueueSize); // a link that did not open is judged per test
+    // Without sound output the tests without sounds still run (RunTest
+    // refuses the others).
     sound_ = factory_.makeSoundDevice();
-    if (!sound_->Open()) {
-        Release();
-        return RunResult::SoundFailed;
-    }
-    soundOpen_ = true;
+    soundOpen_ = sound_->Open();
+    soundFailure_ = soundOpen_ ? std::string() : sound_->openFailure();
+    if (!soundOpen_)
+        sound_.reset();
     display_ = factory_.makeDisplay();
     if (display_->Open() != OpenResult::Ok) {
+        messageArgument_ = display_->openFailure();
         Release();
         return RunResult::DisplayFailed;
     }
@@ -165,6 +167,10 @@ RunResult CTaskRunner::RunTest(int index) {
     if (RunResult r = readTestProtocol(index, SlaveByte::ProtocolUnreadable);
         r != RunResult::Completed)
         return r;
+    if (!soundOpen_ && anyStimulusOf(*protocol_, StimulusKind::Sound)) {
+        messageArgument_ = soundFailure_;
+        return RunResult::SoundFailed;
+    }
     try {
         protocol_->eventLog.allocate(protocol_->commands.size());
         timings_.reset(protocol_->commands.size() * kMaxTrialEvents);
@@ -240,6 +246,7 @@ RunResult CTaskRunner::setProtocolMode() {
     if (setRunMode(*display_, mode.width, mode.height, mode.bitsPerPixel) != SetModeResult::Ok)
         return RunResult::DisplayFailed;
     flipsMade_ = flipsSeen_ = 0;
+    timings_.setFlipPacing(display_->flipPacing());
     return RunResult::Completed;
 }
 

@@ -59,7 +59,10 @@ class CTaskRunner {
     CTaskRunner& operator=(const CTaskRunner&) = delete;
 
     // Reads the test list and makes and opens the devices. Completed, or
-    // TestListUnreadable, SoundFailed, DisplayFailed, InputFailed.
+    // TestListUnreadable, DisplayFailed (the display's words in
+    // messageArgument), InputFailed. Sound output that does not open is no
+    // failure here: RunTest refuses tests with sounds then (SoundFailed, the
+    // device's words in messageArgument).
     RunResult Init(const std::string& programFolder, const std::string& testListName);
     // Runs test `index` (0-based) from its protocol to the end of its
     // sequence. The event log stays in protocol() for scoring.
@@ -112,7 +115,9 @@ class CTaskRunner {
     RunResult PrepareTrialSounds();
     RunResult WaitTrialStart(uint32_t target);
     RunResult WaitUntil(uint32_t target);
-    RunResult performEvent(const TrialEvent& event, uint32_t nowMs);
+    RunResult performEventsDueBy(uint32_t until);
+    RunResult performEvent(const TrialEvent& event);
+    void prepareVisual(const TrialEvent& event);
     RunResult lateEvent(const TrialEvent& event, uint32_t due, uint32_t nowMs, ErrorSubCode code);
     void logResponse(int code);
     EventTiming timingOf(const TrialEvent& event, int64_t dueMs, int64_t performedUs) const;
@@ -147,6 +152,7 @@ class CTaskRunner {
     bool displayOpen_ = false;
     bool inputOpen_ = false;
     bool testSignalOpen_ = false;
+    std::string soundFailure_; // why the sound output did not open
 
     std::string programFolder_;
     std::string testListName_;
@@ -178,6 +184,7 @@ class CTaskRunner {
     SoundHandle track_;
     uint32_t trialStart_ = 0;
     uint32_t trialEnd_ = 0;
+    bool firstVisual_ = true; // the marker's phase for the trial's first visual
 };
 
 } // namespace vokarin

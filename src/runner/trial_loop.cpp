@@ -15,7 +15,8 @@
 //              the link) until the trial may start.
 //   Presenting: the busy loop performs events events_[nextEvent_..] as they
 //              fall due; it reads the clock, polls the input and walks the
-//              sorted table, and allocates nothing.
+//              sorted table, and allocates nothing. The pass that finds the
+//              end passed still performs the events due by the end.
 //   Finishing: the sound stops, the track is released and, when the stimuli
 //              are loaded per trial, they are unloaded.
 #include "devices/display.h"
@@ -165,15 +166,19 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
     trialStart_ = now();
     trialEnd_ = trialStart_ + static_cast<uint32_t>(trial.duration);
     nextTrialTime_.trialStarted(trialStart_, trial.duration, command.interval);
-    bool firstVisual = true;
+    firstVisual_ = true;
     trialState_ = TrialState::Presenting;
     checkInvariants();
 
     RunResult result = RunResult::Completed;
     for (;;) {
         const uint32_t nowMs = now();
-        if (nowMs > trialEnd_)
+        if (nowMs > trialEnd_) {
+            // A pass may come late to the end: what fell due by then is still
+            // performed, and judged against the clock as it is now.
+            result = performEventsDueBy(trialEnd_);
             break;
+        }
         const int code = input_->Poll();
         ++timings_.statistics().polls;
         if (code == kEscapeEvent) {
@@ -185,34 +190,7 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
         else if (code > 0)
             logResponse(code);
         noteFlipCompletions();
-        while (nextEvent_ < events_.count &&
-               static_cast<int64_t>(nowMs) >=
-                   dueTime(trialStart_, events_.events[static_cast<size_t>(nextEvent_)])) {
-            const TrialEvent& event = events_.events[static_cast<size_t>(nextEvent_)];
-            if (event.kind == TrialEventKind::PrepareVisual) {
-                // Stamped as it starts, like a flip or a code: drawing takes
-                // its time, and what counts is that it began when due.
-                const int64_t startedUs = runClock_.nowMicroseconds();
-                if (displayOpen_)
-                    prepareStimulus(event.stimulus);
-                if (marker_ && marker_->on()) {
-                    if (firstVisual) {
-                        drawMarker(markerPhase_);
-                        if (marker_->settings().firstVisualOnly)
-                            firstVisual = false;
-                    } else {
-                        drawMarker(1 - markerPhase_);
-                    }
-                }
-                timings_.note(timingOf(event, dueTime(trialStart_, event), startedUs));
-                result = RunResult::Completed;
-            } else {
-                result = performEvent(event, nowMs);
-            }
-            ++nextEvent_;
-            if (result != RunResult::Completed)
-                break;
-        }
+        result = performEventsDueBy(nowMs);
         if (result != RunResult::Completed)
             break;
     }
@@ -241,14 +219,48 @@ RunResult CTaskRunner::lateEvent(const TrialEvent& event, uint32_t due, uint32_t
     return RunResult::TimingError;
 }
 
-RunResult CTaskRunner::performEvent(const TrialEvent& event, uint32_t nowMs) {
+RunResult CTaskRunner::performEventsDueBy(uint32_t until) {
+    while (nextEvent_ < events_.count) {
+        const TrialEvent& event = events_.events[static_cast<size_t>(nextEvent_)];
+        if (dueTime(trialStart_, event) > static_cast<int64_t>(until))
+            return RunResult::Completed;
+        ++nextEvent_;
+        if (RunResult r = performEvent(event); r != RunResult::Completed)
+            return r;
+    }
+    return RunResult::Completed;
+}
+
+void CTaskRunner::prepareVisual(const TrialEvent& event) {
+    // Stamped as it starts, like a flip or a code: drawing takes its time,
+    // and what counts is that it began when due.
+    const int64_t startedUs = runClock_.nowMicroseconds();
+    if (displayOpen_)
+        prepareStimulus(event.stimulus);
+    if (marker_ && marker_->on()) {
+        if (firstVisual_) {
+            drawMarker(markerPhase_);
+            if (marker_->settings().firstVisualOnly)
+                firstVisual_ = false;
+        } else {
+            drawMarker(1 - markerPhase_);
+        }
+    }
+    timings_.note(timingOf(event, dueTime(trialStart_, event), startedUs));
+}
+
+// The clock is read afresh for each event: the one before it (a drawing, a
+// flip, a code) may have taken long enough to make this one late.
+RunResult CTaskRunner::performEvent(const TrialEvent& event) {
     const int64_t due = dueTime(trialStart_, event);
+    const uint32_t nowMs = now();
     const auto late = [&](int64_t tolerance) {
         return static_cast<int64_t>(nowMs) > due + tolerance;
     };
     switch (event.kind) {
     case TrialEventKind::PrepareVisual:
-        return RunResult::Completed; // performed by the loop (it needs the first-visual flag)
+        prepareVisual(event);
+        return RunResult::Completed;
     case TrialEventKind::Flip:
         if (!displayOpen_)
             return RunResult::Completed;

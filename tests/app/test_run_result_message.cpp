@@ -16,8 +16,8 @@ TEST(RunResultMessage, EachCodeShowsItsTextWithItsArgument) {
         {2, formatStringId(NoProtocolWithNumber, "ARG")},
         {3, formatStringId(CannotReadProtocol, "ARG")},
         {4, loadString(CannotReadTestList)},
-        {5, loadString(CannotShowPicture)},
-        {6, loadString(CannotInitSound)},
+        {5, loadString(CannotShowPicture) + "\n\nARG"}, // the device's own words
+        {6, loadString(CannotInitSound) + "\n\nARG"},
         {7, loadString(CannotInitInput)},
         {8, formatStringId(SyncPortError, detail)},
         {9, formatStringId(CannotReadFile, "ARG")},

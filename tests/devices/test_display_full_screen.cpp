@@ -6,10 +6,12 @@
 #include "support/xvfb.h"
 #include "test_display_pictures.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 
 namespace vokarin {
 namespace {
@@ -53,6 +55,61 @@ TEST(FullScreenDisplay, ResultCodesOutsideTheLifecycle) {
     EXPECT_EQ(display.framePeriodMs(), 10);
     display.Close();
     display.Close();
+}
+
+// The OpenGL libraries stay mapped for the whole process (SDL unloads them
+// when video closes), so that leak reports from inside them name them and the
+// suppressions for system libraries apply.
+void keepGlLibrariesLoaded() {
+    for (const char* library :
+         {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    }
+}
+
+// With no X display SDL falls back by itself to a driver that shows nothing;
+// the display opens without a screen only when SDL_VIDEODRIVER names one.
+TEST(FullScreenDisplay, OpensWithoutAScreenOnlyWhenAskedTo) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"", false}, {"x11", false}, {"dummy", true}, {"offscreen", true}, {"x11,offscreen", true},
+    };
+    keepGlLibrariesLoaded();
+    std::optional<std::string> display;
+    if (const char* value = std::getenv("DISPLAY")) {
+        display = value;
+    }
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        VideoDriver driver(c.driver);
+        MonotonicClock clock;
+        CFullScreenDisplay screen(clock);
+        const OpenResult opened = screen.Open();
+        if (c.opens) {
+            EXPECT_EQ(opened, OpenResult::Ok) << screen.openFailure();
+            EXPECT_EQ(screen.openFailure(), "");
+        } else if (opened == OpenResult::Ok) {
+            // A console screen (KMS) is a real screen.
+            const std::string used = SDL_GetCurrentVideoDriver();
+            EXPECT_NE(used, "offscreen");
+            EXPECT_NE(used, "dummy");
+        } else {
+            EXPECT_EQ(opened, OpenResult::NotCreated);
+            EXPECT_NE(screen.openFailure().find("There is no display"), std::string::npos)
+                << screen.openFailure();
+            EXPECT_NE(screen.openFailure().find("SDL_VIDEODRIVER=dummy"), std::string::npos);
+        }
+        screen.Close();
+    }
+    if (display) {
+        ::setenv("DISPLAY", display->c_str(), 1);
+    }
 }
 
 TEST(FullScreenDisplay, FramePeriodFromTheRefreshRate) {
@@ -222,16 +279,6 @@ std::optional<Bitmap> screenshot(const test::TempDir& dir) {
     return loadImageFile(path);
 }
 
-// The OpenGL libraries stay mapped for the whole process (SDL unloads them
-// when video closes), so that leak reports from inside them name them and the
-// suppressions for system libraries apply.
-void keepGlLibrariesLoaded() {
-    for (const char* library : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-    }
-}
-
 class RealWindow : public ::testing::TestWithParam<const char*> {
   protected:
     static void SetUpTestSuite() { keepGlLibrariesLoaded(); }
@@ -281,6 +328,54 @@ TEST_P(RealWindow, AfterAFlipTheScreenShowsThePageThatWasHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RealWindow, ::testing::Values("640x480", "1280x960"));
+
+// Flips as fast as the display takes them, on drivers that give no swaps
+// locked to a refresh: X under Xvfb (its GLX refuses the swap interval), the
+// offscreen driver (takes the interval, does not wait) and the dummy driver
+// (no OpenGL). Each page reaches the screen at least one refresh period after
+// the one before, and a flip is pending until its page could be shown.
+class UnlockedSwaps : public ::testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() { keepGlLibrariesLoaded(); }
+};
+
+TEST_P(UnlockedSwaps, ThePresenterPacesFlipsOneRefreshApart) {
+    test::Xvfb x("640x480x24");
+    ASSERT_TRUE(x.running());
+    VideoDriver driver(GetParam());
+    MonotonicClock clock;
+    CFullScreenDisplay display(clock);
+    ASSERT_EQ(display.Open(), OpenResult::Ok);
+    ASSERT_EQ(display.SetMode(640, 480, 24), SetModeResult::Ok);
+    const FlipPacing pacing = display.flipPacing();
+    EXPECT_EQ(pacing.pacing, SwapPacing::Paced);
+    const int hz = display.refreshRate();
+    EXPECT_EQ(pacing.periodUs, hz > 0 ? 1'000'000 / hz : 10'000);
+
+    std::vector<int64_t> shown;
+    for (uint8_t i = 1; i <= 12; ++i) {
+        ASSERT_EQ(display.FillHidden(Rect{0, 0, 640, 480}, Colour{i, 0, 0}), DrawResult::Ok);
+        while (display.CanFlip() != CanFlipResult::Yes) {
+        }
+        if (i > 1) {
+            shown.push_back(display.lastFlipCompletion().microseconds);
+        }
+        ASSERT_EQ(display.Flip(), FlipResult::Ok);
+        const CanFlipResult afterFlip = display.CanFlip();
+        const int64_t checked = clock.nowMicroseconds();
+        if (!shown.empty() && checked < shown.back() + pacing.periodUs) {
+            EXPECT_EQ(afterFlip, CanFlipResult::Pending) << "flip " << int{i};
+        }
+    }
+    display.waitUntilPresented();
+    shown.push_back(display.lastFlipCompletion().microseconds);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i] - shown[i - 1], pacing.periodUs) << "flip " << i + 1;
+    }
+    display.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, UnlockedSwaps, ::testing::Values("x11", "offscreen", "dummy"));
 
 } // namespace
 } // namespace vokarin

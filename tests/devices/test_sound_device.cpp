@@ -168,6 +168,35 @@ TEST(CSoundDevice, PlaysStopsAndRewinds) {
     EXPECT_FALSE(device.IsPlaying());
 }
 
+// An output that does not open says which audio system was tried and how to
+// choose another: a driver SDL does not have (it does not start), and the
+// disk driver with a file it cannot write (the device does not open).
+TEST(SoundOutput, ThatDoesNotOpenNamesTheAudioSystemTried) {
+    struct Case {
+        const char* driver;
+        const char* diskFile;
+    };
+    const Case cases[] = {{"nosuchdriver", nullptr}, {"disk", "/nonexistent/folder/played.raw"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.diskFile != nullptr)
+            ::setenv("SDL_DISKAUDIOFILE", c.diskFile, 1);
+        CSoundDevice device;
+        EXPECT_FALSE(device.Open());
+        const std::string text = device.openFailure();
+        EXPECT_NE(text.find(std::string("Audio system tried: ") + c.driver), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("SDL_AUDIODRIVER="), std::string::npos) << text;
+        EXPECT_NE(text.find("dummy"), std::string::npos) << text;
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(device.Open());
+        EXPECT_EQ(device.openFailure(), "");
+        device.Close();
+    }
+}
+
 // SDL's disk driver writes everything the device plays to a file.
 class DiskAudio : public ::testing::Test {
   protected:

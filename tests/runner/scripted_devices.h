@@ -78,9 +78,17 @@ struct ScriptedBytes {
     int afterAcks = 0;
 };
 
+// The first input poll at or after `us` takes `extraUs` longer (the process
+// was held up).
+struct ScriptedStall {
+    int64_t us;
+    int64_t extraUs;
+};
+
 struct Script {
     // Clock.
     int64_t pollStepUs = 100; // each input poll takes this long
+    std::deque<ScriptedStall> stalls;
     // Display.
     OpenResult displayOpen = OpenResult::Ok;
     SetModeResult setMode = SetModeResult::Ok;
@@ -88,7 +96,9 @@ struct Script {
     int refreshRate = 100;
     int64_t flipCompletesAfterUs = 2000; // swap done this long after the flip call
     int64_t flipCallUs = 0;              // time spent inside flip()
+    int64_t drawCallUs = 0;              // time spent drawing a picture into the hidden page
     bool flipFails = false;
+    FlipPacing pacing{SwapPacing::Paced, 10'000};
     // Sound.
     bool soundOpens = true;
     std::map<std::string, WaveFormat> sounds; // file name -> its format (1 s long)
@@ -112,11 +122,18 @@ struct Script {
     bool stopWhenIdle = true; // Escape once the link has nothing more to give
 };
 
+// What the devices say when they do not open.
+inline constexpr const char* kScriptedNoScreen = "no screen";
+inline constexpr const char* kScriptedNoSoundOutput = "no sound output";
+
 class ScriptedDisplay : public Display {
   public:
     ScriptedDisplay(Script& script, Journal& journal, VirtualClock& clock)
         : s_(script), j_(journal), clock_(clock) {}
     OpenResult Open() override { return s_.displayOpen; }
+    std::string openFailure() const override {
+        return s_.displayOpen == OpenResult::Ok ? "" : kScriptedNoScreen;
+    }
     SetModeResult SetMode(int width, int height, int bits) override {
         note("setMode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
              std::to_string(bits));
@@ -140,6 +157,7 @@ class ScriptedDisplay : public Display {
     }
     DrawResult DrawToHidden(const Bitmap&, ImagePlacement, Colour) override {
         note("drawToHidden");
+        clock_.advance(s_.drawCallUs);
         return DrawResult::Ok;
     }
     DrawResult DrawToVisible(const Bitmap&, ImagePlacement) override {
@@ -175,6 +193,7 @@ class ScriptedDisplay : public Display {
         const_cast<ScriptedDisplay*>(this)->complete();
         return done_;
     }
+    FlipPacing flipPacing() const override { return s_.pacing; }
 
   private:
     void complete() {
@@ -198,6 +217,7 @@ class ScriptedSound : public SoundDevice {
     ScriptedSound(Script& script, Journal& journal, VirtualClock& clock)
         : s_(script), j_(journal), clock_(clock) {}
     bool Open() override { return s_.soundOpens; }
+    std::string openFailure() const override { return s_.soundOpens ? "" : kScriptedNoSoundOutput; }
     void Close() override { j_.calls.push_back({"closeSound", clock_.us}); }
     SoundHandle LoadWave(const std::string& path) override {
         j_.calls.push_back({"loadWave", clock_.us});
@@ -227,6 +247,10 @@ class ScriptedInput : public ResponseInput {
     InputOpenCode Open() override { return s_.inputOpen; }
     int Poll() override {
         clock_.advance(s_.pollStepUs);
+        if (!s_.stalls.empty() && clock_.us >= s_.stalls.front().us) {
+            clock_.advance(s_.stalls.front().extraUs);
+            s_.stalls.pop_front();
+        }
         ++polls;
         if (!s_.events.empty() && clock_.us >= s_.events.front().us) {
             const int code = s_.events.front().code;

@@ -34,7 +34,6 @@ TEST_F(Runner, InitFailuresGiveTheDeviceResult) {
         RunResult expected;
     };
     const Case cases[] = {
-        {"sound", [](Script& s) { s.soundOpens = false; }, RunResult::SoundFailed},
         {"display", [](Script& s) { s.displayOpen = OpenResult::CooperativeLevelRefused; },
          RunResult::DisplayFailed},
         {"input", [](Script& s) { s.inputOpen = InputOpenCode::MouseAcquire; },
@@ -48,6 +47,32 @@ TEST_F(Runner, InitFailuresGiveTheDeviceResult) {
         EXPECT_EQ(init(), c.expected);
         runner->Release(); // a second release is harmless
     }
+}
+
+TEST_F(Runner, DisplayThatDoesNotOpenGivesItsReason) {
+    install(pictureTest());
+    script.displayOpen = OpenResult::NotCreated;
+    EXPECT_EQ(init(), RunResult::DisplayFailed);
+    EXPECT_EQ(runner->messageArgument(), kScriptedNoScreen);
+}
+
+// Without sound output only the tests with sounds are refused, before the
+// screen changes its mode, with the device's reason.
+TEST_F(Runner, WithoutSoundOutputTestsWithoutSoundsStillRun) {
+    Protocol sounds = oneEntryTest(StimulusKind::Sound, "a.wav", 2000, 10, 0);
+    sounds.name = "Sounds";
+    install({pictureTest(), sounds});
+    script.sounds["a.wav"] = deviceFormat();
+    script.soundOpens = false;
+    ASSERT_EQ(init(), RunResult::Completed);
+    EXPECT_EQ(runner->RunTest(0), RunResult::Completed);
+    EXPECT_EQ(records(EventKind::Stimulus).size(), 1u);
+    EXPECT_EQ(journal.count("flip"), 2);
+    const int64_t modes = journal.count("setMode 640x480x16");
+    EXPECT_EQ(runner->RunTest(1), RunResult::SoundFailed);
+    EXPECT_EQ(runner->messageArgument(), kScriptedNoSoundOutput);
+    EXPECT_EQ(journal.count("setMode 640x480x16"), modes);
+    EXPECT_EQ(journal.count("play"), 0);
 }
 
 TEST_F(Runner, MissingTestListIsResult4) {

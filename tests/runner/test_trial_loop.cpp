@@ -35,6 +35,80 @@ TEST_F(TrialLoop, FlipToleranceIsFiveMilliseconds) {
     }
 }
 
+// A picture whose offset flip, an impulse whose end and a tone whose log
+// record all fall due at the trial's end (1000 ms), and a stall of the poll
+// just before it: the pass after the stall finds the end passed.
+TEST_F(TrialLoop, EventsDueByTheEndArePerformedWhenTheLoopReachesTheEndLate) {
+    struct Case {
+        int64_t stallUs;
+        RunResult expected;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {1500, RunResult::Completed, ""}, // 1 ms late: within the flip's tolerance
+        {6500, RunResult::TimingError, "Trial=1,Stim=1,StimStartTime=1000,CurrentTime=1006"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stallUs);
+        reset();
+        Protocol p = pictureTest(0);
+        p.stimuli.push_back(stimulus("Imp", StimulusKind::Impulse));
+        p.stimuli.push_back(stimulus("Tone", StimulusKind::Tone));
+        p.trials = {trial("T", 500, {{0, 100, 420}, {1, 100, 400}, {2, 500, 0}})};
+        p.commands = {trialCommand(0, 9, 100)};
+        install(p);
+        script.stalls.push_back({999'500, c.stallUs});
+        ASSERT_EQ(run(), c.expected);
+        EXPECT_EQ(runner->errorDetail(), c.detail);
+        const auto stimuli = records(EventKind::Stimulus);
+        ASSERT_EQ(stimuli.size(), 3u);
+        EXPECT_EQ(stimuli[2].entry, 2);
+        EXPECT_EQ(stimuli[2].time, 1000 + c.stallUs / 1000);
+        if (c.expected == RunResult::Completed) {
+            EXPECT_EQ(journal.count("flip"), 2);
+            EXPECT_EQ(journal.count("lines 0"), 2); // after opening, and the impulse's end
+        } else {
+            EXPECT_EQ(runner->errorSubCode(), ErrorSubCode::FlipLate);
+            EXPECT_EQ(journal.count("flip"), 1);
+        }
+    }
+}
+
+// A slow device call makes the next event of the same pass late: the clock
+// is read again for each event, not once per pass.
+TEST_F(TrialLoop, EachEventIsJudgedAgainstTheClockWhenItsTurnComes) {
+    struct Case {
+        const char* name;
+        int64_t drawUs;
+        int64_t flipUs;
+        ErrorSubCode subCode;
+        const char* detail;
+    };
+    const Case cases[] = {
+        // Drawing the picture takes 12 ms; its onset flip is due with it.
+        {"flip after drawing", 12'000, 0, ErrorSubCode::FlipLate,
+         "Trial=1,Stim=1,StimStartTime=500,CurrentTime=512"},
+        // The flip takes 3 ms; an impulse is due with it.
+        {"impulse after a flip", 0, 3'000, ErrorSubCode::ImpulseLate,
+         "Trial=1,Stim=2,StimStartTime=500,CurrentTime=503"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        script.drawCallUs = c.drawUs;
+        script.flipCallUs = c.flipUs;
+        Protocol p = pictureTest(0);
+        p.stimuli.push_back(stimulus("Imp", StimulusKind::Impulse));
+        // The picture's 20 ms shift puts its onset at the trial start.
+        p.trials = {trial("T", 500, {{0, 20, 0}, {1, 0, 0}})};
+        p.commands = {trialCommand(0, 9, 100)};
+        install(p);
+        ASSERT_EQ(run(), RunResult::TimingError);
+        EXPECT_EQ(runner->errorSubCode(), c.subCode);
+        EXPECT_EQ(runner->errorDetail(), c.detail);
+    }
+}
+
 TEST_F(TrialLoop, ImpulseOnHasNoTolerance) {
     struct Case {
         int correction;
@@ -207,6 +281,8 @@ TEST_F(TrialLoop, TimingsKeepWhenEachEventWasPerformedAndEachFlipShown) {
     }
     // Every event of both trials: 2 LogStimulus, 2 PrepareVisual, 4 Flip.
     EXPECT_EQ(runner->timings().events().size(), 8u);
+    EXPECT_EQ(runner->timings().flipPacing().pacing, script.pacing.pacing);
+    EXPECT_EQ(runner->timings().flipPacing().periodUs, script.pacing.periodUs);
     EXPECT_GT(runner->timings().statistics().polls, 0u);
     EXPECT_NEAR(runner->timings().statistics().presentingUs, 2 * 501 * 1000,
                 1000); // to 1 ms past the end
