@@ -136,13 +136,21 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
     TempDir home; // no VOKARIN.CFG: set-up fails with 4 before any device
     home.write("LANGUAGE.CFG", "\"Russian\" builtin ru\r\n\"English\" vokarin_en.qm en\r\n");
     home.write("vokarin_en.qm", readFile(std::string(VOKARIN_BIN_DIR) + "/vokarin_en.qm"));
+    const char* const kRussianLines =
+        "Тест: —. Испытуемый: —\n"
+        "Тест не выполнен (результат 4): Не могу прочитать список протоколов предъявления\n"
+        "Не записан\n"
+        "Не могу прочитать список протоколов предъявления\n";
     const struct {
         const char* index; // the stored language index, 4 bytes little-endian
-        const char* message;
+        const char* lines; // the status lines and the message, after "result 4"
     } cases[] = {
-        {"\x01", "Cannot read the list of test protocols"},
-        {"\x00", "Не могу прочитать список протоколов предъявления"},
-        {nullptr, "Не могу прочитать список протоколов предъявления"}, // none chosen: built-in
+        {"\x01", "Test: —. Subject: —\n"
+                 "The test did not run (result 4): Cannot read the list of test protocols\n"
+                 "Not stored\n"
+                 "Cannot read the list of test protocols\n"},
+        {"\x00", kRussianLines},
+        {nullptr, kRussianLines}, // none chosen: built-in
     };
     for (const auto& c : cases) {
         TempDir config;
@@ -152,7 +160,7 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
             runCapturing("VOKARIN_CONFIG_DIR=" + shellQuote(config.path()) + " " +
                          shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()));
         EXPECT_EQ(run.status, 4);
-        EXPECT_EQ(run.out, std::string("result 4\n") + c.message + "\n");
+        EXPECT_EQ(run.out, std::string("result 4\n") + c.lines);
     }
 }
 
