@@ -13,8 +13,8 @@
 
 namespace vokarin {
 
-CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& input,
-                             bool adding, QWidget* parent)
+CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& input, bool adding,
+                             QWidget* parent)
     : QDialog(parent), adding_(adding), input_(input),
       duration_(makeNumberField(this, input.duration)), name_(new QLineEdit(this)) {
     setWindowTitle(uiText("Задайте (измените) параметры пробы"));
@@ -46,8 +46,7 @@ CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& 
         fields.start->setObjectName(QStringLiteral("start%1").arg(i + 1));
         fields.duration->setObjectName(QStringLiteral("duration%1").arg(i + 1));
         fields.start->setAccessibleName(number + QLatin1Char(' ') + uiText("Начало (мс)"));
-        fields.duration->setAccessibleName(number + QLatin1Char(' ') +
-                                           uiText("Длительность (мс)"));
+        fields.duration->setAccessibleName(number + QLatin1Char(' ') + uiText("Длительность (мс)"));
         auto* label = new QLabel(number, this);
         label->setBuddy(fields.stimulus);
         grid->addWidget(label, i + 1, 0);
@@ -77,9 +76,9 @@ bool CComplexTrial::readFields() {
         return false;
     for (int i = 0; i < kMaxTrialSlots; ++i) {
         ComplexTrialInput::Row& row = input_.rows[i];
-        if (!readNumberFields({{rows_[i].start, rows_[i].start->accessibleName(), &row.start},
-                               {rows_[i].duration, rows_[i].duration->accessibleName(),
-                                &row.duration}}))
+        if (!readNumberFields(
+                {{rows_[i].start, rows_[i].start->accessibleName(), &row.start},
+                 {rows_[i].duration, rows_[i].duration->accessibleName(), &row.duration}}))
             return false;
         row.stimulus = rows_[i].stimulus->currentIndex();
     }

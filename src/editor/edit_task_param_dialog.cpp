@@ -4,7 +4,10 @@
 #include "editor/edit_task_page.h"
 #include "editor/editor_message.h"
 #include "editor/protocol_save.h"
+#include "editor/task_command_list_page.h"
 #include "editor/task_property_page.h"
+#include "editor/task_responce_list_page.h"
+#include "editor/task_trial_list_page.h"
 #include "editor/unedited_page.h"
 #include "protocol/protocol.h"
 
@@ -27,9 +30,9 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
 
     pages_[PropertiesTab] = new CTaskProperty(*this);
     pages_[StimuliTab] = new UneditedPage(*this, uiText("Список стимулов"));
-    pages_[TrialsTab] = new UneditedPage(*this, uiText("Список проб"));
-    pages_[SequenceTab] = new UneditedPage(*this, uiText("Список предъявления проб и команд"));
-    pages_[ResponsesTab] = new UneditedPage(*this, uiText("Обработка ответной реакции"));
+    pages_[TrialsTab] = new CTaskTrialList(*this);
+    pages_[SequenceTab] = new CTaskCommandList(*this);
+    pages_[ResponsesTab] = new CTaskResponceList(*this);
     for (EditTaskPage* page : pages_) {
         tabs_->addTab(page, page->title());
         connect(page, &EditTaskPage::modifiedChanged, this, &CEditTaskParam::updateApply);

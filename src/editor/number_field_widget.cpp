@@ -37,9 +37,8 @@ bool readNumberFields(std::initializer_list<NumberFieldRead> fields) {
     for (const NumberFieldRead& field : fields) {
         const std::optional<int32_t> value = parseNumberField(field.edit->text().toStdString());
         if (!value) {
-            showAndFocus(field.edit,
-                         uiText("Введите целое число от 0 до 2147483647 в поле «%1».")
-                             .arg(fieldName(field.label)));
+            showAndFocus(field.edit, uiText("Введите целое число от 0 до 2147483647 в поле «%1».")
+                                         .arg(fieldName(field.label)));
             return false;
         }
         *field.value = *value;
@@ -48,8 +47,9 @@ bool readNumberFields(std::initializer_list<NumberFieldRead> fields) {
 }
 
 void refuseFieldValue(QWidget* field, const QString& label) {
-    showAndFocus(field, uiText("Значение поля «%1» не может быть записано в протокол.")
-                            .arg(fieldName(label)));
+    showAndFocus(
+        field,
+        uiText("Значение поля «%1» не может быть записано в протокол.").arg(fieldName(label)));
 }
 
 } // namespace vokarin

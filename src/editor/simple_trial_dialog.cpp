@@ -59,10 +59,10 @@ CSimpleTrial::CSimpleTrial(const Protocol& protocol, QWidget* parent)
 void CSimpleTrial::accept() {
     const QString durationLabel = uiText("Длительность пробы (мс):");
     const QString startLabel = uiText("Начало (мс):");
-    if (!readNumberFields({{duration_, durationLabel, &input_.duration},
-                           {start_, startLabel, &input_.start},
-                           {stimulusDuration_, uiText("Длительность стимула (мс):"),
-                            &input_.stimulusDuration}}))
+    if (!readNumberFields(
+            {{duration_, durationLabel, &input_.duration},
+             {start_, startLabel, &input_.start},
+             {stimulusDuration_, uiText("Длительность стимула (мс):"), &input_.stimulusDuration}}))
         return;
     stimuli_ = list_->checkedRows();
     // A trial of 0 ms, or an entry at 0 ms, would make the saved protocol
