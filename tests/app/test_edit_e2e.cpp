@@ -6,6 +6,7 @@
 #include "platform/cp1251.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
+#include "support/small_protocol.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 
@@ -20,18 +21,6 @@ using std::chrono::seconds;
 
 const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
 const char* const kSheetTitle = "Изменение параметров протокола предъявления";
-const char* const kProtocol = "TaskName \"Edit\"\r\n"
-                              "StimuliList\r\n"
-                              "  Impulse Imp1 0\r\n"
-                              "  Impulse Imp2 0\r\n"
-                              "EndStimuli\r\n"
-                              "Trial T1 1000\r\n"
-                              "  Imp1 10 20\r\n"
-                              "EndTrial\r\n"
-                              "PsyTest 640x480xHiColor LeftTop 15\r\n"
-                              "  T1 100 1\r\n"
-                              "EndTest\r\n";
-
 // xdotool with its --sync waits bounded; true when it succeeded.
 bool xdotool(const std::string& arguments, std::string* output = nullptr) {
     return runCommand("timeout 30 xdotool " + arguments + " 2>/dev/null", output) == 0;
@@ -50,7 +39,7 @@ struct EditSession {
     Xvfb x;
     TempDir home;
     TempDir config;
-    std::string protocolPath = home.write("TEST/TEST.PRO", kProtocol);
+    std::string protocolPath = home.write("TEST/TEST.PRO", kSmallProtocol);
 
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& prefix = {}) {
         std::vector<std::string> argv = prefix;
@@ -83,7 +72,7 @@ TEST(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
     EXPECT_EQ(readFile(s.home.file("out.txt")), "saved " + s.protocolPath + "\n");
 
     Protocol expected;
-    ASSERT_TRUE(readProtocol(expected, "TEST", s.home.write("X/X.PRO", kProtocol), "X"));
+    ASSERT_TRUE(readProtocol(expected, "TEST", s.home.write("X/X.PRO", kSmallProtocol), "X"));
     expected.stimuli[0].name = "New_name";
     ASSERT_TRUE(writeProtocol(expected, s.home.file("X/X.PRO")));
     EXPECT_EQ(readFile(s.protocolPath), readFile(s.home.file("X/X.PRO")));
