@@ -7,8 +7,8 @@
 #include "editor/task_command_list_page.h"
 #include "editor/task_property_page.h"
 #include "editor/task_responce_list_page.h"
+#include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
-#include "editor/unedited_page.h"
 #include "protocol/protocol.h"
 
 #include <QDialogButtonBox>
@@ -29,7 +29,7 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
     setObjectName("editTaskParam");
 
     pages_[PropertiesTab] = new CTaskProperty(*this);
-    pages_[StimuliTab] = new UneditedPage(*this, uiText("Список стимулов"));
+    pages_[StimuliTab] = new CTaskStimList(*this);
     pages_[TrialsTab] = new CTaskTrialList(*this);
     pages_[SequenceTab] = new CTaskCommandList(*this);
     pages_[ResponsesTab] = new CTaskResponceList(*this);

@@ -172,7 +172,7 @@ QModelIndex CListTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
 void CListTable::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     const int row = focusedRow();
-    if (row < 0 || !hasFocus())
+    if (!focusFrame_ || row < 0 || !hasFocus())
         return;
     const int top = rowViewportPosition(row);
     const int height = rowHeight(row);

@@ -85,6 +85,9 @@ class CListTable : public QTableView {
     int focusedRow() const;
 
   protected:
+    // Whether the focused row gets its magenta frame (the grid draws its
+    // current cell instead).
+    void setFocusFrameShown(bool shown) { focusFrame_ = shown; }
     void paintEvent(QPaintEvent* event) override;
     // Moves go from row to row, as in a list: Home and End to the first and
     // last row, Left and Right scroll; the current cell stays in column 0.
@@ -92,6 +95,7 @@ class CListTable : public QTableView {
 
   private:
     ListTableDelegate* delegate_;
+    bool focusFrame_ = true;
 };
 
 } // namespace vokarin

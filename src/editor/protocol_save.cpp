@@ -1,11 +1,11 @@
 #include "editor/protocol_save.h"
 
+#include "editor/save_correction.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
-#include "protocol/check_and_correct.h"
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
 
@@ -84,7 +84,7 @@ bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
 }
 
 bool saveEditedProtocol(Protocol& protocol, const std::string& path) {
-    if (checkAndCorrect(protocol) != 0)
+    if (correctForSaving(protocol) != 0)
         messageSink().show(loadString(ProtocolCorrected), MessageButtons::Ok);
     return writeProtocolFiles(protocol, path);
 }
