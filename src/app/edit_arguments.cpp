@@ -5,12 +5,18 @@
 namespace vokarin {
 
 const char* const kEditUsage = "usage: vokarin edit FILE.PRO [--home DIR]\n"
+                               "       vokarin edit --text FILE.PRO [--home DIR]\n"
                                "       vokarin edit --new [--home DIR]\n";
 
 std::optional<EditArguments> parseEditArguments(const std::vector<std::string>& args) {
+    EditArguments out;
+    if (args.size() == 3 && args[0] == "edit" && args[1] == "--text" && !args[2].empty()) {
+        out.text = true;
+        out.file = args[2];
+        return out;
+    }
     if (args.size() != 2 || args[0] != "edit" || args[1].empty())
         return std::nullopt;
-    EditArguments out;
     if (args[1] == "--new")
         out.newTest = true;
     else if (args[1].front() == '-')

@@ -9,10 +9,11 @@ namespace vokarin {
 
 struct EditArguments {
     bool newTest = false;
-    std::string file; // the .PRO file (as given) unless newTest
+    bool text = false; // --text: the raw text editor on the file
+    std::string file;  // the .PRO file (as given) unless newTest
 };
 
-// `edit FILE.PRO` or `edit --new` (the `--home DIR` pairs already taken
+// `edit FILE.PRO`, `edit --text FILE.PRO` or `edit --new` (the `--home DIR` pairs already taken
 // out); nothing for anything else.
 std::optional<EditArguments> parseEditArguments(const std::vector<std::string>& args);
 

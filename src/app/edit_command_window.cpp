@@ -3,6 +3,7 @@
 #include "app/language_list.h"
 #include "app/message_box_dialog.h"
 #include "editor/edit_task_param_dialog.h"
+#include "editor/protocol_edit_dialog.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/settings_store.h"
@@ -26,6 +27,25 @@ void loadStoredLanguage(QTranslator& translator, const std::string& programFolde
             QCoreApplication::installTranslator(&translator);
 }
 
+void printSaved(const QString& saved) {
+    std::printf("saved %s\n", saved.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// The raw text editor on `path`, at `errorLine` (-1 for none); printing
+// `saved PATH` after each save. 0 when the file was saved.
+int runTextEditor(const std::string& title, const std::string& path,
+                  const std::string& workingFolder, int errorLine) {
+    MessageBoxSink sink;
+    setMessageSink(&sink);
+    CProtocolEdit editor(title, path, workingFolder, errorLine);
+    sink.setParent(&editor);
+    QObject::connect(&editor, &CProtocolEdit::savedTo, printSaved);
+    editor.exec();
+    setMessageSink(nullptr);
+    return editor.saved() ? 0 : 1;
+}
+
 } // namespace
 
 int runEditCommand(const EditArguments& arguments, const std::string& programFolder) {
@@ -36,19 +56,20 @@ int runEditCommand(const EditArguments& arguments, const std::string& programFol
     if (!arguments.newTest) {
         path = std::filesystem::absolute(arguments.file).lexically_normal().string();
         const std::string title = utf8ToCp1251(std::filesystem::path(path).stem().string());
-        if (!readProtocol(protocol, title, path, workingFolderOf(path, programFolder))) {
+        const std::string workingFolder = workingFolderOf(path, programFolder);
+        if (arguments.text)
+            return runTextEditor(title, path, workingFolder, -1);
+        if (!readProtocol(protocol, title, path, workingFolder)) {
             std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
-            return 1;
+            // A file that does not read opens as text at the line of the error.
+            return runTextEditor(title, path, workingFolder, protocol.error.line);
         }
     }
     MessageBoxSink sink;
     setMessageSink(&sink);
     CEditTaskParam sheet(protocol, path, arguments.newTest, programFolder);
     sink.setParent(&sheet);
-    QObject::connect(&sheet, &CEditTaskParam::savedTo, [](const QString& saved) {
-        std::printf("saved %s\n", saved.toLocal8Bit().constData());
-        std::fflush(stdout);
-    });
+    QObject::connect(&sheet, &CEditTaskParam::savedTo, printSaved);
     sheet.exec();
     setMessageSink(nullptr);
     return sheet.saved() ? 0 : 1;

@@ -77,6 +77,8 @@ bool CProtocolEdit::save() {
     if (!writeRawProtocolFile(path_, bytes))
         return false;
     file_ = splitRawLines(bytes);
+    saved_ = true;
+    Q_EMIT savedTo(QString::fromStdString(path_));
     std::string message;
     const int line = checkRawProtocolFile(path_, testName_, workingFolder_, message);
     if (line < 0) {

@@ -25,12 +25,18 @@ class CProtocolEdit : public QDialog {
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
     bool isModified() const { return modified_; }
+    // True once a save has written the file.
+    bool saved() const { return saved_; }
 
     // Writes the text and reads the file back: true (and the dialog closes)
     // when it reads; else the reader's message, the caret on the error line.
     bool save();
     // Cancel, Escape and the close box: asks first when the text was changed.
     void reject() override;
+
+  Q_SIGNALS:
+    // After each write of the file (UTF-8 path).
+    void savedTo(const QString& path);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +50,7 @@ class CProtocolEdit : public QDialog {
     std::string workingFolder_;
     int errorLine_;
     bool modified_ = false;
+    bool saved_ = false;
     bool firstFocus_ = true;
     RawLines file_;
     QPlainTextEdit* text_;

@@ -11,6 +11,7 @@ TEST(EditArguments, Parse) {
         bool valid;
         bool newTest;
         std::string file;
+        bool text = false;
     };
     const Case cases[] = {
         {{"edit", "A/B.PRO"}, true, false, "A/B.PRO"},
@@ -20,6 +21,10 @@ TEST(EditArguments, Parse) {
         {{"edit", "A.PRO", "B.PRO"}, false, false, ""},
         {{"edit", ""}, false, false, ""},
         {{"run", "A.PRO"}, false, false, ""},
+        {{"edit", "--text", "A.PRO"}, true, false, "A.PRO", true},
+        {{"edit", "--text"}, false, false, ""},
+        {{"edit", "--text", ""}, false, false, ""},
+        {{"edit", "A.PRO", "--text"}, false, false, ""},
     };
     for (const Case& c : cases) {
         const std::optional<EditArguments> parsed = parseEditArguments(c.args);
@@ -27,6 +32,7 @@ TEST(EditArguments, Parse) {
         if (parsed) {
             EXPECT_EQ(parsed->newTest, c.newTest);
             EXPECT_EQ(parsed->file, c.file);
+            EXPECT_EQ(parsed->text, c.text);
         }
     }
 }

@@ -1,7 +1,9 @@
 // `vokarin edit` under a private X server, driven with real X input
 // (xdotool): a stimulus renamed in place and saved with OK, the files
 // compared byte for byte with what the writer makes; a save that runs into
-// the file size limit (a full disk) leaves both files as they were.
+// the file size limit (a full disk) leaves both files as they were; trials
+// added and shuffled and a rule added on a demo test, read back; a file that
+// does not read repaired in the raw text editor at its error line.
 #include "child_process.h"
 #include "platform/cp1251.h"
 #include "protocol/protocol_reader.h"
@@ -104,6 +106,93 @@ TEST(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
     EXPECT_EQ(readFile(s.home.file("TEST/TEST.PTL")), ptl);
     EXPECT_FALSE(std::filesystem::exists(s.protocolPath + ".partial"));
     EXPECT_EQ(readFile(s.home.file("out.txt")), "");
+}
+
+// `vokarin edit` with `args` (then `--home HOME`), its output in HOME.
+std::unique_ptr<ChildProcess> startEdit(const TempDir& home, const TempDir& config,
+                                        std::vector<std::string> args) {
+    std::vector<std::string> argv = {kVokarin, "edit"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("--home");
+    argv.push_back(home.path());
+    return std::make_unique<ChildProcess>(
+        argv,
+        std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
+                                           {"QT_QPA_PLATFORM", "xcb"},
+                                           {"VOKARIN_HOME", ""}},
+        home.file("out.txt"), home.file("err.txt"));
+}
+
+// Fills the dialog that opens with the keys given, each group after the
+// dialog of `title` has the keyboard.
+bool inDialog(const std::string& title, const std::string& keys) {
+    return focusWindow(title) && xdotool("key --delay 80 " + keys);
+}
+
+bool typeText(const std::string& text) {
+    return xdotool("type --delay 30 " + shellQuote(text));
+}
+
+TEST(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
+    Xvfb x;
+    ASSERT_TRUE(x.running());
+    TempDir home, config;
+    std::filesystem::copy(std::string(VOKARIN_BIN_DIR) + "/GONOGO", home.file("GONOGO"));
+    const std::string path = home.file("GONOGO/GONOGO.PRO");
+    Protocol before;
+    ASSERT_TRUE(readProtocol(before, "GONOGO", path, "GONOGO"));
+    auto vokarin = startEdit(home, config, {path});
+    // The sequence tab: "Добавить", tick the first trial, 1000..1500 ms,
+    // label 3, two of it.
+    ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab ctrl+Tab ctrl+Tab Tab space"));
+    ASSERT_TRUE(inDialog("Добавить пробы", "space Tab Tab Tab ctrl+a"));
+    ASSERT_TRUE(typeText("1000") && xdotool("key Tab ctrl+a") && typeText("1500") &&
+                xdotool("key Tab ctrl+a") && typeText("3") && xdotool("key Tab ctrl+a") &&
+                typeText("2") && xdotool("key Return"));
+    // The two new rows are selected: "Перемешать" two buttons on.
+    ASSERT_TRUE(inDialog(kSheetTitle, "Tab Tab space"));
+    // The response tab: "Добавить", a rule "Late" for label 3.
+    ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab Tab space"));
+    ASSERT_TRUE(focusWindow("Параметры ответной реакции") && typeText("Late") &&
+                xdotool("key Tab") && typeText("3") && xdotool("key Return"));
+    ASSERT_TRUE(inDialog(kSheetTitle, "Return"));
+    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
+        << readFile(home.file("err.txt"));
+
+    Protocol after;
+    ASSERT_TRUE(readProtocol(after, "GONOGO", path, "GONOGO"));
+    ASSERT_EQ(after.commands.size(), before.commands.size() + 2);
+    for (size_t i = 0; i < before.commands.size(); ++i)
+        EXPECT_EQ(after.commands[i].interval, before.commands[i].interval);
+    for (size_t i = before.commands.size(); i < after.commands.size(); ++i) {
+        EXPECT_EQ(after.commands[i].reference, 0);
+        EXPECT_EQ(after.commands[i].label, 3);
+        EXPECT_GE(after.commands[i].interval, 1000);
+        EXPECT_LE(after.commands[i].interval, 1500);
+    }
+    ASSERT_EQ(after.rules.size(), before.rules.size() + 1);
+    EXPECT_EQ(after.rules.back().name, "Late");
+    EXPECT_EQ(after.rules.back().labelCount, 1);
+    EXPECT_EQ(after.rules.back().labels[0], 3);
+    EXPECT_EQ(after.rules.back().minLatency, 100);
+}
+
+TEST(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
+    Xvfb x;
+    ASSERT_TRUE(x.running());
+    TempDir home, config;
+    std::string broken = kSmallProtocol;
+    broken.replace(broken.find("  T1 100 1"), 10, "  T9 100 1"); // line 9: no such trial
+    const std::string path = home.write("TEST/TEST.PRO", broken);
+    auto vokarin = startEdit(home, config, {path});
+    // The caret is at the start of the error line: select it and retype it.
+    ASSERT_TRUE(focusWindow("TEST") && xdotool("key shift+End") && typeText("  T1 100 1") &&
+                xdotool("key ctrl+s"));
+    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
+        << readFile(home.file("err.txt"));
+    EXPECT_EQ(readFile(path), kSmallProtocol);
+    EXPECT_EQ(readFile(home.file("out.txt")), "saved " + path + "\n");
+    EXPECT_NE(readFile(home.file("err.txt")).find("9"), std::string::npos);
 }
 
 } // namespace
