@@ -540,5 +540,261 @@ Bits: %d</translation>
         <translation>Some stimulus and trial identifiers and the text list were corrected!
 Please check the test protocol again.</translation>
     </message>
+    <message>
+        <source>Добавить пробы</source>
+        <translation>Add trials</translation>
+    </message>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Убрать все</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Минимальный интервал после пробы (мс):</source>
+        <translation>Minimum interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Максимальный интервал после пробы (мс):</source>
+        <translation>Maximum interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Метка:</source>
+        <translation>Label:</translation>
+    </message>
+    <message>
+        <source>Число добавляемых проб:</source>
+        <translation>Number of trials to add:</translation>
+    </message>
+    <message>
+        <source>Изменения метокпроб и интервалов после пробы</source>
+        <translation>Change of trial labels and intervals after the trial</translation>
+    </message>
+    <message>
+        <source>Метка пробы:</source>
+        <translation>Trial label:</translation>
+    </message>
+    <message>
+        <source>Интервал после пробы (мс):</source>
+        <translation>Interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Задайте (измените) параметры пробы</source>
+        <translation>Set (change) the trial parameters</translation>
+    </message>
+    <message>
+        <source>Длительность пробы (мс):</source>
+        <translation>Trial duration (ms):</translation>
+    </message>
+    <message>
+        <source>Стимул</source>
+        <translation>Stimulus</translation>
+    </message>
+    <message>
+        <source>Начало (мс)</source>
+        <translation>Start (ms)</translation>
+    </message>
+    <message>
+        <source>Длительность (мс)</source>
+        <translation>Duration (ms)</translation>
+    </message>
+    <message>
+        <source>Имя пробы:</source>
+        <translation>Trial name:</translation>
+    </message>
+    <message>
+        <source>Подождать</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>Интервал (мс):</source>
+        <translation>Interval (ms):</translation>
+    </message>
+    <message>
+        <source>Введите целое число от 0 до 2147483647 в поле «%1».</source>
+        <translation>Enter a whole number from 0 to 2147483647 in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Значение поля «%1» не может быть записано в протокол.</source>
+        <translation>The value of the field “%1” cannot be stored in the protocol.</translation>
+    </message>
+    <message>
+        <source>Редактирование протокола предъявления</source>
+        <translation>Presentation protocol text</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Параметры ответной реакции</source>
+        <translation>Response parameters</translation>
+    </message>
+    <message>
+        <source>Номер стимула:</source>
+        <translation>Stimulus number:</translation>
+    </message>
+    <message>
+        <source>Кнопка</source>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>Первый ответ:</source>
+        <translation>First answer:</translation>
+    </message>
+    <message>
+        <source>Второй ответ:</source>
+        <translation>Second answer:</translation>
+    </message>
+    <message>
+        <source>Имя (условие):</source>
+        <translation>Name (condition):</translation>
+    </message>
+    <message>
+        <source>Метки проб (1 2 3):</source>
+        <translation>Trial labels (1 2 3):</translation>
+    </message>
+    <message>
+        <source>Минимальная латентность (мс):</source>
+        <translation>Minimum latency (ms):</translation>
+    </message>
+    <message>
+        <source>Максимальная латентность (мс):</source>
+        <translation>Maximum latency (ms):</translation>
+    </message>
+    <message>
+        <source>Выбор стимула</source>
+        <translation>Choose a stimulus</translation>
+    </message>
+    <message>
+        <source>Стимул:</source>
+        <translation>Stimulus:</translation>
+    </message>
+    <message>
+        <source>Задайте параметры проб</source>
+        <translation>Set the trial parameters</translation>
+    </message>
+    <message>
+        <source>Начало (мс):</source>
+        <translation>Start (ms):</translation>
+    </message>
+    <message>
+        <source>Длительность стимула (мс):</source>
+        <translation>Stimulus duration (ms):</translation>
+    </message>
+    <message>
+        <source>№ пробы</source>
+        <translation>Trial no.</translation>
+    </message>
+    <message>
+        <source>Интервал</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Метки</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Перемешать</source>
+        <translation>Shuffle</translation>
+    </message>
+    <message>
+        <source>Показать картинку</source>
+        <translation>Show picture</translation>
+    </message>
+    <message>
+        <source>Установить фон</source>
+        <translation>Set background</translation>
+    </message>
+    <message>
+        <source>Приостановиться</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Первый</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Второй</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Добавить сложную</source>
+        <translation>Add complex</translation>
+    </message>
+    <message>
+        <source>Добавить простую</source>
+        <translation>Add simple</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Пробел</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Стрелка влево</source>
+        <translation>Left arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вверх</source>
+        <translation>Up arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вправо</source>
+        <translation>Right arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вниз</source>
+        <translation>Down arrow</translation>
+    </message>
+    <message>
+        <source>Левая кнопка</source>
+        <translation>Left button</translation>
+    </message>
+    <message>
+        <source>Правая кнопка</source>
+        <translation>Right button</translation>
+    </message>
+    <message>
+        <source>Нажать</source>
+        <translation>Press</translation>
+    </message>
+    <message>
+        <source>Не нажимать</source>
+        <translation>Do not press</translation>
+    </message>
 </context>
 </TS>
