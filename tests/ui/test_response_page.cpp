@@ -156,6 +156,20 @@ class ResponsePageTest : public QObject {
         QVERIFY(!p->deleteButton()->isEnabled());
     }
 
+    void ruleFieldsAreReachedByTabInOrder() {
+        CResponce d(RuleInput{});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QWidget* order[] = {d.nameField(),        d.labelsField(),     d.stimulusField(),
+                                  d.minField(),         d.maxField(),        d.firstTypeField(),
+                                  d.firstButtonField(), d.secondTypeField(), d.secondButtonField()};
+        QCOMPARE(QApplication::focusWidget(), order[0]);
+        for (size_t i = 1; i < std::size(order); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+    }
+
     void renameKeepsSpacesAndCommas() {
         PagesTest t;
         CTaskResponceList* p = page(t);

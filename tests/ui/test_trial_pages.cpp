@@ -171,6 +171,23 @@ class TrialPagesTest : public QObject {
         QCOMPARE(t.protocol.trials[1].slotCount, 2);
     }
 
+    void complexTrialFieldsAreReachedByTabInOrder() {
+        Protocol protocol;
+        protocol.stimuli = {{"A", StimulusKind::Impulse, "", 0, nullptr}};
+        CComplexTrial d(protocol, {}, true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        std::vector<QWidget*> order = {d.durationField()};
+        for (int i = 0; i < kMaxTrialSlots; ++i)
+            order.insert(order.end(), {d.stimulusField(i), d.startField(i), d.rowDurationField(i)});
+        order.push_back(d.nameField());
+        QCOMPARE(QApplication::focusWidget(), order[0]);
+        for (size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+    }
+
     void renameInPlaceReplacesAComma() {
         PagesTest t;
         CTaskTrialList* p = page(t);
