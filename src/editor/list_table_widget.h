@@ -81,6 +81,8 @@ class CListTable : public QTableView {
     void setColumnSamples(const std::vector<int>& samples);
     // The selected rows in ascending order.
     std::vector<int> selectedRowNumbers() const;
+    // How many rows are selected (without listing them).
+    int selectedRowCount() const;
     // The row with the keyboard focus, -1 for none.
     int focusedRow() const;
 

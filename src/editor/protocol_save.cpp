@@ -9,6 +9,8 @@
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
 
+#include <filesystem>
+
 namespace vokarin {
 namespace {
 
@@ -60,6 +62,12 @@ std::string newTestProtocolPath(std::string_view programFolder, std::string_view
     path += '/';
     path += fileName;
     return path;
+}
+
+void makeWorkingFolder(std::string_view programFolder, std::string_view workingFolder) {
+    std::error_code ignored;
+    std::filesystem::create_directory(std::string(programFolder) + std::string(workingFolder),
+                                      ignored);
 }
 
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {

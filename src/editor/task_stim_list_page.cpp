@@ -158,8 +158,7 @@ void CTaskStimList::showPreview() {
 
 void CTaskStimList::updateButtons() {
     const StimulusButtons state =
-        stimulusButtons(protocol(), current_, static_cast<int>(list_->selectedRowNumbers().size()),
-                        workingFolderPath());
+        stimulusButtons(protocol(), current_, list_->selectedRowCount(), workingFolderPath());
     auto connected = [this](auto signal) {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     };
