@@ -1,7 +1,7 @@
 // The sequence and trial pages on a large protocol: 100 000 commands selected
 // all at once, copied, pasted, deleted, changed and shuffled, and 10 000
-// simple trials added at once, each timed with the page's refill and a repaint
-// of the list. Runs on Qt's offscreen platform.
+// simple trials added at once, and the list tabs shown, each timed with the page's refill and a
+// repaint of the list. Runs on Qt's offscreen platform.
 #include "editor/change_trials_dialog.h"
 #include "editor/check_list_widget.h"
 #include "editor/edit_task_param_dialog.h"
@@ -174,8 +174,21 @@ void BM_TenThousandSimpleTrials(benchmark::State& state) {
     state.counters["trials"] = static_cast<double>(open.protocol.trials.size());
 }
 
+// Each of the trial, sequence and response tabs shown in turn: activation,
+// refill and a repaint of its list.
+void BM_ShowListTabs(benchmark::State& state) {
+    OpenSheet open(largeProtocol(kTrials, kTrials, kCommands), CEditTaskParam::PropertiesTab);
+    for (auto _ : state)
+        for (int tab : {CEditTaskParam::TrialsTab, CEditTaskParam::SequenceTab,
+                        CEditTaskParam::ResponsesTab, CEditTaskParam::PropertiesTab}) {
+            open.sheet->tabs()->setCurrentIndex(tab);
+            open.sheet->page(tab)->repaint();
+        }
+}
+
 } // namespace
 
+BENCHMARK(BM_ShowListTabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequenceSelectAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequenceCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequencePaste)->Unit(benchmark::kMillisecond);
