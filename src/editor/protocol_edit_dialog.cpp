@@ -14,6 +14,23 @@
 #include <QVBoxLayout>
 
 namespace vokarin {
+namespace {
+
+// A carriage return that ends no line is part of its line's text; the text
+// control would break the line there, so it is shown as the CR symbol and
+// saved as the byte again.
+constexpr QChar kCarriageReturn(u'\r');
+constexpr QChar kCarriageReturnSymbol(u'\u240D');
+
+QString shownText(const RawLines& file) {
+    return fromCp1251(editorTextOf(file)).replace(kCarriageReturn, kCarriageReturnSymbol);
+}
+
+std::string savedText(QString text) {
+    return toCp1251(text.replace(kCarriageReturnSymbol, kCarriageReturn));
+}
+
+} // namespace
 
 CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPath,
                              std::string workingFolder, int errorLine, QWidget* parent)
@@ -28,7 +45,7 @@ CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPa
     std::string bytes;
     readRawProtocolFile(path_, bytes); // a missing file: its message, then an empty text
     file_ = splitRawLines(bytes);
-    text_->setPlainText(fromCp1251(editorTextOf(file_)));
+    text_->setPlainText(shownText(file_));
     text_->moveCursor(QTextCursor::Start);
     text_->installEventFilter(this);
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
@@ -73,7 +90,7 @@ bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CProtocolEdit::save() {
-    const std::string bytes = joinEditedLines(file_, toCp1251(text_->toPlainText()));
+    const std::string bytes = joinEditedLines(file_, savedText(text_->toPlainText()));
     if (!writeRawProtocolFile(path_, bytes))
         return false;
     file_ = splitRawLines(bytes);

@@ -35,9 +35,14 @@ struct RawEdit {
     std::unique_ptr<CProtocolEdit> dialog;
 
     QByteArray file() const { return folder.read("TEST/TEST.PRO"); }
-    void open(const std::string& text, int errorLine = -1) {
-        if (!text.empty())
-            folder.write("TEST/TEST.PRO", text);
+    // Writes the file's bytes (none: no file) and opens the editor on it.
+    void open(const std::string& bytes, int errorLine = -1) {
+        if (!bytes.empty()) {
+            QDir().mkpath(QString::fromStdString(folder.path("TEST")));
+            QFile file(QString::fromStdString(folder.path("TEST/TEST.PRO")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
         dialog = std::make_unique<CProtocolEdit>(cp("Проба"), folder.path("TEST/TEST.PRO"), "TEST",
                                                  errorLine);
     }
@@ -86,6 +91,8 @@ class ProtocolEditTest : public QObject {
         QByteArray noEnd = crlf;
         noEnd.chop(2);
         QTest::newRow("no end") << noEnd << noEnd + "\r\n; note";
+        QByteArray odd = crlf + "; a\rb \x98\x01\r\n";
+        QTest::newRow("lone CR, 0x98, control") << odd << odd + "; note\r\n";
     }
     void anUneditedSaveIsByteIdenticalAndNewLinesTakeTheFilesEnd() {
         QFETCH(QByteArray, file);
@@ -108,7 +115,7 @@ class ProtocolEditTest : public QObject {
         std::string text = protocolLines(false);
         for (int i = 0; i < 1000; ++i) // about 90 000 bytes
             text += "; комментарий " + std::string(76, 'x') + "\r\n";
-        e.open(text); // written as Windows-1251
+        e.open(cp(text.c_str()));
         QVERIFY(e.dialog->text()->toPlainText().contains(QStringLiteral("комментарий")));
         QVERIFY(e.dialog->save());
         QCOMPARE(e.file(), QByteArray::fromStdString(cp(text.c_str())));
