@@ -58,11 +58,10 @@ void ListEditPage::selectionChanged(const QItemSelection& selected,
 }
 
 void ListEditPage::select(const QItemSelection& selection, int last, int focusRow) {
-    QItemSelectionModel* selection_model = list_->selectionModel();
+    QItemSelectionModel* selecting = list_->selectionModel();
     if (focusRow >= 0)
-        selection_model->setCurrentIndex(model_->index(focusRow, 0), QItemSelectionModel::NoUpdate);
-    selection_model->select(selection,
-                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selecting->setCurrentIndex(model_->index(focusRow, 0), QItemSelectionModel::NoUpdate);
+    selecting->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (last >= 0)
         list_->scrollTo(model_->index(last, 0));
 }
