@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/edit_arguments.h"
+
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
 #include "app/run_status.h"
@@ -22,7 +24,8 @@ const char* const kProgramSynopsis =
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
     "                   [--keep-incomplete]\n"
     "       vokarin slave [--home DIR]\n"
-    "       vokarin help [run|slave]\n";
+    "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
+    "       vokarin help [run|slave|edit]\n";
 const char* const kRunSynopsis =
     "usage: vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
@@ -86,20 +89,34 @@ std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& ar
     return out;
 }
 
+namespace {
+
+// The synopsis of each command of `vokarin` (for `help COMMAND` and
+// `COMMAND --help`); nullptr for a word that is none.
+const char* commandSynopsis(const std::string& name) {
+    static const struct {
+        const char* name;
+        const char* synopsis;
+    } kCommands[] = {{"run", kRunSynopsis}, {"slave", kSlaveSynopsis}, {"edit", kEditUsage}};
+    for (const auto& command : kCommands)
+        if (name == command.name)
+            return command.synopsis;
+    return nullptr;
+}
+
+} // namespace
+
 std::optional<int> answerHelp(const std::vector<std::string>& args) {
     const bool helpOption = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
     const bool helpCommand = !args.empty() && args[0] == "help";
     const bool commandHelp =
-        args.size() == 2 && (args[0] == "run" || args[0] == "slave") && args[1] == "--help";
+        args.size() == 2 && args[1] == "--help" && commandSynopsis(args[0]) != nullptr;
     if (!helpOption && !helpCommand && !commandHelp)
         return std::nullopt;
     const std::string topic = commandHelp ? args[0] : args.size() >= 2 ? args[1] : "";
     if (helpCommand && args.size() > 2)
         return usageError(kProgramSynopsis, "help takes one command name");
-    const char* synopsis = topic.empty()      ? kProgramSynopsis
-                           : topic == "run"   ? kRunSynopsis
-                           : topic == "slave" ? kSlaveSynopsis
-                                              : nullptr;
+    const char* synopsis = topic.empty() ? kProgramSynopsis : commandSynopsis(topic);
     if (!synopsis)
         return usageError(kProgramSynopsis, "no command '" + topic + "'");
     std::fputs(synopsis, stdout);

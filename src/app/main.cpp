@@ -2,6 +2,7 @@
 // straight from the command line (without the menu). `--home DIR` (or
 // VOKARIN_HOME) names the program folder instead of the executable's folder.
 #include "app/command_line.h"
+#include "app/edit_command_window.h"
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
@@ -12,6 +13,7 @@
 #include "platform/settings_store.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,9 @@ constexpr int kNoProgramFolder = 66;
 
 int main(int argc, char** argv) {
     using namespace vokarin;
+    // A write beyond the file size limit fails as a full disk does, reported
+    // by the file classes, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::string> home = takeHomeOption(args);
     if (std::optional<int> help = answerHelp(args))
@@ -50,8 +55,15 @@ int main(int argc, char** argv) {
         language.install();
         return runCommandLine(args, *folder);
     }
+    // `vokarin edit ...` is checked before any window can be made.
+    std::optional<EditArguments> edit;
+    if (!args.empty() && args[0] == "edit") {
+        edit = parseEditArguments(args);
+        if (!edit)
+            return usageError(kEditUsage, "wrong arguments to edit");
+    }
     // Qt's own options begin with "-"; any other word is no command of ours.
-    if (!args.empty() && !args[0].starts_with("-"))
+    else if (!args.empty() && !args[0].starts_with("-"))
         return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
@@ -62,6 +74,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
+    if (edit)
+        return runEditCommand(*edit, *folder);
     if (!remaining.empty())
         return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 

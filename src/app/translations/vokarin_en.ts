@@ -515,6 +515,150 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
         <translation>No trial labels for response processing are given in line %1!</translation>
     </message>
     <message>
+        <source>Изменение параметров протокола предъявления</source>
+        <translation>Change of the test protocol parameters</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Свойства теста</source>
+        <translation>Test properties</translation>
+    </message>
+    <message>
+        <source>Список стимулов</source>
+        <translation>Stimulus list</translation>
+    </message>
+    <message>
+        <source>Список проб</source>
+        <translation>Trial list</translation>
+    </message>
+    <message>
+        <source>Список предъявления проб и команд</source>
+        <translation>Sequence of trials and commands</translation>
+    </message>
+    <message>
+        <source>Обработка ответной реакции</source>
+        <translation>Response processing</translation>
+    </message>
+    <message>
+        <source>Имя теста:</source>
+        <translation>Test name:</translation>
+    </message>
+    <message>
+        <source>Рабочая папка:</source>
+        <translation>Working folder:</translation>
+    </message>
+    <message>
+        <source>Имя файла протокола предъявления:</source>
+        <translation>Protocol file name:</translation>
+    </message>
+    <message>
+        <source>Разрешение экрана:</source>
+        <translation>Screen resolution:</translation>
+    </message>
+    <message>
+        <source>Обработка картинок:</source>
+        <translation>Pictures:</translation>
+    </message>
+    <message>
+        <source>Цвет фона:</source>
+        <translation>Background colour:</translation>
+    </message>
+    <message>
+        <source>Вывести в левом-верхнем</source>
+        <translation>Show at the top left</translation>
+    </message>
+    <message>
+        <source>Вывести в центре</source>
+        <translation>Show in the centre</translation>
+    </message>
+    <message>
+        <source>Растянуть на весь экран</source>
+        <translation>Stretch to the whole screen</translation>
+    </message>
+    <message>
+        <source>Выбор цвета</source>
+        <translation>Colour choice</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя теста!</source>
+        <translation>Please enter the test name!</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя файла протокола предъявления!</source>
+        <translation>Please enter the protocol file name!</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя рабочей папки!</source>
+        <translation>Please enter the working folder name!</translation>
+    </message>
+    <message>
+        <source>Папка с заданным именем уже существует. Перезаписать?</source>
+        <translation>A folder of that name exists already. Overwrite?</translation>
+    </message>
+    <message>
+        <source>Вы хотите сохранить изменения?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Изменить текстовые стимулы</source>
+        <translation>Change text stimuli</translation>
+    </message>
+    <message>
+        <source>Добавить импульс</source>
+        <translation>Add impulse</translation>
+    </message>
+    <message>
+        <source>Добавить из файла...</source>
+        <translation>Add from file...</translation>
+    </message>
+    <message>
+        <source>Добавить новый звук...</source>
+        <translation>Add new sound...</translation>
+    </message>
+    <message>
+        <source>Изменить звук...</source>
+        <translation>Change sound...</translation>
+    </message>
+    <message>
+        <source>Проиграть звук...</source>
+        <translation>Play sound...</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Файлы звуков (*.wav)|*.wav|Файлы картинок (*.bmp)|*.bmp|Все файлы (*.*)|*.*||</source>
+        <translation>Sound files (*.wav)|*.wav|Picture files (*.bmp)|*.bmp|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Имя файла:
+Длина: %d мс
+Каналов: %d
+Частота оцифровки: %d Гц
+Число бит: %d</source>
+        <translation>File name:
+Length: %d ms
+Channels: %d
+Sampling rate: %d Hz
+Bits: %d</translation>
+    </message>
+    <message>
         <source>Некоторые идентификаторы стимулов и проб, а также список текстов были скорректированы!
 Пожалуйста, проверьте протокол предъявления снова.</source>
         <translation>Some identifiers of stimuli and trials, or the list of texts, were corrected!
@@ -575,6 +719,262 @@ Please check the test protocol again.</translation>
     <message>
         <source>неожиданный конец файла</source>
         <translation>unexpected end of file</translation>
+    </message>
+    <message>
+        <source>Добавить пробы</source>
+        <translation>Add trials</translation>
+    </message>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Убрать все</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Минимальный интервал после пробы (мс):</source>
+        <translation>Minimum interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Максимальный интервал после пробы (мс):</source>
+        <translation>Maximum interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Метка:</source>
+        <translation>Label:</translation>
+    </message>
+    <message>
+        <source>Число добавляемых проб:</source>
+        <translation>Number of trials to add:</translation>
+    </message>
+    <message>
+        <source>Изменения метокпроб и интервалов после пробы</source>
+        <translation>Change of trial labels and intervals after the trial</translation>
+    </message>
+    <message>
+        <source>Метка пробы:</source>
+        <translation>Trial label:</translation>
+    </message>
+    <message>
+        <source>Интервал после пробы (мс):</source>
+        <translation>Interval after the trial (ms):</translation>
+    </message>
+    <message>
+        <source>Задайте (измените) параметры пробы</source>
+        <translation>Set (change) the trial parameters</translation>
+    </message>
+    <message>
+        <source>Длительность пробы (мс):</source>
+        <translation>Trial duration (ms):</translation>
+    </message>
+    <message>
+        <source>Стимул</source>
+        <translation>Stimulus</translation>
+    </message>
+    <message>
+        <source>Начало (мс)</source>
+        <translation>Start (ms)</translation>
+    </message>
+    <message>
+        <source>Длительность (мс)</source>
+        <translation>Duration (ms)</translation>
+    </message>
+    <message>
+        <source>Имя пробы:</source>
+        <translation>Trial name:</translation>
+    </message>
+    <message>
+        <source>Подождать</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>Интервал (мс):</source>
+        <translation>Interval (ms):</translation>
+    </message>
+    <message>
+        <source>Введите целое число от 0 до 2147483647 в поле «%1».</source>
+        <translation>Enter a whole number from 0 to 2147483647 in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Значение поля «%1» не может быть записано в протокол.</source>
+        <translation>The value of the field “%1” cannot be stored in the protocol.</translation>
+    </message>
+    <message>
+        <source>Редактирование протокола предъявления</source>
+        <translation>Presentation protocol text</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Параметры ответной реакции</source>
+        <translation>Response parameters</translation>
+    </message>
+    <message>
+        <source>Номер стимула:</source>
+        <translation>Stimulus number:</translation>
+    </message>
+    <message>
+        <source>Кнопка</source>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>Первый ответ:</source>
+        <translation>First answer:</translation>
+    </message>
+    <message>
+        <source>Второй ответ:</source>
+        <translation>Second answer:</translation>
+    </message>
+    <message>
+        <source>Имя (условие):</source>
+        <translation>Name (condition):</translation>
+    </message>
+    <message>
+        <source>Метки проб (1 2 3):</source>
+        <translation>Trial labels (1 2 3):</translation>
+    </message>
+    <message>
+        <source>Минимальная латентность (мс):</source>
+        <translation>Minimum latency (ms):</translation>
+    </message>
+    <message>
+        <source>Максимальная латентность (мс):</source>
+        <translation>Maximum latency (ms):</translation>
+    </message>
+    <message>
+        <source>Выбор стимула</source>
+        <translation>Choose a stimulus</translation>
+    </message>
+    <message>
+        <source>Стимул:</source>
+        <translation>Stimulus:</translation>
+    </message>
+    <message>
+        <source>Задайте параметры проб</source>
+        <translation>Set the trial parameters</translation>
+    </message>
+    <message>
+        <source>Начало (мс):</source>
+        <translation>Start (ms):</translation>
+    </message>
+    <message>
+        <source>Длительность стимула (мс):</source>
+        <translation>Stimulus duration (ms):</translation>
+    </message>
+    <message>
+        <source>№ пробы</source>
+        <translation>Trial no.</translation>
+    </message>
+    <message>
+        <source>Интервал</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Метки</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Перемешать</source>
+        <translation>Shuffle</translation>
+    </message>
+    <message>
+        <source>Показать картинку</source>
+        <translation>Show picture</translation>
+    </message>
+    <message>
+        <source>Установить фон</source>
+        <translation>Set background</translation>
+    </message>
+    <message>
+        <source>Приостановиться</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Первый</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Второй</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Добавить сложную</source>
+        <translation>Add complex</translation>
+    </message>
+    <message>
+        <source>Добавить простую</source>
+        <translation>Add simple</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Пробел</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Стрелка влево</source>
+        <translation>Left arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вверх</source>
+        <translation>Up arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вправо</source>
+        <translation>Right arrow</translation>
+    </message>
+    <message>
+        <source>Стрелка вниз</source>
+        <translation>Down arrow</translation>
+    </message>
+    <message>
+        <source>Левая кнопка</source>
+        <translation>Left button</translation>
+    </message>
+    <message>
+        <source>Правая кнопка</source>
+        <translation>Right button</translation>
+    </message>
+    <message>
+        <source>Нажать</source>
+        <translation>Press</translation>
+    </message>
+    <message>
+        <source>Не нажимать</source>
+        <translation>Do not press</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,78 @@
+#include "app/edit_command_window.h"
+
+#include "app/language_list.h"
+#include "app/message_box_dialog.h"
+#include "editor/edit_task_param_dialog.h"
+#include "editor/protocol_edit_dialog.h"
+#include "platform/cp1251.h"
+#include "platform/message_sink.h"
+#include "platform/settings_store.h"
+#include "protocol/protocol.h"
+#include "protocol/protocol_edit.h"
+#include "protocol/protocol_reader.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <cstdio>
+#include <filesystem>
+
+namespace vokarin {
+namespace {
+
+// The stored language's translation, when there is one; nothing is asked.
+void loadStoredLanguage(QTranslator& translator, const std::string& programFolder) {
+    const int32_t index = readLanguageIndex(SettingsStore::fromEnvironment());
+    if (std::optional<std::string> library = languageLibraryPath(programFolder, index))
+        if (translator.load(QString::fromStdString(*library)))
+            QCoreApplication::installTranslator(&translator);
+}
+
+void printSaved(const QString& saved) {
+    std::printf("saved %s\n", saved.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// The raw text editor on `path`, at `errorLine` (-1 for none); printing
+// `saved PATH` after each save. 0 when the file was saved.
+int runTextEditor(const std::string& title, const std::string& path,
+                  const std::string& workingFolder, int errorLine) {
+    MessageBoxSink sink;
+    setMessageSink(&sink);
+    CProtocolEdit editor(title, path, workingFolder, errorLine);
+    sink.setParent(&editor);
+    QObject::connect(&editor, &CProtocolEdit::savedTo, printSaved);
+    editor.exec();
+    setMessageSink(nullptr);
+    return editor.saved() ? 0 : 1;
+}
+
+} // namespace
+
+int runEditCommand(const EditArguments& arguments, const std::string& programFolder) {
+    QTranslator translator;
+    loadStoredLanguage(translator, programFolder);
+    Protocol protocol;
+    std::string path;
+    if (!arguments.newTest) {
+        path = std::filesystem::absolute(arguments.file).lexically_normal().string();
+        const std::string title = utf8ToCp1251(std::filesystem::path(path).stem().string());
+        const std::string workingFolder = workingFolderOf(path, programFolder);
+        if (arguments.text)
+            return runTextEditor(title, path, workingFolder, -1);
+        if (!readProtocol(protocol, title, path, workingFolder)) {
+            std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
+            // A file that does not read opens as text at the line of the error.
+            return runTextEditor(title, path, workingFolder, protocol.error.line);
+        }
+    }
+    MessageBoxSink sink;
+    setMessageSink(&sink);
+    CEditTaskParam sheet(protocol, path, arguments.newTest, programFolder);
+    sink.setParent(&sheet);
+    QObject::connect(&sheet, &CEditTaskParam::savedTo, printSaved);
+    sheet.exec();
+    setMessageSink(nullptr);
+    return sheet.saved() ? 0 : 1;
+}
+
+} // namespace vokarin

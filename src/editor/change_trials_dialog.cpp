@@ -1,0 +1,35 @@
+#include "editor/change_trials_dialog.h"
+
+#include "app/dialog_buttons.h"
+#include "app/ui_text.h"
+#include "editor/number_field_widget.h"
+
+#include <QFormLayout>
+
+namespace vokarin {
+
+namespace {
+const char* const kLabelLabel = "Метка пробы:";
+const char* const kIntervalLabel = "Интервал после пробы (мс):";
+} // namespace
+
+CChangeTrials::CChangeTrials(int32_t label, int32_t interval, QWidget* parent)
+    : QDialog(parent), label_(label), interval_(interval),
+      labelField_(makeNumberField(this, label)), intervalField_(makeNumberField(this, interval)) {
+    setWindowTitle(uiText("Изменения метокпроб и интервалов после пробы"));
+    labelField_->setObjectName("label");
+    intervalField_->setObjectName("interval");
+    auto* form = new QFormLayout(this);
+    form->addRow(uiText(kLabelLabel), labelField_);
+    form->addRow(uiText(kIntervalLabel), intervalField_);
+    form->addRow(dialogButtons(this));
+    labelField_->setFocus(Qt::OtherFocusReason);
+}
+
+void CChangeTrials::accept() {
+    if (readNumberFields({{labelField_, uiText(kLabelLabel), &label_},
+                          {intervalField_, uiText(kIntervalLabel), &interval_}}))
+        QDialog::accept();
+}
+
+} // namespace vokarin

@@ -1,0 +1,127 @@
+#include "editor/protocol_edit_dialog.h"
+
+#include "app/ui_text.h"
+#include "editor/editor_message.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace vokarin {
+namespace {
+
+// A carriage return that ends no line is part of its line's text; the text
+// control would break the line there, so it is shown as the CR symbol and
+// saved as the byte again.
+constexpr QChar kCarriageReturn(u'\r');
+constexpr QChar kCarriageReturnSymbol(u'\u240D');
+
+QString shownText(const RawLines& file) {
+    return fromCp1251(editorTextOf(file)).replace(kCarriageReturn, kCarriageReturnSymbol);
+}
+
+std::string savedText(QString text) {
+    return toCp1251(text.replace(kCarriageReturnSymbol, kCarriageReturn));
+}
+
+} // namespace
+
+CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPath,
+                             std::string workingFolder, int errorLine, QWidget* parent)
+    : QDialog(parent), testName_(testName), path_(std::move(protocolPath)),
+      workingFolder_(std::move(workingFolder)), errorLine_(errorLine),
+      text_(new QPlainTextEdit(this)) {
+    setObjectName("protocolEdit");
+    text_->setObjectName("protocolText");
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setAccessibleName(uiText("Редактирование протокола предъявления"));
+    std::string bytes;
+    readRawProtocolFile(path_, bytes); // a missing file: its message, then an empty text
+    file_ = splitRawLines(bytes);
+    text_->setPlainText(shownText(file_));
+    text_->moveCursor(QTextCursor::Start);
+    text_->installEventFilter(this);
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
+    setWindowTitle(fromCp1251(testName_));
+
+    auto* buttons = new QDialogButtonBox(this);
+    save_ = buttons->addButton(uiText("Сохранить"), QDialogButtonBox::AcceptRole);
+    cancel_ = buttons->addButton(uiText("Отменить"), QDialogButtonBox::RejectRole);
+    save_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel_, &QPushButton::clicked, this, &CProtocolEdit::reject);
+    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(saveKey, &QShortcut::activated, this, [this] { save(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(buttons);
+    resize(720, 560);
+    text_->setFocus(Qt::OtherFocusReason);
+}
+
+void CProtocolEdit::showLine(int line) {
+    QTextBlock block = text_->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        block = text_->document()->lastBlock();
+    QTextCursor cursor(block);
+    text_->setTextCursor(cursor);
+    text_->centerCursor();
+    text_->ensureCursorVisible();
+}
+
+bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::FocusIn && firstFocus_) {
+        firstFocus_ = false;
+        if (errorLine_ >= 0)
+            showLine(errorLine_);
+        else
+            text_->moveCursor(QTextCursor::Start);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool CProtocolEdit::save() {
+    const std::string bytes = joinEditedLines(file_, savedText(text_->toPlainText()));
+    if (!writeRawProtocolFile(path_, bytes))
+        return false;
+    file_ = splitRawLines(bytes);
+    saved_ = true;
+    Q_EMIT savedTo(QString::fromStdString(path_));
+    std::string message;
+    const int line = checkRawProtocolFile(path_, testName_, workingFolder_, message);
+    if (line < 0) {
+        done(QDialog::Accepted);
+        return true;
+    }
+    messageSink().show(message, MessageButtons::Ok);
+    firstFocus_ = false;
+    text_->setFocus(Qt::OtherFocusReason);
+    showLine(line);
+    return false;
+}
+
+void CProtocolEdit::reject() {
+    if (modified_ && editorMessage("Вы хотите сохранить изменения?", MessageButtons::YesNo) ==
+                         MessageAnswer::Yes) {
+        // The dialog closes even when the saved text does not read.
+        if (save())
+            return;
+    }
+    done(QDialog::Rejected);
+}
+
+void CProtocolEdit::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+} // namespace vokarin

@@ -1,0 +1,132 @@
+#include "editor/raw_protocol_text.h"
+
+#include "platform/file.h"
+#include "platform/message_sink.h"
+#include "platform/partial_file.h"
+#include "platform/path_resolve.h"
+#include "platform/string_table.h"
+#include "protocol/protocol.h"
+#include "protocol/protocol_reader.h"
+
+#include <algorithm>
+
+namespace vokarin {
+
+RawLines splitRawLines(const std::string& bytes) {
+    RawLines raw;
+    raw.lines.clear();
+    raw.ends.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos)
+            break;
+        const bool crlf = lf > start && bytes[lf - 1] == '\r';
+        raw.lines.push_back(bytes.substr(start, lf - start - (crlf ? 1 : 0)));
+        raw.ends.push_back(crlf ? "\r\n" : "\n");
+        start = lf + 1;
+    }
+    raw.lines.push_back(bytes.substr(start));
+    raw.ends.emplace_back();
+    return raw;
+}
+
+std::string editorTextOf(const RawLines& raw) {
+    std::string text;
+    for (size_t i = 0; i < raw.lines.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += raw.lines[i];
+    }
+    return text;
+}
+
+std::string usualLineEnd(const RawLines& raw) {
+    return raw.ends.empty() || raw.ends.front().empty() ? "\r\n" : raw.ends.front();
+}
+
+std::string joinEditedLines(const RawLines& original, const std::string& editedText) {
+    const RawLines edited = splitRawLines(editedText);
+    const std::vector<std::string>& was = original.lines;
+    const std::vector<std::string>& now = edited.lines;
+    const size_t common = std::min(was.size(), now.size());
+    size_t head = 0;
+    while (head < common && was[head] == now[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < common - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const std::string usual = usualLineEnd(original);
+    std::string bytes;
+    for (size_t i = 0; i < now.size(); ++i) {
+        bytes += now[i];
+        if (i + 1 == now.size())
+            break;
+        std::string end;
+        if (i < head)
+            end = original.ends[i];
+        else if (i >= now.size() - tail)
+            end = original.ends[i + was.size() - now.size()];
+        bytes += end.empty() ? usual : end;
+    }
+    return bytes;
+}
+
+bool readRawProtocolFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    File file;
+    if (!file.open(resolvePath(path), File::Read)) {
+        messageSink().show(formatStringId(CannotReadFile, path), MessageButtons::Ok);
+        return false;
+    }
+    try {
+        char buffer[65536];
+        size_t count;
+        while ((count = file.read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, count);
+        file.close();
+        return true;
+    } catch (const FileException& e) {
+        file.abort();
+        bytes.clear();
+        messageSink().showFileError(e);
+        return false;
+    }
+}
+
+bool writeRawProtocolFile(const std::string& path, const std::string& bytes) {
+    const std::string target = resolvePath(path);
+    const std::string partial = partialPathOf(target).string();
+    File file;
+    if (!file.open(partial, File::Write | File::Create | File::ShareExclusive)) {
+        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
+        return false;
+    }
+    try {
+        file.write(bytes.data(), bytes.size());
+        file.close();
+    } catch (const FileException& e) {
+        file.abort();
+        finishPartialFile(target, false);
+        messageSink().showFileError(e);
+        return false;
+    }
+    if (!finishPartialFile(target, true)) {
+        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+int checkRawProtocolFile(const std::string& path, const std::string& testName,
+                         const std::string& workingFolder, std::string& message) {
+    Protocol protocol;
+    if (readProtocol(protocol, testName, path, workingFolder)) {
+        message.clear();
+        return -1;
+    }
+    message = protocolErrorMessage(protocol);
+    return std::max(protocol.error.line, 0);
+}
+
+} // namespace vokarin

@@ -1,0 +1,40 @@
+#include "editor/select_stim_dialog.h"
+
+#include "app/dialog_buttons.h"
+#include "app/ui_text.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace vokarin {
+
+CSelectStim::CSelectStim(const Protocol& protocol, std::initializer_list<StimulusKind> kinds,
+                         QWidget* parent)
+    : QDialog(parent), list_(new QListWidget(this)) {
+    setWindowTitle(uiText("Выбор стимула"));
+    list_->setObjectName("stimulusList");
+    for (size_t i = 0; i < protocol.stimuli.size(); ++i)
+        if (std::find(kinds.begin(), kinds.end(), protocol.stimuli[i].kind) != kinds.end()) {
+            indexes_.push_back(static_cast<int>(i));
+            list_->addItem(fromCp1251(protocol.stimuli[i].name));
+        }
+    auto* label = new QLabel(uiText("Стимул:"), this);
+    label->setBuddy(list_);
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(list_);
+    layout->addWidget(dialogButtons(this));
+    list_->setFocus(Qt::OtherFocusReason);
+}
+
+void CSelectStim::accept() {
+    const QList<QListWidgetItem*> picked = list_->selectedItems();
+    const int row = picked.isEmpty() ? -1 : list_->row(picked.first());
+    chosen_ = row >= 0 ? indexes_[row] : -1;
+    QDialog::accept();
+}
+
+} // namespace vokarin

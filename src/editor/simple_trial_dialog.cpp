@@ -1,0 +1,81 @@
+#include "editor/simple_trial_dialog.h"
+
+#include "app/dialog_buttons.h"
+#include "app/ui_text.h"
+#include "editor/check_list_widget.h"
+#include "editor/number_field_widget.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vokarin {
+
+CSimpleTrial::CSimpleTrial(const Protocol& protocol, QWidget* parent)
+    : QDialog(parent), list_(new CheckListWidget(this)), duration_(makeNumberField(this)),
+      start_(makeNumberField(this)), stimulusDuration_(makeNumberField(this)) {
+    setWindowTitle(uiText("Задайте параметры проб"));
+    list_->setObjectName("stimulusList");
+    duration_->setObjectName("trialDuration");
+    start_->setObjectName("start");
+    stimulusDuration_->setObjectName("stimulusDuration");
+    QStringList names;
+    for (const Stimulus& s : protocol.stimuli)
+        names << fromCp1251(s.name);
+    list_->setNames(names);
+
+    auto* listLabel = new QLabel(uiText("Список стимулов"), this);
+    listLabel->setBuddy(list_);
+    auto* all = new QPushButton(uiText("Выбрать все"), this);
+    auto* none = new QPushButton(uiText("Убрать все"), this);
+    all->setAutoDefault(false);
+    none->setAutoDefault(false);
+    connect(all, &QPushButton::clicked, this, [this] { list_->setAllChecked(true); });
+    connect(none, &QPushButton::clicked, this, [this] { list_->setAllChecked(false); });
+
+    auto* form = new QFormLayout;
+    form->addRow(uiText("Длительность пробы (мс):"), duration_);
+    form->addRow(uiText("Начало (мс):"), start_);
+    form->addRow(uiText("Длительность стимула (мс):"), stimulusDuration_);
+    auto* choose = new QHBoxLayout;
+    choose->addWidget(all);
+    choose->addWidget(none);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(listLabel);
+    layout->addWidget(list_);
+    layout->addLayout(choose);
+    layout->addLayout(form);
+    layout->addWidget(dialogButtons(this));
+    setTabOrder(list_, all);
+    setTabOrder(all, none);
+    setTabOrder(none, duration_);
+    setTabOrder(duration_, start_);
+    setTabOrder(start_, stimulusDuration_);
+    list_->setFocus(Qt::OtherFocusReason);
+}
+
+void CSimpleTrial::accept() {
+    const QString durationLabel = uiText("Длительность пробы (мс):");
+    const QString startLabel = uiText("Начало (мс):");
+    if (!readNumberFields(
+            {{duration_, durationLabel, &input_.duration},
+             {start_, startLabel, &input_.start},
+             {stimulusDuration_, uiText("Длительность стимула (мс):"), &input_.stimulusDuration}}))
+        return;
+    stimuli_ = list_->checkedRows();
+    // A trial of 0 ms, or an entry at 0 ms, would make the saved protocol
+    // fail to read.
+    if (!stimuli_.empty() && input_.duration == 0) {
+        refuseFieldValue(duration_, durationLabel);
+        return;
+    }
+    if (!stimuli_.empty() && input_.start == 0) {
+        refuseFieldValue(start_, startLabel);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace vokarin

@@ -1,0 +1,199 @@
+// `vokarin edit` under a private X server, driven with real X input
+// (xdotool): a stimulus renamed in place and saved with OK, the files
+// compared byte for byte with what the writer makes; a save that runs into
+// the file size limit (a full disk) leaves both files as they were; trials
+// added and shuffled and a rule added on a demo test, read back; a file that
+// does not read repaired in the raw text editor at its error line.
+#include "child_process.h"
+#include "platform/cp1251.h"
+#include "protocol/protocol_reader.h"
+#include "protocol/protocol_writer.h"
+#include "support/small_protocol.h"
+#include "support/temp_dir.h"
+#include "support/xvfb.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vokarin::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
+const char* const kSheetTitle = "Изменение параметров протокола предъявления";
+// xdotool with its --sync waits bounded; true when it succeeded.
+bool xdotool(const std::string& arguments, std::string* output = nullptr) {
+    return runCommand("timeout 30 xdotool " + arguments + " 2>/dev/null", output) == 0;
+}
+
+// Waits for the mapped window of `title` and gives it the keyboard.
+bool focusWindow(const std::string& title) {
+    std::string ids;
+    if (!xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"), &ids))
+        return false;
+    const std::string id = ids.substr(0, ids.find('\n'));
+    return xdotool("windowactivate --sync " + id) || xdotool("windowfocus --sync " + id);
+}
+
+struct EditSession {
+    Xvfb x;
+    TempDir home;
+    TempDir config;
+    std::string protocolPath = home.write("TEST/TEST.PRO", kSmallProtocol);
+
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& prefix = {}) {
+        std::vector<std::string> argv = prefix;
+        for (const std::string& a :
+             {kVokarin, std::string("edit"), protocolPath, std::string("--home"), home.path()})
+            argv.push_back(a);
+        return std::make_unique<ChildProcess>(
+            argv,
+            std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
+                                               {"QT_QPA_PLATFORM", "xcb"},
+                                               {"VOKARIN_HOME", ""}},
+            home.file("out.txt"), home.file("err.txt"));
+    }
+    // F2 on the first stimulus, the new name, Enter to end the edit.
+    bool renameFirstStimulus(const std::string& name) {
+        return focusWindow(kSheetTitle) && xdotool("key --delay 100 ctrl+Tab Down F2") &&
+               xdotool("key ctrl+a") && xdotool("type --delay 30 " + shellQuote(name)) &&
+               xdotool("key Return");
+    }
+};
+
+TEST(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
+    EditSession s;
+    ASSERT_TRUE(s.x.running());
+    auto vokarin = s.start();
+    ASSERT_TRUE(s.renameFirstStimulus("New name")) << readFile(s.home.file("err.txt"));
+    ASSERT_TRUE(xdotool("key Return"));
+    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    ASSERT_EQ(status, std::optional<int>(0)) << readFile(s.home.file("err.txt"));
+    EXPECT_EQ(readFile(s.home.file("out.txt")), "saved " + s.protocolPath + "\n");
+
+    Protocol expected;
+    ASSERT_TRUE(readProtocol(expected, "TEST", s.home.write("X/X.PRO", kSmallProtocol), "X"));
+    expected.stimuli[0].name = "New_name";
+    ASSERT_TRUE(writeProtocol(expected, s.home.file("X/X.PRO")));
+    EXPECT_EQ(readFile(s.protocolPath), readFile(s.home.file("X/X.PRO")));
+    EXPECT_EQ(readFile(s.home.file("TEST/TEST.PTL")), readFile(s.home.file("X/X.PTL")));
+}
+
+TEST(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
+    EditSession s;
+    ASSERT_TRUE(s.x.running());
+    Protocol first;
+    ASSERT_TRUE(readProtocol(first, "TEST", s.protocolPath, "TEST"));
+    ASSERT_TRUE(writeProtocol(first, s.protocolPath)); // a .PTL beside it
+    const std::string pro = readFile(s.protocolPath);
+    const std::string ptl = readFile(s.home.file("TEST/TEST.PTL"));
+    // Room for 40 bytes a file: the new protocol does not fit.
+    auto vokarin = s.start({"/usr/bin/prlimit", "--fsize=40", "--"});
+    ASSERT_TRUE(s.renameFirstStimulus("Longer"));
+    ASSERT_TRUE(xdotool("key Return")); // OK: the save fails, a message says why
+    ASSERT_TRUE(focusWindow("Vokarin"));
+    ASSERT_TRUE(xdotool("key Return"));
+    // The sheet stays open; Cancel, and No to saving the changes.
+    ASSERT_TRUE(focusWindow(kSheetTitle));
+    ASSERT_TRUE(xdotool("key Escape"));
+    ASSERT_TRUE(focusWindow("Vokarin"));
+    ASSERT_TRUE(xdotool("key n"));
+    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    EXPECT_EQ(status, std::optional<int>(1)) << readFile(s.home.file("err.txt"));
+    EXPECT_EQ(readFile(s.protocolPath), pro);
+    EXPECT_EQ(readFile(s.home.file("TEST/TEST.PTL")), ptl);
+    EXPECT_FALSE(std::filesystem::exists(s.protocolPath + ".partial"));
+    EXPECT_EQ(readFile(s.home.file("out.txt")), "");
+}
+
+// `vokarin edit` with `args` (then `--home HOME`), its output in HOME.
+std::unique_ptr<ChildProcess> startEdit(const TempDir& home, const TempDir& config,
+                                        std::vector<std::string> args) {
+    std::vector<std::string> argv = {kVokarin, "edit"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("--home");
+    argv.push_back(home.path());
+    return std::make_unique<ChildProcess>(
+        argv,
+        std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
+                                           {"QT_QPA_PLATFORM", "xcb"},
+                                           {"VOKARIN_HOME", ""}},
+        home.file("out.txt"), home.file("err.txt"));
+}
+
+// Fills the dialog that opens with the keys given, each group after the
+// dialog of `title` has the keyboard.
+bool inDialog(const std::string& title, const std::string& keys) {
+    return focusWindow(title) && xdotool("key --delay 80 " + keys);
+}
+
+bool typeText(const std::string& text) {
+    return xdotool("type --delay 30 " + shellQuote(text));
+}
+
+TEST(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
+    Xvfb x;
+    ASSERT_TRUE(x.running());
+    TempDir home, config;
+    std::filesystem::copy(std::string(VOKARIN_BIN_DIR) + "/GONOGO", home.file("GONOGO"));
+    const std::string path = home.file("GONOGO/GONOGO.PRO");
+    Protocol before;
+    ASSERT_TRUE(readProtocol(before, "GONOGO", path, "GONOGO"));
+    auto vokarin = startEdit(home, config, {path});
+    // The sequence tab: "Добавить", tick the first trial, 1000..1500 ms,
+    // label 3, two of it.
+    ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab ctrl+Tab ctrl+Tab Tab space"));
+    ASSERT_TRUE(inDialog("Добавить пробы", "space Tab Tab Tab ctrl+a"));
+    ASSERT_TRUE(typeText("1000") && xdotool("key Tab ctrl+a") && typeText("1500") &&
+                xdotool("key Tab ctrl+a") && typeText("3") && xdotool("key Tab ctrl+a") &&
+                typeText("2") && xdotool("key Return"));
+    // The two new rows are selected: "Перемешать" two buttons on.
+    ASSERT_TRUE(inDialog(kSheetTitle, "Tab Tab space"));
+    // The response tab: "Добавить", a rule "Late" for label 3.
+    ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab Tab space"));
+    ASSERT_TRUE(focusWindow("Параметры ответной реакции") && typeText("Late") &&
+                xdotool("key Tab") && typeText("3") && xdotool("key Return"));
+    ASSERT_TRUE(inDialog(kSheetTitle, "Return"));
+    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
+        << readFile(home.file("err.txt"));
+
+    Protocol after;
+    ASSERT_TRUE(readProtocol(after, "GONOGO", path, "GONOGO"));
+    ASSERT_EQ(after.commands.size(), before.commands.size() + 2);
+    for (size_t i = 0; i < before.commands.size(); ++i)
+        EXPECT_EQ(after.commands[i].interval, before.commands[i].interval);
+    for (size_t i = before.commands.size(); i < after.commands.size(); ++i) {
+        EXPECT_EQ(after.commands[i].reference, 0);
+        EXPECT_EQ(after.commands[i].label, 3);
+        EXPECT_GE(after.commands[i].interval, 1000);
+        EXPECT_LE(after.commands[i].interval, 1500);
+    }
+    ASSERT_EQ(after.rules.size(), before.rules.size() + 1);
+    EXPECT_EQ(after.rules.back().name, "Late");
+    EXPECT_EQ(after.rules.back().labelCount, 1);
+    EXPECT_EQ(after.rules.back().labels[0], 3);
+    EXPECT_EQ(after.rules.back().minLatency, 100);
+}
+
+TEST(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
+    Xvfb x;
+    ASSERT_TRUE(x.running());
+    TempDir home, config;
+    std::string broken = kSmallProtocol;
+    broken.replace(broken.find("  T1 100 1"), 10, "  T9 100 1"); // line 9: no such trial
+    const std::string path = home.write("TEST/TEST.PRO", broken);
+    auto vokarin = startEdit(home, config, {path});
+    // The caret is at the start of the error line: select it and retype it.
+    ASSERT_TRUE(focusWindow("TEST") && xdotool("key shift+End") && typeText("  T1 100 1") &&
+                xdotool("key ctrl+s"));
+    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
+        << readFile(home.file("err.txt"));
+    EXPECT_EQ(readFile(path), kSmallProtocol);
+    EXPECT_EQ(readFile(home.file("out.txt")), "saved " + path + "\n");
+    EXPECT_NE(readFile(home.file("err.txt")).find("9"), std::string::npos);
+}
+
+} // namespace
+} // namespace vokarin::test
