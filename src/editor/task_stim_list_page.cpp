@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace vokarin {
 namespace {
@@ -95,8 +96,19 @@ std::string CTaskStimList::workingFolderPath() const {
 }
 
 void CTaskStimList::activate() {
-    fonts_ = std::make_unique<FontCache>(protocol().fonts);
+    openFonts();
     model_->refresh();
+}
+
+void CTaskStimList::openFonts() {
+    const std::vector<TextFont>& fonts = protocol().fonts;
+    const bool same =
+        fonts_ && fonts.size() == openedFonts_.size() &&
+        std::memcmp(fonts.data(), openedFonts_.data(), fonts.size() * sizeof(TextFont)) == 0;
+    if (same)
+        return;
+    fonts_ = std::make_unique<FontCache>(fonts);
+    openedFonts_ = fonts;
 }
 
 bool CTaskStimList::leave() {
@@ -105,6 +117,7 @@ bool CTaskStimList::leave() {
 }
 
 void CTaskStimList::stimuliChanged() {
+    openFonts();
     model_->refresh();
     setModified();
 }
