@@ -39,12 +39,11 @@ CTaskStimList::CTaskStimList(CEditTaskParam& sheet)
       editSound_(pageButton(this, "Изменить звук...", "editSoundButton")),
       playSound_(pageButton(this, "Проиграть звук...", "playSoundButton")),
       delete_(pageButton(this, "Удалить", "deleteButton")) {
-    const std::vector<Stimulus>& stimuli = protocol().stimuli;
     model_ = new ListTableModel(
         {uiText(TextGridName), uiText("Тип"), uiText("Имя файла")},
-        [&stimuli] { return static_cast<int>(stimuli.size()); },
-        [&stimuli](int row, int column) {
-            return fromCp1251(stimulusColumnText(stimuli[row], column));
+        [this] { return static_cast<int>(protocol().stimuli.size()); },
+        [this](int row, int column) {
+            return fromCp1251(stimulusColumnText(protocol().stimuli[row], column));
         },
         this);
     model_->setEditable(StimulusNameColumn, [this](int row, const QString& text) {
