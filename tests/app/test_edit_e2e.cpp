@@ -43,10 +43,14 @@ struct EditSession {
     TempDir config;
     std::string protocolPath = home.write("TEST/TEST.PRO", kSmallProtocol);
 
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& prefix = {}) {
+    // `vokarin edit WHAT --home HOME` (WHAT: the test's protocol unless
+    // given), after `prefix`.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& prefix = {},
+                                        const std::string& what = {}) {
         std::vector<std::string> argv = prefix;
         for (const std::string& a :
-             {kVokarin, std::string("edit"), protocolPath, std::string("--home"), home.path()})
+             {kVokarin, std::string("edit"), what.empty() ? protocolPath : what,
+              std::string("--home"), home.path()})
             argv.push_back(a);
         return std::make_unique<ChildProcess>(
             argv,
@@ -79,6 +83,25 @@ TEST(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
     ASSERT_TRUE(writeProtocol(expected, s.home.file("X/X.PRO")));
     EXPECT_EQ(readFile(s.protocolPath), readFile(s.home.file("X/X.PRO")));
     EXPECT_EQ(readFile(s.home.file("TEST/TEST.PTL")), readFile(s.home.file("X/X.PTL")));
+}
+
+// A new test: its name, Tab, its folder (the file name follows), OK.
+TEST(EditCommand, NewTestMakesItsFolderAndFile) {
+    EditSession s;
+    ASSERT_TRUE(s.x.running());
+    auto vokarin = s.start({}, "--new");
+    ASSERT_TRUE(focusWindow(kSheetTitle));
+    ASSERT_TRUE(xdotool("type --delay 30 'New test'"));
+    ASSERT_TRUE(xdotool("key Tab"));
+    ASSERT_TRUE(xdotool("type --delay 30 NEWDIR"));
+    ASSERT_TRUE(xdotool("key Return"));
+    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    ASSERT_EQ(status, std::optional<int>(0)) << readFile(s.home.file("err.txt"));
+    const std::string path = s.home.file("NEWDIR/NEWDIR.PRO");
+    EXPECT_EQ(readFile(s.home.file("out.txt")), "saved " + path + "\n");
+    Protocol made;
+    ASSERT_TRUE(readProtocol(made, "x", path, "NEWDIR"));
+    EXPECT_EQ(made.name, "New test");
 }
 
 TEST(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
