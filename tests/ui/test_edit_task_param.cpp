@@ -309,12 +309,12 @@ class EditTaskParamTest : public QObject {
 
     // The texts follow the chosen language.
     void englishTexts() {
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm")));
-        QCoreApplication::installTranslator(&english);
         EditedTest t;
-        QVERIFY(t.open());
-        QCoreApplication::removeTranslator(&english);
+        {
+            test::ScopedEnglish english;
+            QVERIFY(english.loaded());
+            QVERIFY(t.open());
+        }
         QCOMPARE(t.sheet->windowTitle(), QStringLiteral("Change of the test protocol parameters"));
         QCOMPARE(t.sheet->tabs()->tabText(1), QStringLiteral("Stimulus list"));
         QCOMPARE(t.sheet->applyButton()->text(), QStringLiteral("Apply"));

@@ -244,13 +244,8 @@ class RunStatusLineTest : public QObject {
     }
 
     void inEnglishNoRussianIsLeft() {
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm")));
-        setTextTranslation([&english](std::string_view builtin) {
-            const std::string source(builtin);
-            const QString text = english.translate(UiLanguage::kContext, source.c_str());
-            return text.isEmpty() ? source : text.toStdString();
-        });
+        test::ScopedEnglish english;
+        QVERIFY(english.loaded());
         RunFlowResult run;
         std::strcpy(run.header.testName, "Picture");
         std::strcpy(run.header.subjectName, "Petrov");
@@ -289,7 +284,6 @@ class RunStatusLineTest : public QObject {
             for (QChar c : shown)
                 QVERIFY2(c.script() != QChar::Script_Cyrillic, qPrintable(shown));
         }
-        setTextTranslation({});
     }
 };
 

@@ -2,11 +2,16 @@
 // the modal dialog that a call is about to open.
 #pragma once
 
+#include "app/ui_language.h"
+#include "platform/string_table.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 namespace vokarin::test {
 
@@ -29,6 +34,28 @@ class ScopedSettingsRoot {
   private:
     QTemporaryDir dir_;
     QTemporaryDir data_;
+};
+
+// Makes the built English translation that of every user-interface text
+// (uiText and the engine's messages) for as long as it lives.
+class ScopedEnglish {
+  public:
+    ScopedEnglish() {
+        loaded_ = english_.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm"));
+        setTextTranslation([this](std::string_view builtin) {
+            const std::string source(builtin);
+            const QString text = english_.translate(UiLanguage::kContext, source.c_str());
+            return text.isEmpty() ? source : text.toStdString();
+        });
+    }
+    ~ScopedEnglish() { setTextTranslation({}); }
+    ScopedEnglish(const ScopedEnglish&) = delete;
+    ScopedEnglish& operator=(const ScopedEnglish&) = delete;
+    bool loaded() const { return loaded_; }
+
+  private:
+    QTranslator english_;
+    bool loaded_ = false;
 };
 
 // Runs `act` on the next modal dialog once it is shown (polling the event
