@@ -9,7 +9,7 @@
 // field and the action is not done.
 #pragma once
 
-#include "authoring/sound_stimulus.h"
+#include "authoring/tone_editor.h"
 #include "authoring/tone_params.h"
 #include "authoring/tone_synth.h"
 

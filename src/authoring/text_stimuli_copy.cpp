@@ -115,22 +115,6 @@ void compactFonts(std::vector<TextFont>& fonts, std::vector<TextItem>& items) {
     fonts = std::move(kept);
 }
 
-int addTextStimuli(Protocol& protocol) {
-    int textStimuli = 0;
-    for (const Stimulus& stimulus : protocol.stimuli)
-        if (stimulus.kind == StimulusKind::Text)
-            ++textStimuli;
-    const int items = static_cast<int>(protocol.textItems.size());
-    for (int i = textStimuli; i < items; ++i) {
-        Stimulus stimulus;
-        stimulus.kind = StimulusKind::Text;
-        stimulus.name = textItemName(protocol.textItems[static_cast<size_t>(i)]);
-        stimulus.codeOrTextIndex = i;
-        protocol.stimuli.push_back(std::move(stimulus));
-    }
-    return std::max(0, items - textStimuli);
-}
-
 int placementListIndex(int value, int first) {
     const int offset = value - first;
     if (offset < 0 || offset % 5 != 0 || offset / 5 >= 20)

@@ -77,11 +77,6 @@ class TextStimuliCopy {
 // items' font indexes. Items whose index names no font keep it.
 void compactFonts(std::vector<TextFont>& fonts, std::vector<TextItem>& items);
 
-// Edit text stimuli, after the editor: appends a Text stimulus for each text
-// item beyond the protocol's Text stimuli (named after the item, pointing at
-// it). Returns how many were appended.
-int addTextStimuli(Protocol& protocol);
-
 // Index in a placement list of `value`, the list running from `first` in
 // steps of 5 (20 entries); 0 when `value` is not one of them.
 int placementListIndex(int value, int first);

@@ -189,19 +189,5 @@ TEST(TextStimuliCopy, ClearingStartsTheListOver) {
     EXPECT_EQ(copy.shownName(2), "<Text3>");
 }
 
-TEST(TextStimuli, NewItemsGetTextStimuliInOrder) {
-    Protocol p = protocolWithTexts(3);
-    Stimulus first;
-    first.kind = StimulusKind::Text;
-    first.name = "Text1";
-    p.stimuli.push_back(first);
-    EXPECT_EQ(addTextStimuli(p), 2);
-    ASSERT_EQ(p.stimuli.size(), 3u);
-    EXPECT_EQ(p.stimuli[1].name, "Text2");
-    EXPECT_EQ(p.stimuli[1].codeOrTextIndex, 1);
-    EXPECT_EQ(p.stimuli[2].codeOrTextIndex, 2);
-    EXPECT_EQ(addTextStimuli(p), 0);
-}
-
 } // namespace
 } // namespace vokarin

@@ -1,6 +1,6 @@
 #include "authoring/single_audio_dialog.h"
 #include "authoring/single_disp_dialog.h"
-#include "authoring/sound_stimulus.h"
+#include "editor/sound_stimulus.h"
 #include "authoring/tone_playback.h"
 #include "authoring/wave_plot_widget.h"
 #include "devices/c_sound_device.h"

@@ -1,5 +1,6 @@
-#include "authoring/sound_stimulus.h"
 #include "authoring/tone_synth.h"
+#include "editor/sound_stimulus.h"
+#include "editor/stimulus_list.h"
 #include "platform/file.h"
 #include "protocol/protocol_edit.h"
 #include "support/recording_sink.h"

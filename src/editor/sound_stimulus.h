@@ -12,6 +12,7 @@
 // renamed into it, so a failed write keeps whatever was there.
 #pragma once
 
+#include "authoring/tone_editor.h"
 #include "authoring/tone_params.h"
 #include "protocol/protocol.h"
 
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace vokarin {
-
-// The tone dialog as the operations see it.
-class ToneEditor {
-  public:
-    virtual ~ToneEditor() = default;
-    // Edits `record` in place; true on OK, with the sound's interleaved
-    // stereo frames in `frames`.
-    virtual bool edit(ToneParams& record, std::vector<int16_t>& frames) = 0;
-};
-
-// `fileName` with the text from its last "." replaced by `extension` (or
-// `extension` appended when there is no ".").
-std::string withExtension(std::string_view fileName, std::string_view extension);
-
-// `name` with every blank, tab and comma replaced by "_".
-std::string tokenName(std::string_view name);
-
-enum class ToneFileNameProblem { None, Empty, HasFolder };
-// Whether `fileName` can name a sound in the working folder.
-ToneFileNameProblem toneFileNameProblem(std::string_view fileName);
 
 // Where and how the files are stored.
 struct SoundFolder {

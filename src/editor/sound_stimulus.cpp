@@ -1,4 +1,6 @@
-#include "authoring/sound_stimulus.h"
+#include "editor/sound_stimulus.h"
+
+#include "editor/stimulus_list.h"
 
 #include "devices/sound_device.h"
 #include "devices/wav_file.h"
@@ -65,30 +67,6 @@ std::string freeSoundName(const Protocol& protocol, const std::string& wanted, i
 }
 
 } // namespace
-
-std::string withExtension(std::string_view fileName, std::string_view extension) {
-    const size_t dot = fileName.rfind('.');
-    std::string out(fileName.substr(0, dot));
-    out += extension;
-    return out;
-}
-
-std::string tokenName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c == ' ' || c == '\t' || c == ',')
-            c = '_';
-    return out;
-}
-
-ToneFileNameProblem toneFileNameProblem(std::string_view fileName) {
-    if (fileName.empty())
-        return ToneFileNameProblem::Empty;
-    if (fileName.find_first_of("/\\") != std::string_view::npos || fileName == "." ||
-        fileName == "..")
-        return ToneFileNameProblem::HasFolder;
-    return ToneFileNameProblem::None;
-}
 
 std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams& record,
                                           const std::vector<int16_t>& frames,
