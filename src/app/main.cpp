@@ -1,6 +1,7 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
 // straight from the command line (without Qt). `--home DIR` (or VOKARIN_HOME) names the
 // program folder instead of the executable's folder.
+#include "app/edit_command_dialog.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/program_folder.h"
@@ -20,7 +21,8 @@ constexpr int kUsageError = 2;
 void printUsage() {
     std::fputs("usage: vokarin [--home DIR]\n"
                "       vokarin run TEST [options] [--home DIR]\n"
-               "       vokarin slave [--home DIR]\n",
+               "       vokarin slave [--home DIR]\n"
+               "       vokarin edit-sound FILE.WPR [--home DIR]\n",
                stderr);
 }
 
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
         return runCommandLine(args, *folder);
 
     QApplication application(argc, argv);
+    if (isEditCommand(args))
+        return runEditCommand(args, *folder);
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
     rest.removeFirst();

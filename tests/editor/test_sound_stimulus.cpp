@@ -1,4 +1,5 @@
 #include "authoring/tone_synth.h"
+#include "editor/edit_sound_command.h"
 #include "editor/sound_stimulus.h"
 #include "editor/stimulus_list.h"
 #include "platform/file.h"
@@ -177,6 +178,48 @@ TEST(SoundStimulus, NewRecordTakesTheNextSoundName) {
     const ToneParams zero{};
     EXPECT_EQ(std::memcmp(record.fileName, zero.fileName, sizeof zero.fileName), 0);
     EXPECT_EQ(record.totalMs, 0);
+}
+
+TEST(EditSoundCommand, NewOrExistingRecordAndWhatItPrints) {
+    test::TempDir dir;
+    const std::string wpr = dir.file("tone.WPR");
+    std::string printedPath = dir.file("printed.txt");
+    // Missing: a new record named Sound1 whose file is tone.WAV.
+    ScriptedToneEditor editor;
+    editor.fileName = "tone.WAV";
+    {
+        std::FILE* out = std::fopen(printedPath.c_str(), "w");
+        EXPECT_EQ(editSoundFile(wpr, editor, {}, out), kEditDone);
+        std::fclose(out);
+    }
+    EXPECT_STREQ(editor.seen.name, "Sound1");
+    EXPECT_STREQ(editor.seen.fileName, "tone.WAV");
+    EXPECT_EQ(test::readFile(printedPath), dir.file("tone.WAV") + "\n" + wpr + "\n");
+    // Existing: its record is edited, its own sound replaced without a question.
+    int asked = 0;
+    const auto ask = [&](const std::string&) { return ++asked, false; };
+    editor.name = "Again";
+    std::FILE* sinkFile = std::fopen("/dev/null", "w");
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditDone);
+    EXPECT_STREQ(editor.seen.name, "Sound1");
+    EXPECT_EQ(asked, 0);
+    ToneParams stored{};
+    ASSERT_TRUE(readToneParams(wpr, stored));
+    EXPECT_STREQ(stored.name, "Again");
+    // Cancelled, another sound in the way and declined, or an unreadable record: 1.
+    editor.accept = false;
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditNotDone);
+    editor.accept = true;
+    test::writeFile(dir.file("other.wav"), "x");
+    EXPECT_EQ(editSoundFile(dir.file("other.WPR"), editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(asked, 1); // a new record named tone.WAV in the dialog: not its own
+    editor.fileName = "other.wav";
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(test::readFile(dir.file("other.wav")), "x");
+    test::writeFile(dir.file("short.WPR"), "short");
+    EXPECT_EQ(editSoundFile(dir.file("short.WPR"), editor, ask, sinkFile), kEditNotDone);
+    std::fclose(sinkFile);
 }
 
 } // namespace
