@@ -56,9 +56,9 @@ CTextLinePosition::CTextLinePosition(const TextPlacement& p, QWidget* parent) : 
 }
 
 TextPlacement CTextLinePosition::placement() const {
-    return {5 * left_->currentIndex(),       5 * top_->currentIndex(),
-            5 + 5 * width_->currentIndex(),  5 + 5 * height_->currentIndex(),
-            hAlign_->currentIndex(),         vAlign_->currentIndex()};
+    return {5 * left_->currentIndex(),      5 * top_->currentIndex(),
+            5 + 5 * width_->currentIndex(), 5 + 5 * height_->currentIndex(),
+            hAlign_->currentIndex(),        vAlign_->currentIndex()};
 }
 
 } // namespace vokarin
