@@ -5,6 +5,7 @@
 #include "editor/editor_message.h"
 #include "editor/protocol_save.h"
 #include "editor/task_property_page.h"
+#include "editor/task_stim_list_page.h"
 #include "editor/unedited_page.h"
 #include "protocol/protocol.h"
 
@@ -26,7 +27,7 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
     setObjectName("editTaskParam");
 
     pages_[PropertiesTab] = new CTaskProperty(*this);
-    pages_[StimuliTab] = new UneditedPage(*this, uiText("Список стимулов"));
+    pages_[StimuliTab] = new CTaskStimList(*this);
     pages_[TrialsTab] = new UneditedPage(*this, uiText("Список проб"));
     pages_[SequenceTab] = new UneditedPage(*this, uiText("Список предъявления проб и команд"));
     pages_[ResponsesTab] = new UneditedPage(*this, uiText("Обработка ответной реакции"));

@@ -55,14 +55,14 @@ std::optional<SoundInfo> readSoundInfo(const std::string& path) {
         return std::nullopt;
     RiffChunk data;
     const WavCode found = FindWaveData(wave, data);
-    CloseWaveRead(wave);
-    if (found != WavCode::Ok)
-        return std::nullopt;
     SoundInfo info;
     info.lengthMs = waveLengthMs(data.size, wave.format);
     info.channels = wave.format.channels;
     info.sampleRate = wave.format.samplesPerSec;
     info.bitsPerSample = wave.format.bitsPerSample;
+    CloseWaveRead(wave);
+    if (found != WavCode::Ok)
+        return std::nullopt;
     return info;
 }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <string>
 
@@ -78,7 +79,7 @@ struct EditedTest {
         sheet = std::make_unique<CEditTaskParam>(protocol, folder.path("TEST/TEST.PRO"), false,
                                                  folder.folder());
         sheet->show();
-        return true;
+        return QTest::qWaitForWindowActive(sheet.get());
     }
 };
 
