@@ -4,6 +4,8 @@
 #include "app/ui_text.h"
 #include "authoring/single_audio_dialog.h"
 #include "editor/edit_sound_command.h"
+#include "editor/edit_text_lines_dialog.h"
+#include "editor/edit_texts_command.h"
 
 #include <cstdio>
 
@@ -17,23 +19,39 @@ bool confirmReplace(const std::string& path) {
 }
 
 int usage() {
-    std::fputs("usage: vokarin edit-sound FILE.WPR [--home DIR]\n", stderr);
+    std::fputs("usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
+               "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n",
+               stderr);
     return kEditUsage;
+}
+
+bool isFileArgument(const std::string& arg) {
+    return !arg.empty() && arg[0] != '-';
+}
+
+bool runTextEditor(Protocol& protocol, bool newTest) {
+    CEditTextLines editor(protocol, protocol, newTest);
+    editor.exec();
+    return editor.applied();
 }
 
 } // namespace
 
 bool isEditCommand(const std::vector<std::string>& args) {
-    return !args.empty() && args[0] == "edit-sound";
+    return !args.empty() && (args[0] == "edit-sound" || args[0] == "edit-texts");
 }
 
 int runEditCommand(const std::vector<std::string>& args, const std::string& programFolder) {
     MessageBoxSink sink;
     setMessageSink(&sink);
     int status = kEditUsage;
-    if (args.size() == 2 && args[0] == "edit-sound" && !args[1].empty() && args[1][0] != '-') {
+    const bool newTest = args.size() == 3 && args[2] == "--new";
+    if (args.size() == 2 && args[0] == "edit-sound" && isFileArgument(args[1])) {
         ToneDialogEditor editor(programFolder, nullptr);
         status = editSoundFile(args[1], editor, confirmReplace, stdout);
+    } else if ((args.size() == 2 || newTest) && args[0] == "edit-texts" &&
+               isFileArgument(args[1])) {
+        status = editTextsFile(args[1], newTest, runTextEditor, stdout);
     } else {
         usage();
     }

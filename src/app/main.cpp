@@ -22,7 +22,8 @@ void printUsage() {
     std::fputs("usage: vokarin [--home DIR]\n"
                "       vokarin run TEST [options] [--home DIR]\n"
                "       vokarin slave [--home DIR]\n"
-               "       vokarin edit-sound FILE.WPR [--home DIR]\n",
+               "       vokarin edit-sound FILE.WPR [--home DIR]\n"
+               "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n",
                stderr);
 }
 

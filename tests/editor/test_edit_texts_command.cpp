@@ -1,0 +1,70 @@
+#include "authoring/text_stimuli_copy.h"
+#include "editor/edit_sound_command.h"
+#include "editor/edit_texts_command.h"
+#include "protocol/protocol_reader.h"
+#include "support/recording_sink.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace vokarin {
+namespace {
+
+const char* const kProtocol = "TaskName \"Texts\"\r\n"
+                              "StimuliList\r\n"
+                              "  Impulse Imp1 0\r\n"
+                              "EndStimuli\r\n"
+                              "Trial T1 1000\r\n"
+                              "  Imp1 10 20\r\n"
+                              "EndTrial\r\n"
+                              "PsyTest 640x480xHiColor LeftTop 15\r\n"
+                              "  T1 100 1\r\n"
+                              "EndTest\r\n";
+
+TEST(EditTextsCommand, AppliedTextsBecomeStimuliAndAreSaved) {
+    test::TempDir dir;
+    test::RecordingMessageSink sink;
+    const std::string path = dir.write("TEXTS/TEXTS.PRO", kProtocol);
+    bool sawNew = false;
+    const auto addTwo = [&](Protocol& protocol, bool newTest) {
+        sawNew = newTest;
+        TextStimuliCopy copy(protocol);
+        copy.appendItem(TextLines{"first"});
+        copy.appendItem(TextLines{"second", "line 2"});
+        copy.apply(protocol);
+        return true;
+    };
+    const std::string printed = dir.file("out.txt");
+    std::FILE* out = std::fopen(printed.c_str(), "w");
+    EXPECT_EQ(editTextsFile(path, true, addTwo, out), kEditDone);
+    std::fclose(out);
+    EXPECT_TRUE(sawNew);
+    EXPECT_EQ(test::readFile(printed), "saved " + path + "\n");
+    Protocol back;
+    ASSERT_TRUE(readProtocol(back, "TEXTS", path, "TEXTS"));
+    ASSERT_EQ(back.textItems.size(), 2u);
+    EXPECT_STREQ(back.textItems[1].lines[1], "line 2");
+    ASSERT_EQ(back.stimuli.size(), 3u);
+    EXPECT_EQ(back.stimuli[1].kind, StimulusKind::Text);
+    EXPECT_EQ(back.stimuli[2].name, "Text2");
+    EXPECT_EQ(back.stimuli[2].codeOrTextIndex, 1);
+}
+
+TEST(EditTextsCommand, NothingAppliedOrUnreadableLeavesTheFile) {
+    test::TempDir dir;
+    const std::string path = dir.write("TEXTS/TEXTS.PRO", kProtocol);
+    const auto cancel = [](Protocol&, bool) { return false; };
+    std::FILE* out = std::fopen("/dev/null", "w");
+    EXPECT_EQ(editTextsFile(path, false, cancel, out), kEditNotDone);
+    EXPECT_EQ(test::readFile(path), kProtocol);
+    const std::string broken = dir.write("BAD/BAD.PRO", "StimuliList\r\n  Nonsense\r\n");
+    bool ran = false;
+    const auto never = [&](Protocol&, bool) { return ran = true; };
+    EXPECT_EQ(editTextsFile(broken, false, never, out), kEditNotDone);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(editTextsFile(dir.file("missing.PRO"), false, never, out), kEditNotDone);
+    std::fclose(out);
+}
+
+} // namespace
+} // namespace vokarin
