@@ -7,6 +7,8 @@
 namespace vokarin {
 namespace {
 
+constexpr const char* kTextPrefix = "Text";
+
 std::string lineText(const TextItem& item, int line) {
     const char* text = item.lines[line];
     return std::string(text, strnlen(text, sizeof item.lines[line]));
@@ -44,7 +46,9 @@ TextLines TextStimuliCopy::lines(int index) const {
 int TextStimuliCopy::appendItem() {
     if (copy_.fonts.empty())
         copy_.fonts.push_back(defaultTextFont());
-    return addTextItem(copy_, defaultTextItem(newTextItemName(copy_)));
+    if (nextNumber_ == 0)
+        nextNumber_ = std::stoll(newTextItemName(copy_).substr(std::strlen(kTextPrefix)));
+    return addTextItem(copy_, defaultTextItem(kTextPrefix + std::to_string(nextNumber_++)));
 }
 
 int TextStimuliCopy::appendItem(const TextLines& lines) {
@@ -56,6 +60,7 @@ int TextStimuliCopy::appendItem(const TextLines& lines) {
 void TextStimuliCopy::clearItems() {
     copy_.textItems.clear();
     applied_ = 0;
+    nextNumber_ = 0;
 }
 
 void TextStimuliCopy::setLine(int index, int line, const std::string& text) {

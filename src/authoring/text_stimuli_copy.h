@@ -71,6 +71,10 @@ class TextStimuliCopy {
 
     Protocol copy_; // only its fonts and text items are used
     int applied_ = 0;
+    // The number of the next "Text" name, once known (the names of the copy
+    // change only by appending), so that a long import does not scan every
+    // name for every item.
+    long long nextNumber_ = 0;
 };
 
 // Keeps only the fonts that some item uses, in their order, and renumbers the
