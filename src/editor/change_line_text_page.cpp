@@ -75,6 +75,7 @@ void CChangeLineText::activate() {
     // An empty list gets its first row at once.
     if (grid_->rowCount() == 0)
         grid_->requestAppend();
+    grid_->setFocus();
 }
 
 void CChangeLineText::leave() {
