@@ -3,6 +3,7 @@
 // shown and accepted; `vokarin edit-texts` importing a .TXT file and saving,
 // checked with `vokarin-tool dump`.
 #include "app/child_process.h"
+#include "support/small_protocol.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 
@@ -134,16 +135,7 @@ TEST_F(AuthoringEndToEnd, EditSoundCancelledWritesNothing) {
 }
 
 TEST_F(AuthoringEndToEnd, EditTextsImportsATextFileAndSaves) {
-    const std::string pro = work_.write("TEXTS/TEXTS.PRO", "TaskName \"Texts\"\r\n"
-                                                           "StimuliList\r\n"
-                                                           "  Impulse Imp1 0\r\n"
-                                                           "EndStimuli\r\n"
-                                                           "Trial T1 1000\r\n"
-                                                           "  Imp1 10 20\r\n"
-                                                           "EndTrial\r\n"
-                                                           "PsyTest 640x480xHiColor LeftTop 15\r\n"
-                                                           "  T1 100 1\r\n"
-                                                           "EndTest\r\n");
+    const std::string pro = work_.write("TEXTS/TEXTS.PRO", kImpulseProtocol);
     const std::string txt =
         work_.write("words.txt", "\"one\" \"two\"\r\n\"three\"\r\n\"four\",,,\"five\"\r\n");
     const std::optional<int> code = run({"edit-texts", pro, "--new"}, {}, [&] {

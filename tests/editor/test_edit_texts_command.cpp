@@ -3,6 +3,7 @@
 #include "editor/edit_texts_command.h"
 #include "protocol/protocol_reader.h"
 #include "support/recording_sink.h"
+#include "support/small_protocol.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +11,12 @@
 namespace vokarin {
 namespace {
 
-const char* const kProtocol = "TaskName \"Texts\"\r\n"
-                              "StimuliList\r\n"
-                              "  Impulse Imp1 0\r\n"
-                              "EndStimuli\r\n"
-                              "Trial T1 1000\r\n"
-                              "  Imp1 10 20\r\n"
-                              "EndTrial\r\n"
-                              "PsyTest 640x480xHiColor LeftTop 15\r\n"
-                              "  T1 100 1\r\n"
-                              "EndTest\r\n";
+using test::kImpulseProtocol;
 
 TEST(EditTextsCommand, AppliedTextsBecomeStimuliAndAreSaved) {
     test::TempDir dir;
     test::RecordingMessageSink sink;
-    const std::string path = dir.write("TEXTS/TEXTS.PRO", kProtocol);
+    const std::string path = dir.write("TEXTS/TEXTS.PRO", kImpulseProtocol);
     bool sawNew = false;
     const auto addTwo = [&](Protocol& protocol, bool newTest) {
         sawNew = newTest;
@@ -52,11 +44,11 @@ TEST(EditTextsCommand, AppliedTextsBecomeStimuliAndAreSaved) {
 
 TEST(EditTextsCommand, NothingAppliedOrUnreadableLeavesTheFile) {
     test::TempDir dir;
-    const std::string path = dir.write("TEXTS/TEXTS.PRO", kProtocol);
+    const std::string path = dir.write("TEXTS/TEXTS.PRO", kImpulseProtocol);
     const auto cancel = [](Protocol&, bool) { return false; };
     std::FILE* out = std::fopen("/dev/null", "w");
     EXPECT_EQ(editTextsFile(path, false, cancel, out), kEditNotDone);
-    EXPECT_EQ(test::readFile(path), kProtocol);
+    EXPECT_EQ(test::readFile(path), kImpulseProtocol);
     const std::string broken = dir.write("BAD/BAD.PRO", "StimuliList\r\n  Nonsense\r\n");
     bool ran = false;
     const auto never = [&](Protocol&, bool) { return ran = true; };
