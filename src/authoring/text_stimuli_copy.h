@@ -1,8 +1,8 @@
 // The text stimuli editor's working copy: the protocol's fonts and text items,
 // edited apart from the protocol until applied.
 //
-// Items from index `appliedCount()` on are new; the pages show their names in
-// angle brackets. Applying compacts the fonts (only those some item uses stay,
+// Items beyond those the protocol had (or had at the last apply) are new;
+// the pages show their names in angle brackets. Applying compacts the fonts (only those some item uses stay,
 // in their order, and the items' font indexes follow), replaces the
 // protocol's fonts and items by the copy's, and makes every item applied.
 #pragma once
@@ -35,7 +35,6 @@ class TextStimuliCopy {
 
     const std::vector<TextItem>& items() const { return copy_.textItems; }
     const std::vector<TextFont>& fonts() const { return copy_.fonts; }
-    int appliedCount() const { return applied_; }
     bool isNew(int item) const { return item >= applied_; }
 
     // The name as the pages show it: "<%s>" for a new item.
