@@ -19,7 +19,7 @@ int editSoundFile(const std::string& wprPath, ToneEditor& editor,
         if (!readToneParams(path.string(), record)) {
             std::fprintf(stderr, "vokarin edit-sound: %s is not a 452-byte tone parameter file\n",
                          path.c_str());
-            return kEditNotDone;
+            return kAuthoringNotDone;
         }
         ownFile = withExtension(fileName, ".WAV");
     } else {
@@ -29,14 +29,14 @@ int editSoundFile(const std::string& wprPath, ToneEditor& editor,
     }
     std::vector<int16_t> frames;
     if (!editor.edit(record, frames))
-        return kEditNotDone;
+        return kAuthoringNotDone;
     const std::optional<StoredSound> stored =
         storeToneSound(SoundFolder{folder, confirmReplace}, record, frames, ownFile);
     if (!stored || !stored->wprWritten)
-        return kEditNotDone;
+        return kAuthoringNotDone;
     std::fprintf(out, "%s\n%s\n", stored->wavPath.c_str(), stored->wprPath.c_str());
     std::fflush(out);
-    return kEditDone;
+    return kAuthoringDone;
 }
 
 } // namespace vokarin

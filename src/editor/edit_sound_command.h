@@ -11,9 +11,9 @@
 
 namespace vokarin {
 
-constexpr int kEditDone = 0;    // accepted, and the files written
-constexpr int kEditNotDone = 1; // cancelled, unreadable or not written
-constexpr int kEditUsage = 64;
+constexpr int kAuthoringDone = 0;    // accepted, and the files written
+constexpr int kAuthoringNotDone = 1; // cancelled, unreadable or not written
+constexpr int kAuthoringUsage = 64;
 
 // Runs the dialog (`editor`) on `wprPath` and stores what it accepted
 // (asking `confirmReplace` before replacing another sound). Prints the

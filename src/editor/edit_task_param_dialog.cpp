@@ -16,7 +16,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <filesystem>
 
 namespace vokarin {
 
@@ -76,8 +75,7 @@ bool CEditTaskParam::save() {
     std::string path = protocolPath_;
     if (newTest_) {
         path = newTestProtocolPath(programFolder_, protocol_.workingFolder, protocol_.protocolFile);
-        std::error_code ignored; // an existing folder is fine; a missing one fails the write
-        std::filesystem::create_directory(programFolder_ + protocol_.workingFolder, ignored);
+        makeWorkingFolder(programFolder_, protocol_.workingFolder);
     }
     if (!saveEditedProtocol(protocol_, path))
         return false;

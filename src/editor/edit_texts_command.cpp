@@ -17,16 +17,16 @@ int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& ed
     Protocol protocol;
     if (!readProtocol(protocol, title, absolute, title)) {
         std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
-        return kEditNotDone;
+        return kAuthoringNotDone;
     }
     if (!editor(protocol, newTest))
-        return kEditNotDone;
+        return kAuthoringNotDone;
     addTextStimuli(protocol);
     if (!saveEditedProtocol(protocol, absolute))
-        return kEditNotDone;
+        return kAuthoringNotDone;
     std::fprintf(out, "saved %s\n", absolute.c_str());
     std::fflush(out);
-    return kEditDone;
+    return kAuthoringDone;
 }
 
 } // namespace vokarin

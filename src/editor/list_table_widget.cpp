@@ -143,6 +143,15 @@ std::vector<int> CListTable::selectedRowNumbers() const {
     return rows;
 }
 
+int CListTable::selectedRowCount() const {
+    // The selection's ranges do not overlap and span whole rows.
+    int count = 0;
+    if (selectionModel())
+        for (const QItemSelectionRange& range : selectionModel()->selection())
+            count += range.height();
+    return count;
+}
+
 int CListTable::focusedRow() const {
     return currentIndex().isValid() ? currentIndex().row() : -1;
 }
@@ -172,7 +181,7 @@ QModelIndex CListTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
 void CListTable::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     const int row = focusedRow();
-    if (row < 0 || !hasFocus())
+    if (!focusFrame_ || row < 0 || !hasFocus())
         return;
     const int top = rowViewportPosition(row);
     const int height = rowHeight(row);

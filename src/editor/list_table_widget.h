@@ -81,10 +81,15 @@ class CListTable : public QTableView {
     void setColumnSamples(const std::vector<int>& samples);
     // The selected rows in ascending order.
     std::vector<int> selectedRowNumbers() const;
+    // How many rows are selected (without listing them).
+    int selectedRowCount() const;
     // The row with the keyboard focus, -1 for none.
     int focusedRow() const;
 
   protected:
+    // Whether the focused row gets its magenta frame (the grid draws its
+    // current cell instead).
+    void setFocusFrameShown(bool shown) { focusFrame_ = shown; }
     void paintEvent(QPaintEvent* event) override;
     // Moves go from row to row, as in a list: Home and End to the first and
     // last row, Left and Right scroll; the current cell stays in column 0.
@@ -92,6 +97,7 @@ class CListTable : public QTableView {
 
   private:
     ListTableDelegate* delegate_;
+    bool focusFrame_ = true;
 };
 
 } // namespace vokarin

@@ -1,13 +1,15 @@
 #include "editor/protocol_save.h"
 
+#include "editor/save_correction.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
-#include "protocol/check_and_correct.h"
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
+
+#include <filesystem>
 
 namespace vokarin {
 namespace {
@@ -62,6 +64,12 @@ std::string newTestProtocolPath(std::string_view programFolder, std::string_view
     return path;
 }
 
+void makeWorkingFolder(std::string_view programFolder, std::string_view workingFolder) {
+    std::error_code ignored;
+    std::filesystem::create_directory(std::string(programFolder) + std::string(workingFolder),
+                                      ignored);
+}
+
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
     const std::string target = resolvePath(path);
     const std::string ptlTarget = resolvePath(ptlPathFor(path));
@@ -84,7 +92,7 @@ bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
 }
 
 bool saveEditedProtocol(Protocol& protocol, const std::string& path) {
-    if (checkAndCorrect(protocol) != 0)
+    if (correctForSaving(protocol) != 0)
         messageSink().show(loadString(ProtocolCorrected), MessageButtons::Ok);
     return writeProtocolFiles(protocol, path);
 }

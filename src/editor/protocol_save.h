@@ -14,6 +14,10 @@ namespace vokarin {
 std::string newTestProtocolPath(std::string_view programFolder, std::string_view workingFolder,
                                 std::string_view fileName);
 
+// Makes program folder + working folder (a folder there already, or one that
+// cannot be made, is left to the write that follows).
+void makeWorkingFolder(std::string_view programFolder, std::string_view workingFolder);
+
 // Writes both files beside their places (".partial") and renames them in
 // when both are whole. A file that cannot be made shows "Не могу открыть файл
 // %1." with its path, a write error shows the file-error message; either way

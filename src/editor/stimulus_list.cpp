@@ -18,6 +18,17 @@ bool nameTaken(const std::string& path) {
     return fs::exists(resolvePath(path), error);
 }
 
+// A file name as one word of the protocol file: blanks become "_", and so
+// does a first ";" or quote, which would begin a comment or a quoted text.
+std::string fileWord(std::string name) {
+    for (char& c : name)
+        if (c == ' ' || c == '\t' || c == ',')
+            c = '_';
+    if (!name.empty() && (name.front() == ';' || name.front() == '"'))
+        name.front() = '_';
+    return name;
+}
+
 bool isShowing(const Command& c) {
     return c.type == CommandType::ShowPicture || c.type == CommandType::SetBackground;
 }
@@ -138,7 +149,7 @@ int addStimuliFromFiles(Protocol& protocol, const std::string& workingFolderPath
     protocol.stimuli.reserve(protocol.stimuli.size() + sourcePaths.size());
     int added = 0;
     for (const std::string& source : sourcePaths) {
-        const std::string name = utf8ToCp1251(fs::path(source).filename().string());
+        const std::string name = fileWord(utf8ToCp1251(fs::path(source).filename().string()));
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos)
             continue;

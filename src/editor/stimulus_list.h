@@ -35,7 +35,9 @@ std::string freeFileName(const std::string& folder, std::string_view base, std::
 
 // Adds one stimulus per source file that has an extension, in order: the
 // file is copied into the working folder under its first free name (a failed
-// copy is not reported), its ".WPR" along when there is one; the kind is
+// copy is not reported), its ".WPR" along when there is one. The name is
+// made one word of the protocol file: blanks become "_", as does a first ";"
+// or quote. The kind is
 // Sound for ".WAV" in any letter case, else Image; the name is the next one
 // for the kind. Makes the working folder when missing; when that fails
 // nothing is added. Returns the number of stimuli added.

@@ -20,6 +20,14 @@ std::string plainFileName(std::string_view typed) {
     return name;
 }
 
+std::string storedTestName(std::string_view typed) {
+    std::string name(typed);
+    std::erase(name, '"');
+    const size_t first = name.find_first_not_of(';');
+    name.erase(0, first == std::string::npos ? name.size() : first);
+    return cutTo(name, kTestNameMax);
+}
+
 NewTestCheck checkNewTest(const Protocol& protocol, const std::string& programFolder) {
     if (protocol.name.empty())
         return NewTestCheck::NoTestName;

@@ -21,6 +21,11 @@ std::string autoProtocolFileName(std::string_view workingFolder);
 // "." or "..") becomes "" and is refused as an empty one.
 std::string plainFileName(std::string_view typed);
 
+// The test name as stored: at most 31 bytes, without quotes, and without
+// ";" at its start (quoted text cannot begin with one in the files that hold
+// the name).
+std::string storedTestName(std::string_view typed);
+
 enum class NewTestCheck { Ok, NoTestName, NoFileName, NoFolder, FolderExists };
 
 // The first problem of a new test's properties, in the order the operator

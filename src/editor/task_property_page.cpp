@@ -31,8 +31,8 @@ CTaskProperty::CTaskProperty(CEditTaskParam& sheet)
     videoMode_->setObjectName("videoMode");
     placement_->setObjectName("placement");
     colourButton_->setObjectName("colourButton");
-    // A quote would end the name where the test list stores it.
-    limitTypedText(testName_, kTypedCharacters, QStringLiteral("\""));
+    // The name is stored as quoted text: no quote in it, no ";" first.
+    limitTypedText(testName_, kTypedCharacters, QStringLiteral("\""), QStringLiteral(";"));
     limitTypedText(workingFolder_, kTypedCharacters);
     limitTypedText(protocolFile_, kTypedCharacters);
     placement_->addItem(uiText("Вывести в левом-верхнем"));
@@ -95,7 +95,7 @@ void CTaskProperty::activate() {
 
 void CTaskProperty::storeControls() {
     Protocol& p = protocol();
-    p.name = cutTo(toCp1251(testName_->text()), kTestNameMax);
+    p.name = storedTestName(toCp1251(testName_->text()));
     if (sheet().isNewTest()) {
         p.protocolFile = cutTo(plainFileName(toCp1251(protocolFile_->text())), kPathMax);
         p.workingFolder = cutTo(plainFileName(toCp1251(workingFolder_->text())), kPathMax);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace vokarin {
 namespace {
@@ -38,12 +39,11 @@ CTaskStimList::CTaskStimList(CEditTaskParam& sheet)
       editSound_(pageButton(this, "Изменить звук...", "editSoundButton")),
       playSound_(pageButton(this, "Проиграть звук...", "playSoundButton")),
       delete_(pageButton(this, "Удалить", "deleteButton")) {
-    const std::vector<Stimulus>& stimuli = protocol().stimuli;
     model_ = new ListTableModel(
         {uiText(TextGridName), uiText("Тип"), uiText("Имя файла")},
-        [&stimuli] { return static_cast<int>(stimuli.size()); },
-        [&stimuli](int row, int column) {
-            return fromCp1251(stimulusColumnText(stimuli[row], column));
+        [this] { return static_cast<int>(protocol().stimuli.size()); },
+        [this](int row, int column) {
+            return fromCp1251(stimulusColumnText(protocol().stimuli[row], column));
         },
         this);
     model_->setEditable(StimulusNameColumn, [this](int row, const QString& text) {
@@ -95,8 +95,19 @@ std::string CTaskStimList::workingFolderPath() const {
 }
 
 void CTaskStimList::activate() {
-    fonts_ = std::make_unique<FontCache>(protocol().fonts);
+    openFonts();
     model_->refresh();
+}
+
+void CTaskStimList::openFonts() {
+    const std::vector<TextFont>& fonts = protocol().fonts;
+    const bool same =
+        fonts_ && fonts.size() == openedFonts_.size() &&
+        std::memcmp(fonts.data(), openedFonts_.data(), fonts.size() * sizeof(TextFont)) == 0;
+    if (same)
+        return;
+    fonts_ = std::make_unique<FontCache>(fonts);
+    openedFonts_ = fonts;
 }
 
 bool CTaskStimList::leave() {
@@ -105,6 +116,7 @@ bool CTaskStimList::leave() {
 }
 
 void CTaskStimList::stimuliChanged() {
+    openFonts();
     model_->refresh();
     setModified();
 }
@@ -158,8 +170,7 @@ void CTaskStimList::showPreview() {
 
 void CTaskStimList::updateButtons() {
     const StimulusButtons state =
-        stimulusButtons(protocol(), current_, static_cast<int>(list_->selectedRowNumbers().size()),
-                        workingFolderPath());
+        stimulusButtons(protocol(), current_, list_->selectedRowCount(), workingFolderPath());
     auto connected = [this](auto signal) {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     };

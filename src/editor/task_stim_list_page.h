@@ -8,9 +8,11 @@
 #pragma once
 
 #include "editor/edit_task_page.h"
+#include "protocol/protocol.h"
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 
@@ -39,7 +41,8 @@ class CTaskStimList : public EditTaskPage {
     std::string workingFolderPath() const;
 
     // The stimuli changed: refill the list (no current stimulus), redraw the
-    // preview, mark the page modified.
+    // preview, mark the page modified. The text fonts are opened again when
+    // the text stimuli editor changed them.
     void stimuliChanged();
 
     // Adds the files as "Добавить из файла..." does after its dialog.
@@ -70,10 +73,13 @@ class CTaskStimList : public EditTaskPage {
     void selectionChanged();
     void updateButtons();
     void showPreview();
+    // Opens the protocol's text fonts for the preview when they changed.
+    void openFonts();
     void connectNotify(const QMetaMethod& signal) override;
 
     int current_ = -1;
     std::unique_ptr<FontCache> fonts_;
+    std::vector<TextFont> openedFonts_;
     ListTableModel* model_;
     CListTable* list_;
     StimulusPreviewWidget* preview_;

@@ -10,8 +10,9 @@ namespace {
 
 class TypedTextValidator : public QValidator {
   public:
-    TypedTextValidator(QLineEdit* edit, int characters, QString forbidden)
-        : QValidator(edit), characters_(characters), forbidden_(std::move(forbidden)) {
+    TypedTextValidator(QLineEdit* edit, int characters, QString forbidden, QString forbiddenFirst)
+        : QValidator(edit), characters_(characters), forbidden_(std::move(forbidden)),
+          forbiddenFirst_(std::move(forbiddenFirst)) {
         // The edit's text() is already the candidate while it is validated.
         connect(edit, &QLineEdit::textChanged, this,
                 [this](const QString& text) { accepted_ = text.size(); });
@@ -23,6 +24,8 @@ class TypedTextValidator : public QValidator {
         for (QChar c : forbidden_)
             if (input.contains(c))
                 return Invalid;
+        if (!input.isEmpty() && forbiddenFirst_.contains(input.front()))
+            return Invalid;
         const std::string utf8 = input.toStdString();
         if (cp1251ToUtf8(utf8ToCp1251(utf8)) != utf8)
             return Invalid;
@@ -33,12 +36,14 @@ class TypedTextValidator : public QValidator {
     qsizetype accepted_ = 0;
     int characters_;
     QString forbidden_;
+    QString forbiddenFirst_;
 };
 
 } // namespace
 
-void limitTypedText(QLineEdit* edit, int characters, const QString& forbidden) {
-    edit->setValidator(new TypedTextValidator(edit, characters, forbidden));
+void limitTypedText(QLineEdit* edit, int characters, const QString& forbidden,
+                    const QString& forbiddenFirst) {
+    edit->setValidator(new TypedTextValidator(edit, characters, forbidden, forbiddenFirst));
 }
 
 } // namespace vokarin

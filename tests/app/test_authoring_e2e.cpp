@@ -135,7 +135,7 @@ TEST_F(AuthoringEndToEnd, EditSoundCancelledWritesNothing) {
 }
 
 TEST_F(AuthoringEndToEnd, EditTextsImportsATextFileAndSaves) {
-    const std::string pro = work_.write("TEXTS/TEXTS.PRO", kImpulseProtocol);
+    const std::string pro = work_.write("TEXTS/TEXTS.PRO", kSmallProtocol);
     const std::string txt =
         work_.write("words.txt", "\"one\" \"two\"\r\n\"three\"\r\n\"four\",,,\"five\"\r\n");
     const std::optional<int> code = run({"edit-texts", pro, "--new"}, {}, [&] {

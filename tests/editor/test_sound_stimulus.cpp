@@ -189,7 +189,7 @@ TEST(EditSoundCommand, NewOrExistingRecordAndWhatItPrints) {
     editor.fileName = "tone.WAV";
     {
         std::FILE* out = std::fopen(printedPath.c_str(), "w");
-        EXPECT_EQ(editSoundFile(wpr, editor, {}, out), kEditDone);
+        EXPECT_EQ(editSoundFile(wpr, editor, {}, out), kAuthoringDone);
         std::fclose(out);
     }
     EXPECT_STREQ(editor.seen.name, "Sound1");
@@ -200,7 +200,7 @@ TEST(EditSoundCommand, NewOrExistingRecordAndWhatItPrints) {
     const auto ask = [&](const std::string&) { return ++asked, false; };
     editor.name = "Again";
     std::FILE* sinkFile = std::fopen("/dev/null", "w");
-    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditDone);
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kAuthoringDone);
     EXPECT_STREQ(editor.seen.name, "Sound1");
     EXPECT_EQ(asked, 0);
     ToneParams stored{};
@@ -208,17 +208,17 @@ TEST(EditSoundCommand, NewOrExistingRecordAndWhatItPrints) {
     EXPECT_STREQ(stored.name, "Again");
     // Cancelled, another sound in the way and declined, or an unreadable record: 1.
     editor.accept = false;
-    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kAuthoringNotDone);
     editor.accept = true;
     test::writeFile(dir.file("other.wav"), "x");
-    EXPECT_EQ(editSoundFile(dir.file("other.WPR"), editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(editSoundFile(dir.file("other.WPR"), editor, ask, sinkFile), kAuthoringNotDone);
     EXPECT_EQ(asked, 1); // a new record named tone.WAV in the dialog: not its own
     editor.fileName = "other.wav";
-    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(editSoundFile(wpr, editor, ask, sinkFile), kAuthoringNotDone);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(test::readFile(dir.file("other.wav")), "x");
     test::writeFile(dir.file("short.WPR"), "short");
-    EXPECT_EQ(editSoundFile(dir.file("short.WPR"), editor, ask, sinkFile), kEditNotDone);
+    EXPECT_EQ(editSoundFile(dir.file("short.WPR"), editor, ask, sinkFile), kAuthoringNotDone);
     std::fclose(sinkFile);
 }
 

@@ -83,6 +83,17 @@ TEST_F(AddFixture, FileFromTheWorkingFolderIsCopiedAgain) {
     EXPECT_EQ(protocol.stimuli[0].file, "ON1.BMP");
 }
 
+// File names become single words of the protocol file.
+TEST_F(AddFixture, FileNamesBecomeOneWord) {
+    const std::string files[] = {sourceFile("my sound,1.wav"), sourceFile(";x.bmp"),
+                                 sourceFile("\"q.bmp")};
+    EXPECT_EQ(addStimuliFromFiles(protocol, folder(), {files[0], files[1], files[2]}), 3);
+    EXPECT_EQ(protocol.stimuli[0].file, "my_sound_1.wav");
+    EXPECT_EQ(protocol.stimuli[1].file, "_x.bmp");
+    EXPECT_EQ(protocol.stimuli[2].file, "_q.bmp");
+    EXPECT_EQ(readFile(folder() + "my_sound_1.wav"), "data");
+}
+
 // A name taken in another letter case is not free.
 TEST_F(AddFixture, FreeNamesIgnoreLetterCase) {
     home.write("TEST/A.WAV", "x");

@@ -27,6 +27,13 @@ TEST(TaskProperty, PlainFileName) {
         EXPECT_EQ(plainFileName(c.typed), c.stored) << c.typed;
 }
 
+TEST(TaskProperty, StoredTestName) {
+    EXPECT_EQ(storedTestName("Test 1"), "Test 1");
+    EXPECT_EQ(storedTestName("a\"b\""), "ab");
+    EXPECT_EQ(storedTestName(";;x;y"), "x;y");
+    EXPECT_EQ(storedTestName(std::string(40, 'n')), std::string(31, 'n'));
+}
+
 TEST(TaskProperty, NewTestChecksInOrder) {
     TempDir home;
     const std::string folder = home.path() + "/";

@@ -7,6 +7,7 @@
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"
 #include "support/recording_sink.h"
+#include "support/small_protocol.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,18 +17,6 @@
 #include <string>
 
 namespace vokarin::test {
-
-inline const char* const kSmallProtocol = "TaskName \"Small\"\r\n"
-                                          "StimuliList\r\n"
-                                          "  Impulse Imp1 0\r\n"
-                                          "  Impulse Imp2 0\r\n"
-                                          "EndStimuli\r\n"
-                                          "Trial T1 1000\r\n"
-                                          "  Imp1 10 20\r\n"
-                                          "EndTrial\r\n"
-                                          "PsyTest 640x480xHiColor LeftTop 15\r\n"
-                                          "  T1 100 1\r\n"
-                                          "EndTest\r\n";
 
 // UTF-8 source text as the Windows-1251 bytes the engine holds.
 inline std::string cp(const char* utf8) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace vokarin;
@@ -304,6 +305,19 @@ class EditTaskParamTest : public QObject {
         test::whenModal([&picker](QWidget*) { picker.colourButton(11)->click(); });
         QCOMPARE(picker.exec(), int(QDialog::Accepted));
         QCOMPARE(picker.selectedColour(), 11);
+    }
+
+    // The texts follow the chosen language.
+    void englishTexts() {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(VOKARIN_BIN_DIR "/vokarin_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        EditedTest t;
+        QVERIFY(t.open());
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(t.sheet->windowTitle(), QStringLiteral("Change of the test protocol parameters"));
+        QCOMPARE(t.sheet->tabs()->tabText(1), QStringLiteral("Stimulus list"));
+        QCOMPARE(t.sheet->applyButton()->text(), QStringLiteral("Apply"));
     }
 
     // A swatch: the colour inside a 3-D frame, black top and left, white

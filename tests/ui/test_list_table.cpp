@@ -156,6 +156,11 @@ class ListTableTest : public QObject {
         QCOMPARE(table->focusedRow(), 2);
         QTest::keyClick(table.get(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(table->selectedRowNumbers(), (std::vector<int>{0, 1, 2}));
+        QCOMPARE(table->selectedRowCount(), 3);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(20, rowMiddle(*table, 1)));
+        QCOMPARE(table->selectedRowNumbers(), (std::vector<int>{0, 2}));
+        QCOMPARE(table->selectedRowCount(), 2);
     }
 
     // F2 edits the editable column in place, limited as the owner says;

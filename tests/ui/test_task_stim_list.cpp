@@ -209,6 +209,38 @@ class TaskStimListTest : public QObject {
         QVERIFY(t.folder.read("TEST/TEST.PRO").contains(QByteArray::fromStdString(expected)));
     }
 
+    // In an in-place edit Enter and Escape end only the edit; then Enter is
+    // OK. Ctrl+Tab changes tabs from the list too.
+    void keyboard() {
+        StimPage t;
+        QVERIFY(t.open());
+        QCOMPARE(QApplication::focusWidget(), t.page->list());
+        t.select({3}, 3);
+        QTest::keyClick(t.page->list(), Qt::Key_F2);
+        QLineEdit* editor = t.page->list()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(t.sheet->isVisible());
+        QTRY_VERIFY(!t.page->list()->findChild<QLineEdit*>());
+        QTest::keyClick(t.page->list(), Qt::Key_F2);
+        editor = t.page->list()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Keyed");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(t.protocol.stimuli[3].name, std::string("Keyed"));
+        QVERIFY(t.sheet->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(t.sheet->tabs()->currentIndex(), int(CEditTaskParam::TrialsTab));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(t.sheet->tabs()->currentIndex(), int(CEditTaskParam::StimuliTab));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!t.sheet->isVisible());
+        QCOMPARE(t.sheet->result(), int(QDialog::Accepted));
+        QVERIFY(t.folder.read("TEST/TEST.PRO").contains("Impulse Keyed"));
+    }
+
     // Delete removes every selected row; a picture used by a trial takes
     // that trial and its sequence entries along.
     void deleteSelected() {

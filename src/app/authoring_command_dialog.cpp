@@ -1,4 +1,4 @@
-#include "app/edit_command_dialog.h"
+#include "app/authoring_command_dialog.h"
 
 #include "app/message_box_dialog.h"
 #include "app/ui_text.h"
@@ -22,7 +22,7 @@ int usage() {
     std::fputs("usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
                "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n",
                stderr);
-    return kEditUsage;
+    return kAuthoringUsage;
 }
 
 bool isFileArgument(const std::string& arg) {
@@ -37,14 +37,14 @@ bool runTextEditor(Protocol& protocol, bool newTest) {
 
 } // namespace
 
-bool isEditCommand(const std::vector<std::string>& args) {
+bool isAuthoringCommand(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "edit-sound" || args[0] == "edit-texts");
 }
 
-int runEditCommand(const std::vector<std::string>& args, const std::string& programFolder) {
+int runAuthoringCommand(const std::vector<std::string>& args, const std::string& programFolder) {
     MessageBoxSink sink;
     setMessageSink(&sink);
-    int status = kEditUsage;
+    int status = kAuthoringUsage;
     const bool newTest = args.size() == 3 && args[2] == "--new";
     if (args.size() == 2 && args[0] == "edit-sound" && isFileArgument(args[1])) {
         ToneDialogEditor editor(programFolder, nullptr);

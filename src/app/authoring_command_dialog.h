@@ -10,10 +10,10 @@
 namespace vokarin {
 
 // True for the commands above (args[0]).
-bool isEditCommand(const std::vector<std::string>& args);
+bool isAuthoringCommand(const std::vector<std::string>& args);
 
 // Runs the command in `args` (after --home was taken out) with the Qt
 // application running.
-int runEditCommand(const std::vector<std::string>& args, const std::string& programFolder);
+int runAuthoringCommand(const std::vector<std::string>& args, const std::string& programFolder);
 
 } // namespace vokarin
