@@ -581,8 +581,6 @@ The file does not exist or its format is not supported</translation>
     <message>
         <source>Правый канал</source>
         <translation>Right channel</translation>
-        <source>Изменение параметров протокола предъявления</source>
-        <translation>Change of the test protocol parameters</translation>
     </message>
     <message>
         <source>Применить</source>
@@ -731,6 +729,12 @@ The file does not exist or its format is not supported</translation>
     <message>
         <source>Линия 8</source>
         <translation>Line 8</translation>
+    </message>
+    <message>
+        <source>Изменение параметров протокола предъявления</source>
+        <translation>Change of the test protocol parameters</translation>
+    </message>
+    <message>
         <source>Свойства теста</source>
         <translation>Test properties</translation>
     </message>
