@@ -2,9 +2,9 @@
 // edited apart from the protocol until applied.
 //
 // Items beyond those the protocol had (or had at the last apply) are new;
-// the pages show their names in angle brackets. Applying compacts the fonts (only those some item uses stay,
-// in their order, and the items' font indexes follow), replaces the
-// protocol's fonts and items by the copy's, and makes every item applied.
+// the pages show their names in angle brackets. Applying compacts the fonts (only those some item
+// uses stay, in their order, and the items' font indexes follow), replaces the protocol's fonts and
+// items by the copy's, and makes every item applied.
 #pragma once
 
 #include "authoring/text_stimuli_file.h"

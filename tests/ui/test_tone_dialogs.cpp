@@ -1,9 +1,9 @@
 #include "authoring/single_audio_dialog.h"
 #include "authoring/single_disp_dialog.h"
-#include "editor/sound_stimulus.h"
 #include "authoring/tone_playback.h"
 #include "authoring/wave_plot_widget.h"
 #include "devices/c_sound_device.h"
+#include "editor/sound_stimulus.h"
 #include "support/recording_sink.h"
 #include "ui_support.h"
 
