@@ -7,7 +7,7 @@
 #include "authoring/tone_synth.h"
 #include "authoring/wave_plot_widget.h"
 #include "editor/change_line_text_page.h"
-#include "editor/text_lines_grid_widget.h"
+#include "editor/list_grid_widget.h"
 #include "platform/file.h"
 
 #include <benchmark/benchmark.h>
@@ -74,7 +74,7 @@ void AddTenThousandLinesOnTheTextsPage(benchmark::State& state) {
         page->activate();
         state.ResumeTiming();
         page->addFrom();
-        if (page->grid()->rowCount() != 10000)
+        if (page->grid()->model()->rowCount() != 10000)
             state.SkipWithError("rows missing");
         state.PauseTiming();
         page.reset();

@@ -1,14 +1,17 @@
 #include "editor/change_line_text_page.h"
 
 #include "app/ui_text.h"
-#include "editor/text_lines_grid_widget.h"
+#include "editor/list_grid_widget.h"
 #include "platform/message_sink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace vokarin {
@@ -25,21 +28,20 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 CChangeLineText::CChangeLineText(TextStimuliCopy& copy, bool newTest, QWidget* parent)
     : QWidget(parent), copy_(copy), newTest_(newTest) {
-    grid_ = new TextLinesGrid(this);
-    grid_->setObjectName("grid");
-    grid_->setAccessibleName(uiText("Изменить текст"));
-    grid_->setColumnCount(1 + kTextLines);
     QStringList headings{uiText(65471)};
     for (int k = 0; k < kTextLines; ++k)
         headings << uiText(65472 + k);
-    grid_->setHorizontalHeaderLabels(headings);
-    grid_->setColumnWidth(0, grid_->fontMetrics().horizontalAdvance(QStringLiteral("XXXXXXXX")));
-    grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    rows_ = new QStandardItemModel(0, 1 + kTextLines, this);
+    rows_->setHorizontalHeaderLabels(headings);
+    grid_ = new CListGrid(this);
+    grid_->setObjectName("grid");
+    grid_->setAccessibleName(uiText("Изменить текст"));
+    grid_->setModel(rows_);
+    grid_->setColumnSamples({8});
     for (int column = 1; column <= kTextLines; ++column)
         grid_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-    grid_->verticalHeader()->hide();
-    grid_->setAppendRow([this] { return appendRow(); });
-    connect(grid_, &QTableWidget::cellChanged, this, &CChangeLineText::lineEdited);
+    grid_->setAppendRow([this](int, int) { return appendRow(); });
+    connect(grid_, &CListGrid::cellChanged, this, &CChangeLineText::lineEdited);
 
     allowAppend_ = new QCheckBox(uiText("Разрешить добавление строк"), this);
     allowAppend_->setObjectName("allowAppend");
@@ -66,67 +68,60 @@ void CChangeLineText::activate() {
         return;
     activated_ = true;
     allowAppend_->setChecked(newTest_);
-    filling_ = true;
     for (int item = 0; item < static_cast<int>(copy_.items().size()); ++item)
         addRow(item);
-    filling_ = false;
-    if (grid_->rowCount() > 0)
-        grid_->setCurrentCell(0, 1);
     // An empty list gets its first row at once.
-    if (grid_->rowCount() == 0)
-        grid_->requestAppend();
+    if (rows_->rowCount() == 0)
+        appendRow();
+    startAtFirstRow();
     grid_->setFocus();
 }
 
+void CChangeLineText::startAtFirstRow() {
+    if (grid_->currentRow() >= 0 || rows_->rowCount() == 0)
+        return;
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(grid_, &right);
+}
+
 void CChangeLineText::leave() {
-    grid_->commitOpenEdit();
+    grid_->commitEdit();
 }
 
 void CChangeLineText::showNames() {
-    filling_ = true;
-    for (int row = 0; row < grid_->rowCount(); ++row)
-        grid_->item(row, 0)->setText(fromCp1251(copy_.shownName(row)));
-    filling_ = false;
+    for (int row = 0; row < rows_->rowCount(); ++row)
+        rows_->item(row, 0)->setText(fromCp1251(copy_.shownName(row)));
 }
 
 void CChangeLineText::addRow(int item) {
-    const int row = grid_->rowCount();
-    const bool wasFilling = filling_;
-    filling_ = true;
-    grid_->insertRow(row);
-    auto* name = new QTableWidgetItem(fromCp1251(copy_.shownName(item)));
-    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    grid_->setItem(row, 0, name);
+    QList<QStandardItem*> cells{new QStandardItem(fromCp1251(copy_.shownName(item)))};
     for (int column = 1; column <= kTextLines; ++column)
-        grid_->setItem(row, column, new QTableWidgetItem);
-    setRowLines(row);
-    filling_ = wasFilling;
+        cells << new QStandardItem;
+    rows_->appendRow(cells);
+    setRowLines(rows_->rowCount() - 1);
 }
 
 void CChangeLineText::setRowLines(int row) {
-    const bool wasFilling = filling_;
-    filling_ = true;
     const TextLines lines = copy_.lines(row);
     for (int k = 0; k < kTextLines; ++k)
-        grid_->item(row, k + 1)->setText(fromCp1251(lines[static_cast<size_t>(k)]));
-    filling_ = wasFilling;
+        rows_->item(row, k + 1)->setText(fromCp1251(lines[static_cast<size_t>(k)]));
 }
 
 bool CChangeLineText::appendRow() {
-    const bool wasEmpty = grid_->rowCount() == 0;
+    const bool wasEmpty = rows_->rowCount() == 0;
     if (!allowAppend_->isChecked() && !wasEmpty)
         return false;
     addRow(copy_.appendItem());
     if (!wasEmpty)
         Q_EMIT modified();
-    autoFirstRow_ = grid_->rowCount() == 1;
+    autoFirstRow_ = rows_->rowCount() == 1;
     return true;
 }
 
-void CChangeLineText::lineEdited(int row, int column) {
-    if (filling_ || column < 1 || column > kTextLines)
+void CChangeLineText::lineEdited(int row, int column, const QString& text) {
+    if (column < 1 || column > kTextLines)
         return;
-    copy_.setLine(row, column - 1, toCp1251(grid_->item(row, column)->text()));
+    copy_.setLine(row, column - 1, toCp1251(text));
     autoFirstRow_ = false;
     Q_EMIT modified();
 }
@@ -152,9 +147,9 @@ void CChangeLineText::addFrom() {
     const std::optional<TextFileContent> content = readTextStimuliFile(path.toStdString());
     if (!content)
         return;
-    const bool discard = autoFirstRow_ && grid_->rowCount() == 1;
+    const bool discard = autoFirstRow_ && rows_->rowCount() == 1;
     if (discard) {
-        grid_->setRowCount(0);
+        rows_->setRowCount(0);
         copy_.clearItems();
     }
     autoFirstRow_ = false;
@@ -164,11 +159,10 @@ void CChangeLineText::addFrom() {
     if (content->error)
         messageSink().showFileError(*content->error);
     // As a Down key in the grid after the discarded row: an empty list gets
-    // its first row again, else the first row becomes current.
-    if (discard && grid_->rowCount() == 0)
-        grid_->requestAppend();
-    else if (discard)
-        grid_->setCurrentCell(0, 1);
+    // its first row again.
+    if (discard && rows_->rowCount() == 0)
+        appendRow();
+    startAtFirstRow();
 }
 
 void CChangeLineText::replaceFrom() {
@@ -180,7 +174,7 @@ void CChangeLineText::replaceFrom() {
         return;
     int row = std::max(0, grid_->currentRow());
     for (const TextLines& lines : content->rows) {
-        if (row >= grid_->rowCount())
+        if (row >= rows_->rowCount())
             break;
         copy_.setLines(row, lines);
         setRowLines(row);
@@ -197,7 +191,7 @@ void CChangeLineText::saveTo() {
     if (path.isEmpty())
         return;
     std::vector<TextLines> rows;
-    for (int row = 0; row < grid_->rowCount(); ++row)
+    for (int row = 0; row < rows_->rowCount(); ++row)
         rows.push_back(copy_.lines(row));
     try {
         writeTextStimuliFile(path.toStdString(), rows);

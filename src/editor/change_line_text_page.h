@@ -16,10 +16,11 @@
 
 class QCheckBox;
 class QPushButton;
+class QStandardItemModel;
 
 namespace vokarin {
 
-class TextLinesGrid;
+class CListGrid;
 
 class CChangeLineText : public QWidget {
     Q_OBJECT
@@ -31,7 +32,7 @@ class CChangeLineText : public QWidget {
     CChangeLineText(TextStimuliCopy& copy, bool newTest, QWidget* parent = nullptr);
 
     void setChooseFile(ChooseFile choose) { chooseFile_ = std::move(choose); }
-    TextLinesGrid* grid() const { return grid_; }
+    CListGrid* grid() const { return grid_; }
     QCheckBox* allowAppend() const { return allowAppend_; }
 
     // Shown (every time the tab is entered): fills the rows the first time.
@@ -52,16 +53,18 @@ class CChangeLineText : public QWidget {
     void addRow(int item);
     void setRowLines(int row);
     bool appendRow();
-    void lineEdited(int row, int column);
+    // Makes row 0 current when there is no current cell (as Right does).
+    void startAtFirstRow();
+    void lineEdited(int row, int column, const QString& text);
     QString choose(FileChoice choice);
 
     TextStimuliCopy& copy_;
     bool newTest_;
     bool activated_ = false;
     bool autoFirstRow_ = false;
-    bool filling_ = false;
     ChooseFile chooseFile_;
-    TextLinesGrid* grid_;
+    QStandardItemModel* rows_;
+    CListGrid* grid_;
     QCheckBox* allowAppend_;
 };
 

@@ -1,10 +1,10 @@
 #include "editor/change_line_attrib_page.h"
 #include "editor/change_line_text_page.h"
 #include "editor/edit_text_lines_dialog.h"
+#include "editor/list_grid_widget.h"
 #include "editor/list_table_widget.h"
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
-#include "editor/text_lines_grid_widget.h"
 #include "editor/text_preview_widget.h"
 #include "protocol/protocol_edit.h"
 #include "support/recording_sink.h"
@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -34,11 +35,41 @@ Protocol withItems(int count) {
     return p;
 }
 
-QStringList names(const TextLinesGrid* grid) {
+int rows(const CListGrid* grid) {
+    return grid->model()->rowCount();
+}
+
+QString cell(const CListGrid* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
+}
+
+QStringList names(const CListGrid* grid) {
     QStringList out;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        out << grid->item(row, 0)->text();
+    for (int row = 0; row < rows(grid); ++row)
+        out << cell(grid, row, 0);
     return out;
+}
+
+// Moves the current cell with the keys, as the operator does.
+void moveTo(CListGrid* grid, int row, int column) {
+    grid->setFocus();
+    while (grid->currentRow() < row)
+        QTest::keyClick(grid, Qt::Key_Down);
+    while (grid->currentRow() > row)
+        QTest::keyClick(grid, Qt::Key_Up);
+    while (grid->currentColumn() < column)
+        QTest::keyClick(grid, Qt::Key_Right);
+    while (grid->currentColumn() > column)
+        QTest::keyClick(grid, Qt::Key_Left);
+}
+
+// Types `text` into a cell and commits it by moving up (Enter would also
+// press the sheet's default button).
+void typeInto(CListGrid* grid, int row, int column, const QString& text) {
+    moveTo(grid, row, column);
+    QTest::keyClicks(grid, text.left(1));
+    QTest::keyClicks(grid->cellEditor(), text.mid(1));
+    QTest::keyClick(grid->cellEditor(), Qt::Key_Up);
 }
 
 QString writeText(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
@@ -48,9 +79,8 @@ QString writeText(const QTemporaryDir& dir, const char* name, const QByteArray& 
     return file.fileName();
 }
 
-void pressDownOnLastRow(TextLinesGrid* grid) {
-    grid->setFocus();
-    grid->setCurrentCell(grid->rowCount() - 1, 1);
+void pressDownOnLastRow(CListGrid* grid) {
+    moveTo(grid, rows(grid) - 1, 1);
     QTest::keyClick(grid, Qt::Key_Down);
 }
 
@@ -67,7 +97,7 @@ class TextEditorTest : public QObject {
             Protocol p;
             CEditTextLines sheet(p, p, newTest);
             sheet.show();
-            TextLinesGrid* grid = sheet.textPage()->grid();
+            CListGrid* grid = sheet.textPage()->grid();
             QCOMPARE(names(grid), QStringList{"<Text1>"});
             QCOMPARE(sheet.textPage()->allowAppend()->isChecked(), newTest);
             QVERIFY(p.textItems.empty());
@@ -82,10 +112,10 @@ class TextEditorTest : public QObject {
         Protocol p = withItems(2);
         CEditTextLines sheet(p, p, false);
         sheet.show();
-        TextLinesGrid* grid = sheet.textPage()->grid();
+        CListGrid* grid = sheet.textPage()->grid();
         QCOMPARE(names(grid), (QStringList{"Text1", "Text2"}));
         pressDownOnLastRow(grid);
-        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(rows(grid), 2);
         sheet.textPage()->allowAppend()->setChecked(true);
         pressDownOnLastRow(grid);
         QCOMPARE(names(grid), (QStringList{"Text1", "Text2", "<Text3>"}));
@@ -96,16 +126,16 @@ class TextEditorTest : public QObject {
         Protocol p = withItems(1);
         CEditTextLines sheet(p, p, true);
         sheet.show();
-        TextLinesGrid* grid = sheet.textPage()->grid();
+        CListGrid* grid = sheet.textPage()->grid();
         pressDownOnLastRow(grid);
-        grid->item(1, 3)->setText(QString(70, 'w'));
+        typeInto(grid, 1, 3, QString(70, 'w'));
         QVERIFY(p.textItems.size() == 1);
         sheet.apply();
         QCOMPARE(names(grid), (QStringList{"Text1", "Text2"}));
         QCOMPARE(p.textItems.size(), size_t(2));
-        QCOMPARE(QString(p.textItems[1].lines[2]), QString(63, 'w'));
+        QCOMPARE(QString(p.textItems[1].lines[2]), QString(59, 'w')); // the grid keeps 59
         // Cancel after Apply keeps what was applied and drops the rest.
-        grid->item(0, 1)->setText("changed");
+        typeInto(grid, 0, 1, "changed");
         sheet.reject();
         QCOMPARE(QString(p.textItems[0].lines[0]), QStringLiteral("line of 1"));
     }
@@ -118,19 +148,19 @@ class TextEditorTest : public QObject {
         sheet.show();
         sheet.textPage()->setChooseFile([&](CChangeLineText::FileChoice) { return file; });
         sheet.textPage()->addFrom();
-        TextLinesGrid* grid = sheet.textPage()->grid();
+        CListGrid* grid = sheet.textPage()->grid();
         QCOMPARE(names(grid), (QStringList{"<Text1>", "<Text2>", "<Text3>"}));
-        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("b"));
-        QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("d"));
-        QCOMPARE(grid->item(1, 3)->text(), QString());
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("b"));
+        QCOMPARE(cell(grid, 1, 2), QStringLiteral("d"));
+        QCOMPARE(cell(grid, 1, 3), QString());
         // A second file adds behind them.
         sheet.textPage()->addFrom();
-        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(rows(grid), 6);
         // A file that does not open changes nothing.
         sheet.textPage()->setChooseFile(
             [&](CChangeLineText::FileChoice) { return dir_.filePath("missing.txt"); });
         sheet.textPage()->addFrom();
-        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(rows(grid), 6);
     }
 
     void replacingStartsAtTheCurrentRowAndStopsAtTheLast() {
@@ -138,15 +168,15 @@ class TextEditorTest : public QObject {
         Protocol p = withItems(3);
         CEditTextLines sheet(p, p, false);
         sheet.show();
-        TextLinesGrid* grid = sheet.textPage()->grid();
-        grid->setCurrentCell(1, 1);
+        CListGrid* grid = sheet.textPage()->grid();
+        moveTo(grid, 1, 1);
         sheet.textPage()->setChooseFile([&](CChangeLineText::FileChoice) { return file; });
         sheet.textPage()->replaceFrom();
-        QCOMPARE(grid->rowCount(), 3);
-        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("line of 1"));
-        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("x1"));
-        QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("x2"));
-        QCOMPARE(grid->item(2, 1)->text(), QStringLiteral("y1"));
+        QCOMPARE(rows(grid), 3);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("line of 1"));
+        QCOMPARE(cell(grid, 1, 1), QStringLiteral("x1"));
+        QCOMPARE(cell(grid, 1, 2), QStringLiteral("x2"));
+        QCOMPARE(cell(grid, 2, 1), QStringLiteral("y1"));
         sheet.accept();
         QCOMPARE(QString(p.textItems[2].lines[0]), QStringLiteral("y1"));
     }
