@@ -25,7 +25,11 @@ const char* const kProgramSynopsis =
     "                   [--keep-incomplete]\n"
     "       vokarin slave [--home DIR]\n"
     "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
-    "       vokarin help [run|slave|edit]\n";
+    "       vokarin edit-sound FILE.WPR [--home DIR]\n"
+    "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"
+    "       vokarin help [run|slave|edit|edit-sound|edit-texts]\n";
+const char* const kAuthoringSynopsis = "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
+                                       "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n";
 const char* const kRunSynopsis =
     "usage: vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
@@ -97,7 +101,9 @@ const char* commandSynopsis(const std::string& name) {
     static const struct {
         const char* name;
         const char* synopsis;
-    } kCommands[] = {{"run", kRunSynopsis}, {"slave", kSlaveSynopsis}, {"edit", kEditUsage}};
+    } kCommands[] = {{"run", kRunSynopsis}, {"slave", kSlaveSynopsis}, {"edit", kEditUsage},
+                      {"edit-sound", kAuthoringSynopsis},
+                      {"edit-texts", kAuthoringSynopsis}};
     for (const auto& command : kCommands)
         if (name == command.name)
             return command.synopsis;

@@ -1,6 +1,7 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
 // straight from the command line (without the menu). `--home DIR` (or
 // VOKARIN_HOME) names the program folder instead of the executable's folder.
+#include "app/authoring_command_dialog.h"
 #include "app/command_line.h"
 #include "app/edit_command_window.h"
 #include "app/language_list.h"
@@ -63,10 +64,18 @@ int main(int argc, char** argv) {
             return usageError(kEditUsage, "wrong arguments to edit");
     }
     // Qt's own options begin with "-"; any other word is no command of ours.
-    else if (!args.empty() && !args[0].starts_with("-"))
+    else if (!args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
         return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
+    // The editors started from the command line speak the language chosen
+    // for the menu, as the menu does; nothing is asked.
+    if (edit || isAuthoringCommand(args)) {
+        UiLanguage language;
+        language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
+        language.install();
+        return edit ? runEditCommand(*edit, *folder) : runAuthoringCommand(args, *folder);
+    }
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
     rest.removeFirst();
@@ -74,8 +83,6 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
-    if (edit)
-        return runEditCommand(*edit, *folder);
     if (!remaining.empty())
         return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 

@@ -4,6 +4,7 @@
 #include "editor/edit_task_page.h"
 #include "editor/editor_message.h"
 #include "editor/protocol_save.h"
+#include "editor/stimulus_authoring_dialog.h"
 #include "editor/task_command_list_page.h"
 #include "editor/task_property_page.h"
 #include "editor/task_responce_list_page.h"
@@ -28,7 +29,9 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
     setObjectName("editTaskParam");
 
     pages_[PropertiesTab] = new CTaskProperty(*this);
-    pages_[StimuliTab] = new CTaskStimList(*this);
+    auto* stimuli = new CTaskStimList(*this);
+    connectStimulusAuthoring(*stimuli, *this);
+    pages_[StimuliTab] = stimuli;
     pages_[TrialsTab] = new CTaskTrialList(*this);
     pages_[SequenceTab] = new CTaskCommandList(*this);
     pages_[ResponsesTab] = new CTaskResponceList(*this);

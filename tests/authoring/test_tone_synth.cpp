@@ -51,7 +51,9 @@ struct SynthCase {
 };
 
 // Test names show the case name, not the bytes of the case.
-void PrintTo(const SynthCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SynthCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToneSynthesis : public ::testing::TestWithParam<SynthCase> {};
 

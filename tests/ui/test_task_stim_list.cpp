@@ -100,8 +100,7 @@ class TaskStimListTest : public QObject {
         QCOMPARE(t.cell(1, 1), QStringLiteral("Sound"));
         QCOMPARE(t.cell(1, 2), QStringLiteral("beep.wav"));
         QCOMPARE(t.cell(3, 2), QString());
-        // Buttons top to bottom; authoring's three stay disabled until they
-        // are connected.
+        // Buttons top to bottom; the sheet connects authoring's three.
         const QList<QPushButton*> buttons = t.page->findChildren<QPushButton*>();
         const QStringList names{"editTextButton", "addImpulseButton", "addFileButton",
                                 "addSoundButton", "editSoundButton",  "playSoundButton",
@@ -113,12 +112,10 @@ class TaskStimListTest : public QObject {
             QVERIFY(button->y() > previousY);
             previousY = button->y();
         }
-        QVERIFY(!t.page->editTextButton()->isEnabled());
-        QVERIFY(!t.page->addSoundButton()->isEnabled());
+        QVERIFY(t.page->editTextButton()->isEnabled());
+        QVERIFY(t.page->addSoundButton()->isEnabled());
         QVERIFY(t.page->addFileButton()->isEnabled());
         QVERIFY(!t.page->deleteButton()->isEnabled());
-        connect(t.page, &CTaskStimList::addSoundRequested, this, [] {});
-        QVERIFY(t.page->addSoundButton()->isEnabled());
     }
 
     // Play and Edit sound only for one selected sound whose files exist.
@@ -139,7 +136,6 @@ class TaskStimListTest : public QObject {
         QFETCH(bool, remove);
         StimPage t;
         QVERIFY(t.open());
-        connect(t.page, &CTaskStimList::editSoundRequested, this, [](int) {});
         QItemSelectionModel* selection = t.page->list()->selectionModel();
         for (int row : rows)
             selection->select(t.model()->index(row, 0),

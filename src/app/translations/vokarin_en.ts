@@ -519,8 +519,344 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
         <translation>Change of the test protocol parameters</translation>
     </message>
     <message>
+        <source>%1 процентов от ширины экрана</source>
+        <translation>%1 percent of the screen width</translation>
+    </message>
+    <message>
+        <source>-10 дБ</source>
+        <translation>-10 dB</translation>
+    </message>
+    <message>
+        <source>-20 дБ</source>
+        <translation>-20 dB</translation>
+    </message>
+    <message>
+        <source>-30 дБ</source>
+        <translation>-30 dB</translation>
+    </message>
+    <message>
+        <source>-40 дБ</source>
+        <translation>-40 dB</translation>
+    </message>
+    <message>
+        <source>-50 дБ</source>
+        <translation>-50 dB</translation>
+    </message>
+    <message>
+        <source>-60 дБ</source>
+        <translation>-60 dB</translation>
+    </message>
+    <message>
+        <source>C-щелчек</source>
+        <translation>C-click</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>R-щелчек</source>
+        <translation>R-click</translation>
+    </message>
+    <message>
+        <source>Белый</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Бордовый</source>
+        <translation>Maroon</translation>
+    </message>
+    <message>
+        <source>В центре</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Введите имя файла.</source>
+        <translation>Enter a file name.</translation>
+    </message>
+    <message>
+        <source>Введите целое число от 0 до 32767.</source>
+        <translation>Enter a whole number from 0 to 32767.</translation>
+    </message>
+    <message>
+        <source>Вертикальное расположение:</source>
+        <translation>Vertical alignment:</translation>
+    </message>
+    <message>
+        <source>Верхняя граница (%):</source>
+        <translation>Top edge (%):</translation>
+    </message>
+    <message>
+        <source>Выкл</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Высота (%):</source>
+        <translation>Height (%):</translation>
+    </message>
+    <message>
+        <source>Голубой</source>
+        <translation>Aqua</translation>
+    </message>
+    <message>
+        <source>Горизонтальное расположение:</source>
+        <translation>Horizontal alignment:</translation>
+    </message>
+    <message>
+        <source>Громкость</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Длительность (мс)</source>
+        <translation>Duration (ms)</translation>
+    </message>
+    <message>
+        <source>Добавить из...</source>
+        <translation>Add from...</translation>
+    </message>
+    <message>
+        <source>Другой</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Желтый</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Заменить из...</source>
+        <translation>Replace from...</translation>
+    </message>
+    <message>
+        <source>Звуковой сигнал</source>
+        <translation>Sound signal</translation>
+    </message>
+    <message>
+        <source>Зеленый</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Изменить атрибуты</source>
+        <translation>Change attributes</translation>
+    </message>
+    <message>
+        <source>Изменить расположение</source>
+        <translation>Change placement</translation>
+    </message>
+    <message>
+        <source>Изменить текст</source>
+        <translation>Change text</translation>
+    </message>
+    <message>
+        <source>Изменить шрифт</source>
+        <translation>Change font</translation>
+    </message>
+    <message>
+        <source>Имя стимула:</source>
+        <translation>Stimulus name:</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Имя файла не должно содержать папку.</source>
+        <translation>The file name must not contain a folder.</translation>
+    </message>
+    <message>
+        <source>Красный</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Лайм</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>Левая граница (%):</source>
+        <translation>Left edge (%):</translation>
+    </message>
+    <message>
+        <source>Левый канал</source>
+        <translation>Left channel</translation>
+    </message>
+    <message>
+        <source>Меандр</source>
+        <translation>Square</translation>
+    </message>
+    <message>
+        <source>Морской волны</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>Общая длительность (мс)</source>
+        <translation>Total duration (ms)</translation>
+    </message>
+    <message>
+        <source>Оливковый</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Параметры звука</source>
+        <translation>Sound parameters</translation>
+    </message>
+    <message>
+        <source>Параметры расположения текста</source>
+        <translation>Text placement</translation>
+    </message>
+    <message>
+        <source>Показать</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Правый канал</source>
+        <translation>Right channel</translation>
+    </message>
+    <message>
         <source>Применить</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Проиграть</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Разрешить добавление строк</source>
+        <translation>Allow adding rows</translation>
+    </message>
+    <message>
+        <source>Сверху</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Сегмент</source>
+        <translation>Segment</translation>
+    </message>
+    <message>
+        <source>Серебристый</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Серый</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>Синий</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Синус</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Слева</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Снизу</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Сохранить в...</source>
+        <translation>Save to...</translation>
+    </message>
+    <message>
+        <source>Спад (мс)</source>
+        <translation>Fall (ms)</translation>
+    </message>
+    <message>
+        <source>Справа</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Темно-синий</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует. Заменить его?</source>
+        <translation>The file %1 exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>Фиолетовый</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Фронт (мс)</source>
+        <translation>Rise (ms)</translation>
+    </message>
+    <message>
+        <source>Фуксия</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>Цвет:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>Частота (Гц)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Черный</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Ширина (%):</source>
+        <translation>Width (%):</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Шум</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>мс</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Изменение параметров текстовых стимулов</source>
+        <translation>Text stimuli parameters</translation>
+    </message>
+    <message>
+        <source>Линия 1</source>
+        <translation>Line 1</translation>
+    </message>
+    <message>
+        <source>Линия 2</source>
+        <translation>Line 2</translation>
+    </message>
+    <message>
+        <source>Линия 3</source>
+        <translation>Line 3</translation>
+    </message>
+    <message>
+        <source>Линия 4</source>
+        <translation>Line 4</translation>
+    </message>
+    <message>
+        <source>Линия 5</source>
+        <translation>Line 5</translation>
+    </message>
+    <message>
+        <source>Линия 6</source>
+        <translation>Line 6</translation>
+    </message>
+    <message>
+        <source>Линия 7</source>
+        <translation>Line 7</translation>
+    </message>
+    <message>
+        <source>Линия 8</source>
+        <translation>Line 8</translation>
     </message>
     <message>
         <source>Свойства теста</source>
@@ -601,18 +937,6 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
     <message>
         <source>Вы хотите сохранить изменения?</source>
         <translation>Do you want to save the changes?</translation>
-    </message>
-    <message>
-        <source>Имя</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Тип</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Имя файла</source>
-        <translation>File name</translation>
     </message>
     <message>
         <source>Изменить текстовые стимулы</source>
@@ -775,10 +1099,6 @@ Please check the test protocol again.</translation>
     <message>
         <source>Начало (мс)</source>
         <translation>Start (ms)</translation>
-    </message>
-    <message>
-        <source>Длительность (мс)</source>
-        <translation>Duration (ms)</translation>
     </message>
     <message>
         <source>Имя пробы:</source>

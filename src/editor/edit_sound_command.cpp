@@ -1,0 +1,42 @@
+#include "editor/edit_sound_command.h"
+
+#include "editor/stimulus_list.h"
+#include "platform/file.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace vokarin {
+
+int editSoundFile(const std::string& wprPath, ToneEditor& editor,
+                  const std::function<bool(const std::string&)>& confirmReplace, std::FILE* out) {
+    const std::filesystem::path path = std::filesystem::absolute(wprPath);
+    const std::string folder = path.parent_path().string();
+    const std::string fileName = path.filename().string();
+    ToneParams record{};
+    std::string ownFile;
+    if (File::exists(path.string())) {
+        if (!readToneParams(path.string(), record)) {
+            std::fprintf(stderr, "vokarin edit-sound: %s is not a 452-byte tone parameter file\n",
+                         path.c_str());
+            return kAuthoringNotDone;
+        }
+        ownFile = withExtension(fileName, ".WAV");
+    } else {
+        std::strcpy(record.name, "Sound1");
+        const std::string wav = withExtension(fileName, ".WAV");
+        std::memcpy(record.fileName, wav.data(), std::min(wav.size(), sizeof record.fileName - 1));
+    }
+    std::vector<int16_t> frames;
+    if (!editor.edit(record, frames))
+        return kAuthoringNotDone;
+    const std::optional<StoredSound> stored =
+        storeToneSound(SoundFolder{folder, confirmReplace}, record, frames, ownFile);
+    if (!stored || !stored->wprWritten)
+        return kAuthoringNotDone;
+    std::fprintf(out, "%s\n%s\n", stored->wavPath.c_str(), stored->wprPath.c_str());
+    std::fflush(out);
+    return kAuthoringDone;
+}
+
+} // namespace vokarin

@@ -1,0 +1,32 @@
+#include "editor/edit_texts_command.h"
+
+#include "editor/edit_sound_command.h"
+#include "editor/protocol_save.h"
+#include "editor/stimulus_list.h"
+#include "platform/cp1251.h"
+#include "protocol/protocol_reader.h"
+
+#include <filesystem>
+
+namespace vokarin {
+
+int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& editor,
+                  std::FILE* out) {
+    const std::string absolute = std::filesystem::absolute(path).string();
+    const std::string title = std::filesystem::path(path).stem().string();
+    Protocol protocol;
+    if (!readProtocol(protocol, title, absolute, title)) {
+        std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
+        return kAuthoringNotDone;
+    }
+    if (!editor(protocol, newTest))
+        return kAuthoringNotDone;
+    addTextStimuli(protocol);
+    if (!saveEditedProtocol(protocol, absolute))
+        return kAuthoringNotDone;
+    std::fprintf(out, "saved %s\n", absolute.c_str());
+    std::fflush(out);
+    return kAuthoringDone;
+}
+
+} // namespace vokarin

@@ -1,0 +1,174 @@
+#include "editor/sound_stimulus.h"
+
+#include "editor/stimulus_list.h"
+
+#include "devices/sound_device.h"
+#include "devices/wav_file.h"
+#include "platform/cp1251.h"
+#include "platform/file.h"
+#include "platform/message_sink.h"
+#include "platform/partial_file.h"
+#include "platform/path_resolve.h"
+#include "protocol/protocol_edit.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace vokarin {
+namespace {
+
+constexpr size_t kToneNameMax = sizeof(ToneParams::name) - 1;
+constexpr size_t kStimulusNameMax = 62;
+
+std::string field(const char* text, size_t size) {
+    return std::string(text, strnlen(text, size));
+}
+
+void setField(char* text, size_t size, std::string_view value) {
+    std::memset(text, 0, size);
+    std::memcpy(text, value.data(), std::min(value.size(), size - 1));
+}
+
+// The entry of `folder` named `name` without regard to letter case, or "".
+std::string entryNoCase(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(folder + "/" + name, error))
+        return name;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string entryName = entry.path().filename().string();
+        if (equalsNoCase(entryName, name))
+            return entryName;
+    }
+    return {};
+}
+
+// Writes a file beside `path` with `write` and renames it into place; false
+// (the message shown for a .WAV) when either step fails.
+template <class Write> bool writeBeside(const std::string& path, Write write) {
+    const std::string partial = partialPathOf(path).string();
+    const bool written = write(partial);
+    return finishPartialFile(path, written);
+}
+
+void showWriteError(const std::string& path, int error) {
+    const int err = error != 0 ? error : EIO;
+    messageSink().showFileError(FileException(FileException::causeFromErrno(err), err, path));
+}
+
+// A stimulus name not used by another stimulus than `self`: `wanted`, or the
+// next "Sound" name when another stimulus has it already.
+std::string freeSoundName(const Protocol& protocol, const std::string& wanted, int self) {
+    const int found = findStimulus(protocol, wanted);
+    if (found < 0 || found == self)
+        return wanted;
+    return newStimulusName(protocol, StimulusKind::Sound);
+}
+
+} // namespace
+
+std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams& record,
+                                          const std::vector<int16_t>& frames,
+                                          const std::string& ownFile) {
+    setField(record.name, sizeof record.name, tokenName(field(record.name, sizeof record.name)));
+    const std::string fileName = tokenName(field(record.fileName, sizeof record.fileName));
+    setField(record.fileName, sizeof record.fileName, fileName);
+    if (toneFileNameProblem(fileName) != ToneFileNameProblem::None)
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(folder.path, error);
+    if (!std::filesystem::is_directory(folder.path, error))
+        return std::nullopt;
+
+    const std::string wavName = withExtension(fileName, ".WAV");
+    const std::string wprName = withExtension(fileName, ".WPR");
+    const std::string oldWav = entryNoCase(folder.path, wavName);
+    const std::string oldWpr = entryNoCase(folder.path, wprName);
+    const bool own = !ownFile.empty() && equalsNoCase(withExtension(ownFile, ".WAV"), wavName);
+    const std::string taken = !oldWav.empty() ? oldWav : oldWpr;
+    if (!own && !taken.empty() &&
+        !(folder.confirmReplace && folder.confirmReplace(folder.path + "/" + taken)))
+        return std::nullopt;
+
+    StoredSound stored{folder.path + "/" + wavName, folder.path + "/" + wprName, false};
+    int writeError = 0;
+    const bool wavWritten = writeBeside(stored.wavPath, [&](const std::string& partial) {
+        errno = 0;
+        const WavCode code =
+            writeWaveFile(partial, deviceFormat(), reinterpret_cast<const uint8_t*>(frames.data()),
+                          frames.size() * sizeof(int16_t));
+        writeError = errno;
+        return code == WavCode::Ok;
+    });
+    if (!wavWritten) {
+        showWriteError(stored.wavPath, writeError);
+        return std::nullopt;
+    }
+    stored.wprWritten = writeBeside(stored.wprPath, [&](const std::string& partial) {
+        return writeToneParams(partial, record);
+    });
+    // The same names in another letter case would otherwise stay beside ours.
+    for (const std::string& old : {oldWav, oldWpr})
+        if (!old.empty() && old != wavName && old != wprName)
+            File::removeIfExists(folder.path + "/" + old);
+    return stored;
+}
+
+ToneParams newToneRecord(const Protocol& protocol) {
+    ToneParams record{};
+    setField(record.name, sizeof record.name,
+             cutTo(newStimulusName(protocol, StimulusKind::Sound), kToneNameMax));
+    return record;
+}
+
+std::optional<int> addNewSound(Protocol& protocol, const SoundFolder& folder, ToneEditor& editor) {
+    ToneParams record = newToneRecord(protocol);
+    const std::string defaultName = field(record.name, sizeof record.name);
+    std::vector<int16_t> frames;
+    if (!editor.edit(record, frames))
+        return std::nullopt;
+    if (record.name[0] == '\0')
+        setField(record.name, sizeof record.name, defaultName);
+    if (!storeToneSound(folder, record, frames, {}))
+        return std::nullopt;
+    Stimulus stimulus;
+    stimulus.name = freeSoundName(
+        protocol, cutTo(field(record.name, sizeof record.name), kStimulusNameMax), -1);
+    stimulus.kind = StimulusKind::Sound;
+    stimulus.file = withExtension(field(record.fileName, sizeof record.fileName), ".WAV");
+    protocol.stimuli.push_back(std::move(stimulus));
+    return static_cast<int>(protocol.stimuli.size()) - 1;
+}
+
+std::optional<ToneParams> soundRecord(const Protocol& protocol, int index,
+                                      const std::string& folder) {
+    if (index < 0 || static_cast<size_t>(index) >= protocol.stimuli.size())
+        return std::nullopt;
+    const Stimulus& stimulus = protocol.stimuli[static_cast<size_t>(index)];
+    if (stimulus.kind != StimulusKind::Sound)
+        return std::nullopt;
+    ToneParams record{};
+    if (!readToneParams(resolvePath(folder + "/" + withExtension(stimulus.file, ".WPR")), record))
+        return std::nullopt;
+    return record;
+}
+
+bool editSound(Protocol& protocol, int index, const SoundFolder& folder, ToneEditor& editor) {
+    std::optional<ToneParams> record = soundRecord(protocol, index, folder.path);
+    if (!record)
+        return false;
+    std::vector<int16_t> frames;
+    if (!editor.edit(*record, frames))
+        return false;
+    Stimulus& stimulus = protocol.stimuli[static_cast<size_t>(index)];
+    if (!storeToneSound(folder, *record, frames, toSlashes(stimulus.file)))
+        return false;
+    const std::string name = field(record->name, sizeof record->name);
+    if (!name.empty())
+        stimulus.name = freeSoundName(protocol, cutTo(name, kStimulusNameMax), index);
+    stimulus.file = withExtension(field(record->fileName, sizeof record->fileName), ".WAV");
+    return true;
+}
+
+} // namespace vokarin

@@ -1,0 +1,164 @@
+// The authoring commands under a private X server, driven by the keyboard
+// (xdotool) as an operator would: `vokarin edit-sound` filled in, played,
+// shown and accepted; `vokarin edit-texts` importing a .TXT file and saving,
+// checked with `vokarin-tool dump`.
+#include "app/child_process.h"
+#include "support/small_protocol.h"
+#include "support/temp_dir.h"
+#include "support/xvfb.h"
+
+#include "platform/file.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace vokarin::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
+
+std::string xdotool(const std::string& arguments, int timeoutSeconds = 30) {
+    std::string out;
+    runCommand("timeout " + std::to_string(timeoutSeconds) + " xdotool " + arguments +
+                   " 2>/dev/null",
+               &out);
+    return out;
+}
+
+// Waits for the mapped window of `title` and gives it the focus; its id or "".
+std::string focusWindow(const std::string& title) {
+    std::string id = xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"));
+    id = id.substr(0, id.find('\n'));
+    if (!id.empty())
+        xdotool("windowactivate --sync " + id + " windowfocus --sync " + id, 10);
+    return id;
+}
+
+void keys(const std::string& keys) {
+    xdotool("key --delay 30 " + keys);
+    std::this_thread::sleep_for(milliseconds(150));
+}
+
+void type(const std::string& text) {
+    xdotool("type --delay 30 " + shellQuote(text));
+    std::this_thread::sleep_for(milliseconds(150));
+}
+
+class AuthoringEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!File::exists(kVokarin))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+        x_.emplace("1280x1024x24");
+        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+    }
+
+    std::optional<int> run(const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& environment,
+                           const std::function<void()>& operate) {
+        std::vector<std::string> argv{kVokarin};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back("--home");
+        argv.push_back(home_.path());
+        std::map<std::string, std::string> env = environment;
+        env["QT_QPA_PLATFORM"] = "xcb";
+        env["VOKARIN_CONFIG_DIR"] = config_.path();
+        env["VOKARIN_HOME"] = "";
+        ChildProcess vokarin(argv, env, home_.file("stdout.txt"), home_.file("stderr.txt"));
+        if (!vokarin.started())
+            return std::nullopt;
+        operate();
+        return vokarin.waitFor(milliseconds(30000));
+    }
+    std::string output() const { return readFile(home_.file("stdout.txt")); }
+    std::string errors() const { return readFile(home_.file("stderr.txt")); }
+
+    std::optional<Xvfb> x_;
+    TempDir home_;
+    TempDir config_;
+    TempDir work_;
+};
+
+TEST_F(AuthoringEndToEnd, EditSoundByKeyboardPlaysShowsAndAccepts) {
+    const std::string wpr = work_.file("beep.WPR");
+    const std::string played = work_.file("played.raw");
+    const std::optional<int> code = run(
+        {"edit-sound", wpr},
+        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", played}, {"SDL_DISKAUDIODELAY", "1"}},
+        [&] {
+            ASSERT_NE(focusWindow("Параметры звука"), "");
+            // Name (Sound1) and file name (beep.WAV) as offered; then the
+            // first segment: 50 ms, a sine of 1000 Hz on the left.
+            keys("Tab Tab ctrl+a");
+            type("50");
+            keys("Tab Tab Tab Down Tab ctrl+a");
+            type("1000");
+            // On through the other rows to "Проиграть" (71 fields on).
+            keys("--repeat 71 Tab");
+            keys("space"); // plays to the end
+            keys("shift+Tab space");
+            ASSERT_NE(focusWindow("Звуковой сигнал"), "");
+            keys("Return"); // closes the preview
+            ASSERT_NE(focusWindow("Параметры звука"), "");
+            keys("Return"); // accepts
+        });
+    ASSERT_EQ(code, std::optional<int>(0)) << errors();
+    const std::string wav = work_.file("beep.WAV");
+    EXPECT_EQ(output(), wav + "\n" + wpr + "\n");
+    // The tool makes the same sound of the record written (a sine has no noise).
+    const std::string again = work_.file("again.wav");
+    ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " tone " + shellQuote(wpr) + " " +
+                         shellQuote(again)),
+              0);
+    EXPECT_EQ(readFile(wav), readFile(again));
+    EXPECT_EQ(readFile(wav).size(), 44u + 12u + 2205u * 4u);
+    // Played: the frames went to the device; the temporary file is gone.
+    EXPECT_NE(readFile(played).find_first_not_of('\0'), std::string::npos);
+    EXPECT_FALSE(File::exists(home_.file("TMPSOUND.WAV")));
+}
+
+TEST_F(AuthoringEndToEnd, EditSoundCancelledWritesNothing) {
+    const std::string wpr = work_.file("beep.WPR");
+    const std::optional<int> code = run({"edit-sound", wpr}, {}, [&] {
+        ASSERT_NE(focusWindow("Параметры звука"), "");
+        keys("Escape");
+    });
+    EXPECT_EQ(code, std::optional<int>(1));
+    EXPECT_FALSE(File::exists(wpr));
+    EXPECT_FALSE(File::exists(work_.file("beep.WAV")));
+}
+
+TEST_F(AuthoringEndToEnd, EditTextsImportsATextFileAndSaves) {
+    const std::string pro = work_.write("TEXTS/TEXTS.PRO", kSmallProtocol);
+    const std::string txt =
+        work_.write("words.txt", "\"one\" \"two\"\r\n\"three\"\r\n\"four\",,,\"five\"\r\n");
+    const std::optional<int> code = run({"edit-texts", pro, "--new"}, {}, [&] {
+        const std::string sheet = focusWindow("Изменение параметров текстовых стимулов");
+        ASSERT_NE(sheet, "");
+        // Tab from the grid: the check box, then "Добавить из...".
+        keys("Tab Tab space");
+        std::this_thread::sleep_for(milliseconds(1000));
+        type(txt);
+        keys("Return");
+        std::this_thread::sleep_for(milliseconds(500));
+        xdotool("windowactivate --sync " + sheet + " windowfocus --sync " + sheet, 10);
+        keys("Return"); // "Принять"
+    });
+    ASSERT_EQ(code, std::optional<int>(0)) << errors();
+    EXPECT_EQ(output(), "saved " + pro + "\n");
+    std::string dump;
+    ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " dump " + shellQuote(pro), &dump), 0);
+    EXPECT_NE(dump.find("\"lines\":[\"four\",\"five\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"name\":\"Text3\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\"name\":\"Text4\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"kind\":11"), std::string::npos) << dump;
+}
+
+} // namespace
+} // namespace vokarin::test
