@@ -101,9 +101,11 @@ const char* commandSynopsis(const std::string& name) {
     static const struct {
         const char* name;
         const char* synopsis;
-    } kCommands[] = {{"run", kRunSynopsis}, {"slave", kSlaveSynopsis}, {"edit", kEditUsage},
-                      {"edit-sound", kAuthoringSynopsis},
-                      {"edit-texts", kAuthoringSynopsis}};
+    } kCommands[] = {{"run", kRunSynopsis},
+                     {"slave", kSlaveSynopsis},
+                     {"edit", kEditUsage},
+                     {"edit-sound", kAuthoringSynopsis},
+                     {"edit-texts", kAuthoringSynopsis}};
     for (const auto& command : kCommands)
         if (name == command.name)
             return command.synopsis;

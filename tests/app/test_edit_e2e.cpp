@@ -122,7 +122,7 @@ TEST(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
     ASSERT_TRUE(focusWindow(kSheetTitle));
     ASSERT_TRUE(xdotool("key Escape"));
     ASSERT_TRUE(focusWindow("Vokarin"));
-    ASSERT_TRUE(xdotool("key n"));
+    ASSERT_TRUE(xdotool("key Escape")); // No, the box's escape button in any language
     const std::optional<int> status = vokarin->waitFor(seconds(30));
     EXPECT_EQ(status, std::optional<int>(1)) << readFile(s.home.file("err.txt"));
     EXPECT_EQ(readFile(s.protocolPath), pro);

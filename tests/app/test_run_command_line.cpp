@@ -202,13 +202,15 @@ TEST(RunCommandLine, HelpPrintsTheSynopsisOnStdout) {
     } cases[] = {
         {"--help", "usage: vokarin [--home DIR]\n"},
         {"-h", "       vokarin slave [--home DIR]\n"},
-        {"help", "       vokarin help [run|slave|edit]\n"},
+        {"help", "       vokarin help [run|slave|edit|edit-sound|edit-texts]\n"},
         {"help run", "usage: vokarin run TEST [--home DIR] [--subject NAME]"},
         {"run --help", "TEST is the test's number in VOKARIN.CFG, counted from 1.\n"},
         {"help slave", "usage: vokarin slave [--home DIR]\n"},
         {"slave --help", "usage: vokarin slave [--home DIR]\n"},
         {"help edit", "usage: vokarin edit FILE.PRO [--home DIR]\n"},
         {"edit --help", "       vokarin edit --new [--home DIR]\n"},
+        {"help edit-sound", "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"},
+        {"edit-texts --help", "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -4,6 +4,7 @@
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "protocol/protocol_edit.h"
+#include "ui_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -59,13 +60,10 @@ QStringList russian(const QStringList& texts) {
 class AuthoringEnglishTest : public QObject {
     Q_OBJECT
   private:
-    QTranslator english_;
+    test::ScopedEnglish english_;
 
   private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(english_.load(VOKARIN_BIN_DIR "/vokarin_en.qm"));
-        QCoreApplication::installTranslator(&english_);
-    }
+    void initTestCase() { QVERIFY(english_.loaded()); }
 
     void everyAuthoringDialogSpeaksEnglish() {
         ToneParams record{};
