@@ -1,6 +1,7 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
 // straight from the command line (without Qt). `--home DIR` (or VOKARIN_HOME) names the
 // program folder instead of the executable's folder.
+#include "app/edit_command_window.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/program_folder.h"
@@ -9,6 +10,7 @@
 #include "platform/settings_store.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,8 @@ constexpr int kUsageError = 2;
 void printUsage() {
     std::fputs("usage: vokarin [--home DIR]\n"
                "       vokarin run TEST [options] [--home DIR]\n"
-               "       vokarin slave [--home DIR]\n",
+               "       vokarin slave [--home DIR]\n"
+               "       vokarin edit FILE.PRO | --new [--home DIR]\n",
                stderr);
 }
 
@@ -28,6 +31,9 @@ void printUsage() {
 
 int main(int argc, char** argv) {
     using namespace vokarin;
+    // A write beyond the file size limit fails as a full disk does, reported
+    // by the file classes, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::optional<std::string> home = takeHomeOption(args);
     const char* environment = std::getenv("VOKARIN_HOME");
@@ -47,6 +53,16 @@ int main(int argc, char** argv) {
     if (!args.empty() && (args[0] == "run" || args[0] == "slave"))
         return runCommandLine(args, *folder);
 
+    // `vokarin edit ...` is checked before any window can be made.
+    std::optional<EditArguments> edit;
+    if (!args.empty() && args[0] == "edit") {
+        edit = parseEditArguments(args);
+        if (!edit) {
+            std::fputs(kEditUsage, stderr);
+            return kUsageExit;
+        }
+    }
+
     QApplication application(argc, argv);
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
@@ -55,6 +71,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
+    if (edit)
+        return runEditCommand(*edit, *folder);
     if (!remaining.empty()) {
         printUsage();
         return kUsageError;

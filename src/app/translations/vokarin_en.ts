@@ -465,6 +465,154 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
 %2</source>
         <translation>The file %1 is not a table of test runs and cannot be chosen.
 %2</translation>
+        <source>Изменение параметров протокола предъявления</source>
+        <translation>Change of the test protocol parameters</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Свойства теста</source>
+        <translation>Test properties</translation>
+    </message>
+    <message>
+        <source>Список стимулов</source>
+        <translation>Stimulus list</translation>
+    </message>
+    <message>
+        <source>Список проб</source>
+        <translation>Trial list</translation>
+    </message>
+    <message>
+        <source>Список предъявления проб и команд</source>
+        <translation>Sequence of trials and commands</translation>
+    </message>
+    <message>
+        <source>Обработка ответной реакции</source>
+        <translation>Response processing</translation>
+    </message>
+    <message>
+        <source>Имя теста:</source>
+        <translation>Test name:</translation>
+    </message>
+    <message>
+        <source>Рабочая папка:</source>
+        <translation>Working folder:</translation>
+    </message>
+    <message>
+        <source>Имя файла протокола предъявления:</source>
+        <translation>Protocol file name:</translation>
+    </message>
+    <message>
+        <source>Разрешение экрана:</source>
+        <translation>Screen resolution:</translation>
+    </message>
+    <message>
+        <source>Обработка картинок:</source>
+        <translation>Pictures:</translation>
+    </message>
+    <message>
+        <source>Цвет фона:</source>
+        <translation>Background colour:</translation>
+    </message>
+    <message>
+        <source>Вывести в левом-верхнем</source>
+        <translation>Show at the top left</translation>
+    </message>
+    <message>
+        <source>Вывести в центре</source>
+        <translation>Show in the centre</translation>
+    </message>
+    <message>
+        <source>Растянуть на весь экран</source>
+        <translation>Stretch to the whole screen</translation>
+    </message>
+    <message>
+        <source>Выбор цвета</source>
+        <translation>Colour choice</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя теста!</source>
+        <translation>Please enter the test name!</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя файла протокола предъявления!</source>
+        <translation>Please enter the protocol file name!</translation>
+    </message>
+    <message>
+        <source>Пожалуйста введите имя рабочей папки!</source>
+        <translation>Please enter the working folder name!</translation>
+    </message>
+    <message>
+        <source>Папка с заданным именем уже существует. Перезаписать?</source>
+        <translation>A folder of that name exists already. Overwrite?</translation>
+    </message>
+    <message>
+        <source>Вы хотите сохранить изменения?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Изменить текстовые стимулы</source>
+        <translation>Change text stimuli</translation>
+    </message>
+    <message>
+        <source>Добавить импульс</source>
+        <translation>Add impulse</translation>
+    </message>
+    <message>
+        <source>Добавить из файла...</source>
+        <translation>Add from file...</translation>
+    </message>
+    <message>
+        <source>Добавить новый звук...</source>
+        <translation>Add new sound...</translation>
+    </message>
+    <message>
+        <source>Изменить звук...</source>
+        <translation>Change sound...</translation>
+    </message>
+    <message>
+        <source>Проиграть звук...</source>
+        <translation>Play sound...</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Файлы звуков (*.wav)|*.wav|Файлы картинок (*.bmp)|*.bmp|Все файлы (*.*)|*.*||</source>
+        <translation>Sound files (*.wav)|*.wav|Picture files (*.bmp)|*.bmp|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>Имя файла:
+Длина: %d мс
+Каналов: %d
+Частота оцифровки: %d Гц
+Число бит: %d</source>
+        <translation>File name:
+Length: %d ms
+Channels: %d
+Sampling rate: %d Hz
+Bits: %d</translation>
+    </message>
+    <message>
+        <source>Некоторые идентификаторы стимулов и проб, а также список текстов были скорректированы!
+Пожалуйста, проверьте протокол предъявления снова.</source>
+        <translation>Some stimulus and trial identifiers and the text list were corrected!
+Please check the test protocol again.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,44 @@
+#include "editor/task_property.h"
+
+#include "protocol/protocol_edit.h"
+
+#include <filesystem>
+
+namespace vokarin {
+
+std::string autoProtocolFileName(std::string_view workingFolder) {
+    return cutTo(workingFolder, kAutoNameFolderMax) + ".PRO";
+}
+
+std::string plainFileName(std::string_view typed) {
+    std::string name(typed);
+    for (char& c : name)
+        if (c == ' ' || c == '\t' || c == ',')
+            c = '_';
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+        return {};
+    return name;
+}
+
+std::string storedTestName(std::string_view typed) {
+    std::string name(typed);
+    std::erase(name, '"');
+    const size_t first = name.find_first_not_of(';');
+    name.erase(0, first == std::string::npos ? name.size() : first);
+    return cutTo(name, kTestNameMax);
+}
+
+NewTestCheck checkNewTest(const Protocol& protocol, const std::string& programFolder) {
+    if (protocol.name.empty())
+        return NewTestCheck::NoTestName;
+    if (protocol.protocolFile.empty())
+        return NewTestCheck::NoFileName;
+    if (protocol.workingFolder.empty())
+        return NewTestCheck::NoFolder;
+    std::error_code error;
+    if (std::filesystem::exists(programFolder + protocol.workingFolder, error))
+        return NewTestCheck::FolderExists;
+    return NewTestCheck::Ok;
+}
+
+} // namespace vokarin

@@ -1,0 +1,97 @@
+#include "database/fault_injection.h"
+#include "editor/protocol_save.h"
+#include "editor_test_util.h"
+#include "platform/string_table.h"
+#include "protocol/protocol_edit.h"
+#include "protocol/protocol_writer.h"
+#include "protocol/ptl_file.h"
+#include "support/recording_sink.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace vokarin;
+using namespace vokarin::test;
+
+namespace {
+
+Protocol sample(const std::string& name) {
+    Protocol p;
+    p.name = name;
+    p.stimuli = {makeStimulus("Imp1", StimulusKind::Impulse),
+                 makeStimulus("Text1", StimulusKind::Text, 0)};
+    addFont(p, defaultTextFont());
+    addTextItem(p, defaultTextItem("Text1"));
+    p.trials = {makeTrial("TR1", {0, 1})};
+    p.commands = {trialCommand(0)};
+    return p;
+}
+
+// The editor's save writes what the protocol writer writes.
+TEST(ProtocolSave, WritesTheSameFilesAsTheWriter) {
+    TempDir dir;
+    const Protocol p = sample("Same");
+    ASSERT_TRUE(writeProtocol(p, dir.file("W.PRO")));
+    ASSERT_TRUE(writeProtocolFiles(p, dir.file("E.PRO")));
+    EXPECT_EQ(readFile(dir.file("E.PRO")), readFile(dir.file("W.PRO")));
+    EXPECT_EQ(readFile(dir.file("E.PTL")), readFile(dir.file("W.PTL")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("E.PRO.partial")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("E.PTL.partial")));
+}
+
+// Whichever write fails (a full disk), the old pair stays as it was, the
+// failure is shown and no partial file is left; once no write fails, the
+// new pair is in place.
+TEST(ProtocolSave, AFailedWriteKeepsTheOldFiles) {
+    TempDir dir;
+    const std::string path = dir.file("T.PRO");
+    ASSERT_TRUE(writeProtocolFiles(sample("Old"), path));
+    const std::string oldPro = readFile(path);
+    const std::string oldPtl = readFile(dir.file("T.PTL"));
+    const Protocol next = sample("New");
+    for (int failAt = 1;; ++failAt) {
+        RecordingMessageSink sink;
+        bool written;
+        bool fired;
+        {
+            InjectedFault fault(FaultCall::Write, failAt, ENOSPC);
+            written = writeProtocolFiles(next, path);
+            fired = fault.fired();
+        }
+        if (!fired) {
+            EXPECT_TRUE(written);
+            EXPECT_NE(readFile(path), oldPro);
+            break;
+        }
+        EXPECT_FALSE(written) << "write " << failAt;
+        EXPECT_EQ(readFile(path), oldPro) << "write " << failAt;
+        EXPECT_EQ(readFile(dir.file("T.PTL")), oldPtl) << "write " << failAt;
+        EXPECT_EQ(sink.fileErrors.size(), size_t(1)) << "write " << failAt;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("T.PRO.partial")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("T.PTL.partial")));
+    }
+}
+
+TEST(ProtocolSave, AFileThatCannotBeMadeIsNamed) {
+    TempDir dir;
+    RecordingMessageSink sink;
+    const std::string path = dir.file("missing/T.PRO");
+    EXPECT_FALSE(writeProtocolFiles(sample("X"), path));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{formatStringId(CannotOpenFile, path)});
+}
+
+// The correction message comes with the save that corrected something.
+TEST(ProtocolSave, CorrectsBeforeWriting) {
+    TempDir dir;
+    RecordingMessageSink sink;
+    Protocol p = sample("C");
+    p.stimuli.push_back(makeStimulus("Imp1", StimulusKind::Impulse));
+    EXPECT_TRUE(saveEditedProtocol(p, dir.file("C.PRO")));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{loadString(ProtocolCorrected)});
+    EXPECT_NE(p.stimuli[2].name, "Imp1");
+    EXPECT_TRUE(saveEditedProtocol(p, dir.file("C.PRO")));
+    EXPECT_EQ(sink.messages.size(), size_t(1));
+}
+
+} // namespace
