@@ -1,33 +1,19 @@
 #include "app/edit_command_window.h"
 
-#include "app/language_list.h"
 #include "app/message_box_dialog.h"
+#include "app/stored_language_window.h"
 #include "editor/edit_task_param_dialog.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
-#include "platform/settings_store.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
 
-#include <QCoreApplication>
 #include <QTranslator>
 #include <cstdio>
 #include <filesystem>
 
 namespace vokarin {
-namespace {
-
-// The stored language's translation, when there is one; nothing is asked.
-void loadStoredLanguage(QTranslator& translator, const std::string& programFolder) {
-    const int32_t index = readLanguageIndex(SettingsStore::fromEnvironment());
-    if (std::optional<std::string> library = languageLibraryPath(programFolder, index))
-        if (translator.load(QString::fromStdString(*library)))
-            QCoreApplication::installTranslator(&translator);
-}
-
-} // namespace
-
 int runEditCommand(const EditArguments& arguments, const std::string& programFolder) {
     QTranslator translator;
     loadStoredLanguage(translator, programFolder);

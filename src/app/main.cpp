@@ -1,6 +1,8 @@
 // vokarin: the main menu, or with `run` / `slave` a test or slave mode run
-// straight from the command line (without Qt). `--home DIR` (or VOKARIN_HOME) names the
+// straight from the command line (without Qt), with `edit` the protocol
+// editor, with `browse` the record browser. `--home DIR` (or VOKARIN_HOME) names the
 // program folder instead of the executable's folder.
+#include "app/browse_database_window.h"
 #include "app/edit_command_window.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
@@ -23,7 +25,8 @@ void printUsage() {
     std::fputs("usage: vokarin [--home DIR]\n"
                "       vokarin run TEST [options] [--home DIR]\n"
                "       vokarin slave [--home DIR]\n"
-               "       vokarin edit FILE.PRO | --new [--home DIR]\n",
+               "       vokarin edit FILE.PRO | --new [--home DIR]\n"
+               "       vokarin browse [--home DIR]\n",
                stderr);
 }
 
@@ -63,6 +66,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool browse = !args.empty() && args[0] == "browse";
+    if (browse && args.size() != 1) {
+        std::fputs(kBrowseUsage, stderr);
+        return kUsageExit;
+    }
+
     QApplication application(argc, argv);
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
     takeHomeOption(remaining);
     if (edit)
         return runEditCommand(*edit, *folder);
+    if (browse)
+        return runBrowseCommand(*folder);
     if (!remaining.empty()) {
         printUsage();
         return kUsageError;
