@@ -3,6 +3,8 @@
 #include "app/base_sear_dialog.h"
 #include "app/pat_card_edit_dialog.h"
 #include "app/ui_text.h"
+#include "database/report_document.h"
+#include "database/report_text.h"
 #include "editor/list_table_widget.h"
 #include "platform/message_sink.h"
 
@@ -84,7 +86,8 @@ QPushButton* commandButton(const QString& text, const char* name, QWidget* paren
 
 } // namespace
 
-CBaseOpen::CBaseOpen(CRunBase& base, QWidget* parent) : QDialog(parent), base_(base), rows_(base) {
+CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
+    : QDialog(parent), base_(base), programFolder_(std::move(programFolder)), rows_(base) {
     setWindowTitle(uiText("Список записей"));
 
     QStringList headers;
@@ -174,6 +177,7 @@ CBaseOpen::CBaseOpen(CRunBase& base, QWidget* parent) : QDialog(parent), base_(b
     connect(edit_, &QPushButton::clicked, this, &CBaseOpen::editCard);
     connect(delete_, &QPushButton::clicked, this, &CBaseOpen::deleteSelected);
     connect(find_, &QPushButton::clicked, this, &CBaseOpen::search);
+    connect(report_, &QPushButton::clicked, this, &CBaseOpen::report);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {edit_, delete_, find_, report_, cancel})
@@ -270,8 +274,7 @@ void CBaseOpen::updateButtons() {
     selected_->setText(QString::number(selectedCount_));
     edit_->setEnabled(current_ != 0);
     delete_->setEnabled(selectedCount_ > 0);
-    // The report through the office is not part of this build.
-    report_->setEnabled(false);
+    report_->setEnabled(current_ != 0);
 }
 
 void CBaseOpen::sortBy(int column) {
@@ -332,6 +335,29 @@ void CBaseOpen::deleteSelected() {
         fill();
     else
         showDetails();
+}
+
+void CBaseOpen::report() {
+    if (!current_)
+        return;
+    RunRecord record;
+    try {
+        base_.DecodeRecord(current_);
+        record = base_.Record();
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+        return;
+    }
+    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380))};
+    ReportDocumentResult result;
+    {
+        WaitCursor wait;
+        result = appendReportsToDocument(programFolder_, {makeRunReport(record, patterns)});
+    }
+    const QString shown = result.ok() ? uiText("Отчет добавлен в документ %1.")
+                                            .arg(QString::fromStdString(result.documentPath))
+                                      : QString::fromStdString(result.message);
+    messageSink().show(toCp1251(shown), MessageButtons::Ok);
 }
 
 } // namespace vokarin

@@ -1,7 +1,8 @@
 // The record browser over an open run table: the runs that match the search
 // condition, newest first, the details and scores of the current run, and
-// the commands on them (subject card, delete, search). The table stays open,
-// unshared, for as long as the browser is shown.
+// the commands on them (subject card, delete, search, the report appended to
+// the program folder's REPORT.DOC). The table stays open, unshared, for as
+// long as the browser is shown.
 #pragma once
 
 #include "database/record_rows.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QItemSelection>
 #include <array>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -25,7 +27,7 @@ class ListTableModel;
 class CBaseOpen : public QDialog {
     Q_OBJECT
   public:
-    explicit CBaseOpen(CRunBase& base, QWidget* parent = nullptr);
+    CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent = nullptr);
 
     // The record whose details and scores are shown, 0 for none.
     int32_t currentRecord() const { return current_; }
@@ -50,8 +52,10 @@ class CBaseOpen : public QDialog {
     void editCard();
     void search();
     void deleteSelected();
+    void report();
 
     CRunBase& base_;
+    std::string programFolder_;
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};

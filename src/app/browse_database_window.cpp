@@ -19,7 +19,7 @@ bool browseDatabase(const std::string& programFolder, QWidget* parent) {
         return false;
     }
     {
-        CBaseOpen browser(base, parent);
+        CBaseOpen browser(base, programFolder, parent);
         browser.exec();
     }
     base.Close();

@@ -29,11 +29,12 @@ constexpr const char* kBrowserTitle = "Список записей";
 constexpr const char* kCardTitle = "Редактировать карточку пациента";
 constexpr const char* kSearchTitle = "Условие поиска записей";
 
-// The focus chain of the browser from its records list backwards: "Отменить",
-// "Найти..", "Удалить", "Изменить" ("Отчет" is disabled and skipped).
-constexpr int kBackToFind = 2;
-constexpr int kBackToDelete = 3;
-constexpr int kBackToEdit = 4;
+// The focus chain of the browser from its records list backwards:
+// "Отменить", "Отчет" (enabled only with a current record), "Найти..",
+// "Удалить", "Изменить".
+constexpr int kBackToFindWithoutCurrent = 2;
+constexpr int kBackToDelete = 4;
+constexpr int kBackToEdit = 5;
 
 RunRecord run(const char* subject) {
     RunRecord r{};
@@ -171,7 +172,7 @@ TEST_F(BrowseEndToEnd, TheSubjectCardRewritesTheRunAndKeepsItsScores) {
 TEST_F(BrowseEndToEnd, AnAcceptedSearchConditionIsStoredInTheSettingsFile) {
     createTable({"Alpha", "Beta"});
     std::unique_ptr<VokarinProcess> vokarin = startBrowser();
-    pressButtonBack(kBackToFind);
+    pressButtonBack(kBackToFindWithoutCurrent);
     waitForDialog(*vokarin, kSearchTitle);
     // The boxes: test, dates from and to, times from and to, subject.
     xdotool("key Tab Tab Tab Tab Tab");

@@ -150,7 +150,7 @@ struct OpenBrowser {
         : base(baseSettingsPath(installation.folder())) {
         if (!base.OpenBase())
             qFatal("the fixture table does not open");
-        browser = std::make_unique<CBaseOpen>(base);
+        browser = std::make_unique<CBaseOpen>(base, installation.folder());
         browser->show();
         if (!QTest::qWaitForWindowExposed(browser.get()))
             qFatal("the browser is not shown");
@@ -248,6 +248,7 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(child<QPlainTextEdit>(browser, "notes")->toPlainText(),
                  QStringLiteral("first\nsecond"));
         QVERIFY(enabled(browser, "editButton"));
+        QVERIFY(enabled(browser, "reportButton"));
         QVERIFY(enabled(browser, "deleteButton"));
 
         // Means come before deviations.
@@ -498,6 +499,24 @@ class RecordBrowserTest : public QObject {
         QTest::keyClick(open.browser->recordsList(), Qt::Key_Return);
         QVERIFY(!open.browser->isVisible());
         QCOMPARE(open.browser->result(), int(QDialog::Accepted));
+    }
+
+    void aMissingOfficeIsReportedAndNoDocumentIsMade() {
+        Installation installation({{"Reported"}});
+        QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"),
+                            installation.dir.filePath("TITLE.DOC")));
+        qputenv("VOKARIN_SOFFICE", "/nonexistent/soffice");
+        test::RecordingMessageSink sink;
+        {
+            OpenBrowser open(installation);
+            clickRow(*open.browser, 0);
+            QTest::mouseClick(child<QPushButton>(*open.browser, "reportButton"), Qt::LeftButton);
+        }
+        qunsetenv("VOKARIN_SOFFICE");
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(sink.messages[0]).contains(QStringLiteral("libreoffice")),
+                 sink.messages[0].c_str());
+        QVERIFY(!QFile::exists(installation.dir.filePath("REPORT.DOC")));
     }
 
     void aMissingDatabaseIsReportedTwice() {

@@ -708,5 +708,9 @@ RT2
 SD(RT1)
 SD(RT2)</translation>
     </message>
+    <message>
+        <source>Отчет добавлен в документ %1.</source>
+        <translation>The report was added to the document %1.</translation>
+    </message>
 </context>
 </TS>
