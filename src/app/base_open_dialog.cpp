@@ -288,17 +288,23 @@ void CBaseOpen::sortBy(int column) {
     updateButtons();
 }
 
-void CBaseOpen::editCard() {
+bool CBaseOpen::decodeCurrent(RunRecord& record) {
     if (!current_)
-        return;
-    RunRecord record;
+        return false;
     try {
         base_.DecodeRecord(current_);
         record = base_.Record();
+        return true;
     } catch (const FileException& e) {
         messageSink().showFileError(e);
-        return;
+        return false;
     }
+}
+
+void CBaseOpen::editCard() {
+    RunRecord record;
+    if (!decodeCurrent(record))
+        return;
     CPatCardEdit card(record.header, this);
     if (card.exec() != QDialog::Accepted)
         return;
@@ -338,16 +344,9 @@ void CBaseOpen::deleteSelected() {
 }
 
 void CBaseOpen::report() {
-    if (!current_)
-        return;
     RunRecord record;
-    try {
-        base_.DecodeRecord(current_);
-        record = base_.Record();
-    } catch (const FileException& e) {
-        messageSink().showFileError(e);
+    if (!decodeCurrent(record))
         return;
-    }
     const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380))};
     ReportDocumentResult result;
     {

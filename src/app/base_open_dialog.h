@@ -49,6 +49,9 @@ class CBaseOpen : public QDialog {
     void showDetails();
     void updateButtons();
     void sortBy(int column);
+    // The current record decoded afresh into `record`; false (after the
+    // message of a file error) when there is none or it does not read.
+    bool decodeCurrent(RunRecord& record);
     void editCard();
     void search();
     void deleteSelected();
