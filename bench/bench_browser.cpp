@@ -2,8 +2,9 @@
 // its first page drawn, without and with a search condition; a screenful of
 // rows drawn further down; a header click (sort and refill) with the page
 // drawn again; and the memory the list takes per row (bytes_per_row: the heap
-// the browser over 40 000 runs holds beyond one over a single run, per row,
-// plus the 4 bytes of each record number).
+// the browser over 40 000 runs holds beyond one over a single run, per row —
+// Qt's view keeps an entry for each row — plus the 4 bytes of each record
+// number, whose room is taken whole in both).
 #include "run_table_fixture.h"
 
 #include "app/base_open_dialog.h"

@@ -105,8 +105,7 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     list_->horizontalHeader()->setSectionsClickable(true);
     for (size_t i = 0; i < kRecordsColumns.size(); ++i)
         list_->setColumnWidth(static_cast<int>(i), columnWidth(*list_, headers[static_cast<int>(i)],
-                                                               kRecordsColumns[i].samples,
-                                                               2 * ListTableDelegate::kTextInset));
+                                                               kRecordsColumns[i].samples, 0));
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CBaseOpen::sortBy);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBaseOpen::countSelection);
