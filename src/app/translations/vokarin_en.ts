@@ -465,6 +465,8 @@ Move them into the database with: vokarin-tool db-recover %4</translation>
 %2</source>
         <translation>The file %1 is not a table of test runs and cannot be chosen.
 %2</translation>
+    </message>
+    <message>
         <source>Изменение параметров протокола предъявления</source>
         <translation>Change of the test protocol parameters</translation>
     </message>
