@@ -267,6 +267,23 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(labelText(browser, "selected"), QStringLiteral("1"));
     }
 
+    void selectedRowsStayHighlightedWhenTheListLosesTheFocus() {
+        Installation installation({{"First"}, {"Second"}});
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        clickRow(browser, 1);
+        child<QPushButton>(browser, "findButton")->setFocus();
+        QTRY_VERIFY(!browser.recordsList()->hasFocus());
+        CListTable* list = browser.recordsList();
+        const QImage image = list->viewport()->grab().toImage();
+        auto colourOf = [&](int row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            return image.pixelColor(rect.left() + 1, rect.center().y());
+        };
+        QCOMPARE(colourOf(1), list->palette().color(QPalette::Highlight));
+        QCOMPARE(colourOf(0), list->palette().color(QPalette::Base));
+    }
+
     void aFocusedRowWithoutSelectionIsNotCurrent() {
         Installation installation({{"First"}, {"Second"}});
         OpenBrowser open(installation);
