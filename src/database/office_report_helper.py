@@ -17,6 +17,7 @@ import signal
 import subprocess
 import sys
 import time
+import traceback
 
 try:
     import uno
@@ -66,12 +67,18 @@ def url(job, name):
 
 
 def start_office(office, job, pipe):
-    profile = url(job, "profile")
-    command = [office, "--headless", "--invisible", "--norestore", "--nologo",
-               "--nodefault", "--nolockcheck", "-env:UserInstallation=" + profile,
-               "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe]
-    return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, cwd=job)
+    options = [office, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+               "--nolockcheck", "-env:UserInstallation=" + url(job, "profile")]
+    # The office's own temporary files go with the job folder.
+    scratch = os.path.join(job, "tmp")
+    os.makedirs(scratch, exist_ok=True)
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, cwd=job, env=dict(os.environ, TMPDIR=scratch))
+    # The first start in a new profile makes the profile and may restart the
+    # office, which would drop our connection: make the profile beforehand.
+    subprocess.run(options + ["--terminate_after_init"], **quiet)
+    return subprocess.Popen(
+        options + ["--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe], **quiet)
 
 
 def connect(office_process, pipe):
@@ -97,6 +104,19 @@ def type_text(text, cursor, content):
             text.insertString(cursor, line, False)
 
 
+def append_report(text, job, i):
+    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", newline="") as f:
+        content = f.read()
+    cursor = text.createTextCursorByRange(text.getEnd())
+    type_text(text, cursor, content)
+    # The table goes into the empty paragraph the text ends in, with one more
+    # after it: a file inserted into the document's last paragraph was seen
+    # to leave the office with a broken cursor, and to crash it on storing.
+    text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+    cursor.gotoPreviousParagraph(False)
+    cursor.insertDocumentFromURL(url(job, "table_%d.rtf" % i), ())
+
+
 def append_reports(desktop, job, count):
     doc = desktop.loadComponentFromURL(url(job, "in.doc"), "_blank", 0,
                                        (prop("Hidden", True),))
@@ -110,18 +130,18 @@ def append_reports(desktop, job, count):
                         "not as a Word document")
         text = doc.getText()
         for i in range(1, count + 1):
-            with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251",
-                      newline="") as f:
-                content = f.read()
-            cursor = text.createTextCursorByRange(text.getEnd())
-            type_text(text, cursor, content)
-            cursor.insertDocumentFromURL(url(job, "table_%d.rtf" % i), ())
+            append_report(text, job, i)
             progress("report %d" % i)
         doc.storeToURL(url(job, "out.doc"), (prop("FilterName", "MS Word 97"),))
         progress("stored")
         return 0
     finally:
-        doc.close(True)
+        # The stored copy is complete; a close the office refuses changes
+        # nothing, the office is ended next.
+        try:
+            doc.close(True)
+        except Exception:
+            pass
 
 
 def main():
@@ -143,7 +163,9 @@ def main():
             "com.sun.star.frame.Desktop", context)
         return append_reports(desktop, job, count)
     except Exception as e:
-        return fail("the office failed: %s" % getattr(e, "Message", str(e)))
+        where = traceback.extract_tb(e.__traceback__)[-1]
+        return fail("the office failed: %s (%s, line %d)"
+                    % (getattr(e, "Message", str(e)), where.name, where.lineno))
     finally:
         if desktop is not None:
             try:
