@@ -13,6 +13,7 @@
 # Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing.
 import ctypes
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -31,12 +32,13 @@ except ImportError:
 PR_SET_PDEATHSIG = 1
 
 
-def end_group(signum=None, frame=None):
-    # We lead a process group of our own with the office in it.
-    os.killpg(0, signal.SIGKILL)
+def follow_parent(parent, job):
+    # Our parent cleans up after us; when it is gone, we do: the job folder
+    # goes, then our process group (we lead it, the office is in it).
+    def end_group(signum=None, frame=None):
+        shutil.rmtree(job, ignore_errors=True)
+        os.killpg(0, signal.SIGKILL)
 
-
-def follow_parent(parent):
     signal.signal(signal.SIGTERM, end_group)
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
@@ -146,7 +148,7 @@ def append_reports(desktop, job, count):
 
 def main():
     job, office, count, parent = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-    follow_parent(parent)
+    follow_parent(parent, job)
     pipe = "vokarin_" + os.path.basename(job)
     try:
         office_process = start_office(office, job, pipe)

@@ -51,6 +51,11 @@ class ReportHome {
     std::string oldTmp_;
 };
 
+// The body of a stand-in office that starts and never answers; its command
+// line keeps the office's arguments (the private profile's path among them).
+inline const std::string kSilentOffice =
+    "exec /usr/bin/python3 -c 'import time; time.sleep(600)' \"$@\"";
+
 // The processes whose command line mentions `text`.
 inline std::vector<std::string> processesMentioning(const std::string& text) {
     std::vector<std::string> found;

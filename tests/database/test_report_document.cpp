@@ -216,7 +216,7 @@ TEST(ReportDocument, VokarinSofficeNamesTheOfficeProgram) {
 
 TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {
     ReportHome h;
-    std::string office = standInOffice(h.tmp, "exec sleep 600");
+    std::string office = standInOffice(h.tmp, test::kSilentOffice);
     ReportDocumentResult result = appendReportsToDocument(
         h.home.path(), {reportOf("Петров")}, {.timeoutSeconds = 2, .officeProgram = office});
     EXPECT_EQ(result.outcome, ReportOutcome::TimedOut);
