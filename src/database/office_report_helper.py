@@ -13,10 +13,12 @@
 # Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing.
 import ctypes
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import time
+import traceback
 
 try:
     import uno
@@ -30,12 +32,13 @@ except ImportError:
 PR_SET_PDEATHSIG = 1
 
 
-def end_group(signum=None, frame=None):
-    # We lead a process group of our own with the office in it.
-    os.killpg(0, signal.SIGKILL)
+def follow_parent(parent, job):
+    # Our parent cleans up after us; when it is gone, we do: the job folder
+    # goes, then our process group (we lead it, the office is in it).
+    def end_group(signum=None, frame=None):
+        shutil.rmtree(job, ignore_errors=True)
+        os.killpg(0, signal.SIGKILL)
 
-
-def follow_parent(parent):
     signal.signal(signal.SIGTERM, end_group)
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
@@ -66,12 +69,18 @@ def url(job, name):
 
 
 def start_office(office, job, pipe):
-    profile = url(job, "profile")
-    command = [office, "--headless", "--invisible", "--norestore", "--nologo",
-               "--nodefault", "--nolockcheck", "-env:UserInstallation=" + profile,
-               "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe]
-    return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, cwd=job)
+    options = [office, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+               "--nolockcheck", "-env:UserInstallation=" + url(job, "profile")]
+    # The office's own temporary files go with the job folder.
+    scratch = os.path.join(job, "tmp")
+    os.makedirs(scratch, exist_ok=True)
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, cwd=job, env=dict(os.environ, TMPDIR=scratch))
+    # The first start in a new profile makes the profile and may restart the
+    # office, which would drop our connection: make the profile beforehand.
+    subprocess.run(options + ["--terminate_after_init"], **quiet)
+    return subprocess.Popen(
+        options + ["--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe], **quiet)
 
 
 def connect(office_process, pipe):
@@ -97,6 +106,19 @@ def type_text(text, cursor, content):
             text.insertString(cursor, line, False)
 
 
+def append_report(text, job, i):
+    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", newline="") as f:
+        content = f.read()
+    cursor = text.createTextCursorByRange(text.getEnd())
+    type_text(text, cursor, content)
+    # The table goes into the empty paragraph the text ends in, with one more
+    # after it: a file inserted into the document's last paragraph was seen
+    # to leave the office with a broken cursor, and to crash it on storing.
+    text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+    cursor.gotoPreviousParagraph(False)
+    cursor.insertDocumentFromURL(url(job, "table_%d.rtf" % i), ())
+
+
 def append_reports(desktop, job, count):
     doc = desktop.loadComponentFromURL(url(job, "in.doc"), "_blank", 0,
                                        (prop("Hidden", True),))
@@ -110,23 +132,23 @@ def append_reports(desktop, job, count):
                         "not as a Word document")
         text = doc.getText()
         for i in range(1, count + 1):
-            with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251",
-                      newline="") as f:
-                content = f.read()
-            cursor = text.createTextCursorByRange(text.getEnd())
-            type_text(text, cursor, content)
-            cursor.insertDocumentFromURL(url(job, "table_%d.rtf" % i), ())
+            append_report(text, job, i)
             progress("report %d" % i)
         doc.storeToURL(url(job, "out.doc"), (prop("FilterName", "MS Word 97"),))
         progress("stored")
         return 0
     finally:
-        doc.close(True)
+        # The stored copy is complete; a close the office refuses changes
+        # nothing, the office is ended next.
+        try:
+            doc.close(True)
+        except Exception:
+            pass
 
 
 def main():
     job, office, count, parent = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-    follow_parent(parent)
+    follow_parent(parent, job)
     pipe = "vokarin_" + os.path.basename(job)
     try:
         office_process = start_office(office, job, pipe)
@@ -143,7 +165,9 @@ def main():
             "com.sun.star.frame.Desktop", context)
         return append_reports(desktop, job, count)
     except Exception as e:
-        return fail("the office failed: %s" % getattr(e, "Message", str(e)))
+        where = traceback.extract_tb(e.__traceback__)[-1]
+        return fail("the office failed: %s (%s, line %d)"
+                    % (getattr(e, "Message", str(e)), where.name, where.lineno))
     finally:
         if desktop is not None:
             try:
