@@ -518,6 +518,39 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(open.browser->result(), int(QDialog::Accepted));
     }
 
+    void theReportIsAppendedToTheProgramFoldersDocument() {
+        Installation installation({{"Reported", "05/06/2024", "07:08:09", "Тест памяти"}});
+        QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"),
+                            installation.dir.filePath("TITLE.DOC")));
+        test::RecordingMessageSink sink;
+        {
+            OpenBrowser open(installation);
+            clickRow(*open.browser, 0);
+            QVERIFY(enabled(*open.browser, "reportButton"));
+            QTest::mouseClick(child<QPushButton>(*open.browser, "reportButton"), Qt::LeftButton);
+        }
+        const QString document = installation.dir.filePath("REPORT.DOC");
+        QCOMPARE(sink.messages.size(), size_t(1));
+        const QString message = QString::fromStdString(cp1251ToUtf8(sink.messages[0]));
+        QCOMPARE(message, QString::fromUtf8("Отчет добавлен в документ %1.").arg(document));
+        // The document read back by the office as text holds the run's lines.
+        QTemporaryDir converted;
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {"--headless", "--norestore",
+                      "-env:UserInstallation=file://" + converted.filePath("profile"),
+                      "--convert-to", "txt:Text (encoded):UTF8", "--outdir", converted.path(),
+                      document});
+        QVERIFY(office.waitForFinished(120000));
+        QFile text(converted.filePath("REPORT.txt"));
+        QVERIFY2(text.open(QIODevice::ReadOnly),
+                 (office.readAllStandardOutput() + office.readAllStandardError()).constData());
+        const QString lines = QString::fromUtf8(text.readAll());
+        QVERIFY2(lines.contains(QStringLiteral("Reported")), qPrintable(lines));
+        QVERIFY2(lines.contains(QString::fromUtf8("Тест: Тест памяти")), qPrintable(lines));
+        QVERIFY2(lines.contains(QStringLiteral("Target")), qPrintable(lines));
+    }
+
     void aMissingOfficeIsReportedAndNoDocumentIsMade() {
         Installation installation({{"Reported"}});
         QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"),
