@@ -1,8 +1,9 @@
 // `vokarin browse` under a private X server, driven with real X input
 // (xdotool) as an operator would: deleting two selected runs, editing a
-// subject card, setting a search condition; each checked in the files
-// afterwards (the run table through vokarin-tool and a reader of its own,
-// VKRBASE.CFG byte by byte). And the exit codes of a database that does not
+// subject card, setting a search condition, the report of a run; each
+// checked in the files afterwards (the run table through vokarin-tool and a
+// reader of its own, VKRBASE.CFG byte by byte, REPORT.DOC read back by the
+// office). And the exit codes of a database that does not
 // open and of wrong usage.
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
@@ -32,6 +33,7 @@ constexpr const char* kSearchTitle = "Условие поиска записей
 // The focus chain of the browser from its records list backwards:
 // "Отменить", "Отчет" (enabled only with a current record), "Найти..",
 // "Удалить", "Изменить".
+constexpr int kBackToReport = 2;
 constexpr int kBackToFindWithoutCurrent = 2;
 constexpr int kBackToDelete = 4;
 constexpr int kBackToEdit = 5;
@@ -191,6 +193,34 @@ TEST_F(BrowseEndToEnd, AnAcceptedSearchConditionIsStoredInTheSettingsFile) {
     EXPECT_EQ(settings.substr(kBasePathSize),
               std::string(reinterpret_cast<const char*>(&expected), sizeof expected));
     EXPECT_EQ(listedSubjects().size(), 2u) << "searching deletes nothing";
+}
+
+TEST_F(BrowseEndToEnd, TheReportOfTheSelectedRunGoesToReportDoc) {
+    createTable({"Alpha", "Beta"});
+    writeFile(home_.file("TITLE.DOC"), readFile(kBinDir + "/TITLE.DOC"));
+    std::unique_ptr<VokarinProcess> vokarin = startBrowser();
+    xdotool("key End"); // Alpha
+    pressButtonBack(kBackToReport);
+    // The message naming the document, once the office has stored it.
+    const std::string box = waitForWindow("Vokarin");
+    ASSERT_FALSE(box.empty()) << "no message after the report\n" << vokarin->log();
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == box; }));
+    xdotool("key Return");
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [] { return visibleWindows("Vokarin").empty(); }))
+        << vokarin->log();
+    closeBrowser(*vokarin);
+
+    // The office reads the document back: the report of Alpha, not Beta's.
+    const std::string out = logs_.file("converted");
+    ASSERT_EQ(runCommand("soffice --headless --norestore -env:UserInstallation=file://" +
+                         logs_.file("profile") + " --convert-to txt:'Text (encoded):UTF8'" +
+                         " --outdir " + shellQuote(out) + " " +
+                         shellQuote(home_.file("REPORT.DOC")) + " >/dev/null 2>&1"),
+              0);
+    const std::string text = readFile(out + "/REPORT.txt");
+    EXPECT_NE(text.find("Alpha"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Beta"), std::string::npos) << text;
+    EXPECT_NE(text.find("412"), std::string::npos) << "the score table\n" << text;
 }
 
 TEST_F(BrowseEndToEnd, ADatabaseThatDoesNotOpenIsReportedAndExitsWith1) {
