@@ -27,7 +27,9 @@ const char* const kProgramSynopsis =
     "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
     "       vokarin edit-sound FILE.WPR [--home DIR]\n"
     "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"
-    "       vokarin help [run|slave|edit|edit-sound|edit-texts]\n";
+    "       vokarin browse [--home DIR]\n"
+    "       vokarin help [run|slave|edit|edit-sound|edit-texts|browse]\n";
+const char* const kBrowseSynopsis = "usage: vokarin browse [--home DIR]\n";
 const char* const kAuthoringSynopsis = "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
                                        "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n";
 const char* const kRunSynopsis =

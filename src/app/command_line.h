@@ -29,6 +29,7 @@ extern const char* const kProgramSynopsis;
 extern const char* const kRunSynopsis;
 extern const char* const kSlaveSynopsis;
 extern const char* const kAuthoringSynopsis;
+extern const char* const kBrowseSynopsis;
 
 // Answers a request for help (`--help` or `-h` alone, `help [COMMAND]`,
 // `run --help`, `slave --help`): the synopsis on stdout and exit status 0, or

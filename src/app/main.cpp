@@ -1,7 +1,10 @@
-// vokarin: the main menu, or with `run` / `slave` a test or slave mode run
-// straight from the command line (without the menu). `--home DIR` (or
-// VOKARIN_HOME) names the program folder instead of the executable's folder.
+// vokarin: the main menu; with `run` / `slave` a test or slave mode run
+// straight from the command line (without the menu); with `edit`,
+// `edit-sound`, `edit-texts` and `browse` one window without the menu.
+// `--home DIR` (or VOKARIN_HOME) names the program folder instead of the
+// executable's folder.
 #include "app/authoring_command_dialog.h"
+#include "app/browse_database_window.h"
 #include "app/command_line.h"
 #include "app/edit_command_window.h"
 #include "app/language_list.h"
@@ -63,18 +66,23 @@ int main(int argc, char** argv) {
         if (!edit)
             return usageError(kEditUsage, "wrong arguments to edit");
     }
+    const bool browse = !args.empty() && args[0] == "browse";
+    if (browse && args.size() != 1)
+        return usageError(kBrowseSynopsis, "unexpected argument '" + args[1] + "'");
     // Qt's own options begin with "-"; any other word is no command of ours.
-    else if (!args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
+    if (!edit && !browse && !args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
         return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
     // The editors started from the command line speak the language chosen
     // for the menu, as the menu does; nothing is asked.
-    if (edit || isAuthoringCommand(args)) {
+    if (edit || browse || isAuthoringCommand(args)) {
         UiLanguage language;
         language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
         language.install();
-        return edit ? runEditCommand(*edit, *folder) : runAuthoringCommand(args, *folder);
+        if (edit)
+            return runEditCommand(*edit, *folder);
+        return browse ? runBrowseCommand(*folder) : runAuthoringCommand(args, *folder);
     }
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();

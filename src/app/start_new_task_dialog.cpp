@@ -1,6 +1,7 @@
 #include "app/start_new_task_dialog.h"
 
 #include "app/dialog_buttons.h"
+#include "app/header_fields_widget.h"
 #include "app/ui_text.h"
 #include "platform/message_sink.h"
 
@@ -16,26 +17,6 @@
 #include <QPushButton>
 
 namespace vokarin {
-namespace {
-
-// Notes keep Windows line ends, as the database holds them.
-QString notesForDisplay(const std::string& notes) {
-    return fromCp1251(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-std::string notesForRecord(QString text) {
-    return toCp1251(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n")))
-        .substr(0, kMaxNotesField);
-}
-
-QLineEdit* limitedEdit(const std::string& text, size_t limit, const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(fromCp1251(text), parent);
-    edit->setMaxLength(static_cast<int>(limit));
-    edit->setObjectName(name);
-    return edit;
-}
-
-} // namespace
-
 CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     : QDialog(parent), task_(std::move(task)) {
     setWindowTitle(uiText("Начать новый тест"));
@@ -53,14 +34,7 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     sex_->addItem(uiText("М"));
     sex_->addItem(uiText("Ж"));
     sex_->setCurrentIndex(task_.female ? 1 : 0);
-    notes_ = new QPlainTextEdit(notesForDisplay(task_.header.notes), this);
-    notes_->setObjectName("notes");
-    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-        if (notes_->toPlainText().size() > static_cast<int>(kMaxNotesField)) {
-            notes_->setPlainText(notes_->toPlainText().left(kMaxNotesField));
-            notes_->moveCursor(QTextCursor::End);
-        }
-    });
+    notes_ = notesEdit(task_.header.notes, this);
     singleTrial_ = new QCheckBox(uiText("Сохранить информацию о единичных пробах"), this);
     singleTrial_->setObjectName("singleTrial");
     singleTrial_->setChecked(task_.singleTrial);
@@ -104,7 +78,7 @@ void CStartNewTask::takeValues() {
     task_.header.birthDate = toCp1251(birthDate_->text());
     task_.female = sex_->currentIndex() == 1;
     task_.header.subjectName = toCp1251(subject_->text());
-    task_.header.notes = notesForRecord(notes_->toPlainText());
+    task_.header.notes = notesForRecord(*notes_);
     task_.header.date = toCp1251(date_->text());
     task_.header.time = toCp1251(time_->text());
     task_.singleTrial = singleTrial_->isChecked();

@@ -1,6 +1,7 @@
 #include "app/vokarin_app_window.h"
 
 #include "app/about_dialog.h"
+#include "app/browse_database_window.h"
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/run_flow.h"
@@ -34,6 +35,7 @@ namespace {
 bool available(int command) {
     switch (command) {
     case CommandStartNewTest:
+    case CommandBrowseDatabase:
     case CommandSlaveMode:
     case CommandChooseDatabase:
     case CommandSyncSettings:
@@ -125,6 +127,9 @@ void CVokarinApp::command(int id) {
         break;
     case CommandSlaveMode:
         slaveMode();
+        break;
+    case CommandBrowseDatabase:
+        browseDatabase(programFolder_, menu_.get());
         break;
     case CommandChooseDatabase:
         chooseDatabase();

@@ -202,7 +202,7 @@ TEST(RunCommandLine, HelpPrintsTheSynopsisOnStdout) {
     } cases[] = {
         {"--help", "usage: vokarin [--home DIR]\n"},
         {"-h", "       vokarin slave [--home DIR]\n"},
-        {"help", "       vokarin help [run|slave|edit|edit-sound|edit-texts]\n"},
+        {"help", "       vokarin help [run|slave|edit|edit-sound|edit-texts|browse]\n"},
         {"help run", "usage: vokarin run TEST [--home DIR] [--subject NAME]"},
         {"run --help", "TEST is the test's number in VOKARIN.CFG, counted from 1.\n"},
         {"help slave", "usage: vokarin slave [--home DIR]\n"},

@@ -1,3 +1,4 @@
+#include "app/base_open_dialog.h"
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
@@ -6,6 +7,7 @@
 #include "app/syn_test_dialog.h"
 #include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
+#include "database/run_base.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
 #include "ui_support.h"
@@ -298,6 +300,39 @@ class ApplicationTest : public QObject {
         app.menu().button(CommandStartNewTest)->click();
         QVERIFY(sink.messages.empty());
         QCOMPARE(app.currentRun().subjectName, std::string());
+    }
+
+    void browseShowsTheBrowserOverTheDatabaseOrSaysItCannotOpenIt() {
+        for (const bool table : {false, true}) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            Installation installation;
+            const std::string database = installation.folder() + "VKRBASE.DBF";
+            if (table) {
+                CRunBase base("");
+                QVERIFY(base.CreateRunTable(database));
+                base.Close();
+            }
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            CVokarinApp& app = *started;
+            QVERIFY(app.menu().button(CommandBrowseDatabase)->isEnabled());
+            bool shown = false;
+            if (table)
+                test::whenModal([&](QWidget* modal) {
+                    shown = qobject_cast<CBaseOpen*>(modal) != nullptr;
+                    static_cast<QDialog*>(modal)->reject();
+                });
+            app.menu().button(CommandBrowseDatabase)->click();
+            QCOMPARE(shown, table);
+            if (table) {
+                QVERIFY(sink.messages.empty());
+            } else {
+                // The database layer's file-not-found message, then 65361.
+                QCOMPARE(sink.fileErrors.size(), size_t(1));
+                QCOMPARE(sink.messages.size(), size_t(2));
+                QCOMPARE(sink.messages.back(), formatStringId(CannotOpenFile, database));
+            }
+        }
     }
 };
 

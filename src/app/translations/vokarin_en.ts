@@ -1296,5 +1296,99 @@ Please check the test protocol again.</translation>
         <source>Не нажимать</source>
         <translation>Do not press</translation>
     </message>
+    <message>
+        <source>Список записей</source>
+        <translation>List of records</translation>
+    </message>
+    <message>
+        <source>Всего записей:</source>
+        <translation>Total records:</translation>
+    </message>
+    <message>
+        <source>Выбранных:</source>
+        <translation>Selected:</translation>
+    </message>
+    <message>
+        <source>Найти..</source>
+        <translation>Find..</translation>
+    </message>
+    <message>
+        <source>Отчет</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Условие поиска записей</source>
+        <translation>Record search condition</translation>
+    </message>
+    <message>
+        <source> -  до</source>
+        <translation> -  to</translation>
+    </message>
+    <message>
+        <source>Дата с:</source>
+        <translation>Date from:</translation>
+    </message>
+    <message>
+        <source>Время с:</source>
+        <translation>Time from:</translation>
+    </message>
+    <message>
+        <source>Дата рождения с:</source>
+        <translation>Birth date from:</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Редактировать карточку пациента</source>
+        <translation>Edit the subject card</translation>
+    </message>
+    <message>
+        <source>Испытуемый</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Имя теста</source>
+        <translation>Test name</translation>
+    </message>
+    <message>
+        <source>Дата рождения</source>
+        <translation>Birth date</translation>
+    </message>
+    <message>
+        <source>Пол</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Условие
+Всего
+Пропусков
+Ложных тр.
+ВР1
+ВР2
+СтО(ВР1)
+СтО(ВР2)</source>
+        <translation>Condition
+Total
+Omissions
+False alarms
+RT1
+RT2
+SD(RT1)
+SD(RT2)</translation>
+    </message>
+    <message>
+        <source>Отчет добавлен в документ %1.</source>
+        <translation>The report was added to the document %1.</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,80 @@
+// The record browser over an open run table: the runs that match the search
+// condition, newest first, the details and scores of the current run, and
+// the commands on them (subject card, delete, search, the report appended to
+// the program folder's REPORT.DOC). The table stays open, unshared, for as
+// long as the browser is shown.
+#pragma once
+
+#include "database/record_rows.h"
+#include "database/run_base.h"
+
+#include <QDialog>
+#include <QItemSelection>
+#include <array>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace vokarin {
+
+class CListTable;
+class ListTableModel;
+
+class CBaseOpen : public QDialog {
+    Q_OBJECT
+  public:
+    CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent = nullptr);
+
+    // The record whose details and scores are shown, 0 for none.
+    int32_t currentRecord() const { return current_; }
+    int selectedCount() const { return selectedCount_; }
+    const RecordRows& rows() const { return rows_; }
+    CListTable* recordsList() const { return list_; }
+    QTableView* scoreTable() const { return scores_; }
+
+  protected:
+    // Enter closes the browser unless a button has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void fill();
+    void countSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void followFocus();
+    void showFirstSelected();
+    void makeCurrent(int32_t number);
+    void showDetails();
+    void updateButtons();
+    void sortBy(int column);
+    // The current record decoded afresh into `record`; false (after the
+    // message of a file error) when there is none or it does not read.
+    bool decodeCurrent(RunRecord& record);
+    void editCard();
+    void search();
+    void deleteSelected();
+    void report();
+
+    CRunBase& base_;
+    std::string programFolder_;
+    RecordRows rows_;
+    int32_t current_ = 0;
+    RunRecord currentRecord_{};
+    int selectedCount_ = 0;
+    ListTableModel* records_;
+    CListTable* list_;
+    ListTableModel* scoreRows_;
+    QTableView* scores_;
+    QLabel* total_;
+    QLabel* selected_;
+    std::array<QLineEdit*, 6> details_{};
+    QPlainTextEdit* notes_;
+    QPushButton* edit_;
+    QPushButton* delete_;
+    QPushButton* find_;
+    QPushButton* report_;
+};
+
+} // namespace vokarin

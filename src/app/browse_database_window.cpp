@@ -1,0 +1,34 @@
+#include "app/browse_database_window.h"
+
+#include "app/base_open_dialog.h"
+#include "app/message_box_dialog.h"
+#include "app/ui_text.h"
+#include "database/base_settings.h"
+#include "database/run_base.h"
+#include "platform/message_sink.h"
+
+namespace vokarin {
+
+bool browseDatabase(const std::string& programFolder, QWidget* parent) {
+    CRunBase base(baseSettingsPath(programFolder));
+    if (!base.OpenBase()) {
+        messageSink().show(uiMessage(CannotOpenFile, base.DatabasePath()), MessageButtons::Ok);
+        return false;
+    }
+    {
+        CBaseOpen browser(base, programFolder, parent);
+        browser.exec();
+    }
+    base.Close();
+    return true;
+}
+
+int runBrowseCommand(const std::string& programFolder) {
+    MessageBoxSink sink;
+    setMessageSink(&sink);
+    const bool opened = browseDatabase(programFolder, nullptr);
+    setMessageSink(nullptr);
+    return opened ? 0 : 1;
+}
+
+} // namespace vokarin

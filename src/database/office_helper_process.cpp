@@ -1,0 +1,179 @@
+#include "database/office_helper_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string_view>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace vokarin {
+namespace {
+
+constexpr int kHelperOfficeMissing = 3;
+
+using Clock = std::chrono::steady_clock;
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void reset() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
+
+// Kills every process of the group and waits, briefly, until the group is
+// empty (zombies adopted by a parent that never reaps them end the wait).
+void killGroup(pid_t group) {
+    ::kill(-group, SIGKILL);
+    auto giveUp = Clock::now() + std::chrono::seconds(2);
+    while (::kill(-group, 0) == 0 && Clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+std::string readAll(const std::string& path) {
+    std::string text;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& errPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+
+    std::string reports = std::to_string(job.reports);
+    std::string parent = std::to_string(::getpid());
+    std::vector<const char*> argv = {job.python.c_str(), "-I",
+                                     job.script.c_str(), job.folder.c_str(),
+                                     job.office.c_str(), reports.c_str(),
+                                     parent.c_str(),     nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, job.python.c_str(), &actions, &attributes,
+                         const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return rc == 0 ? pid : -1;
+}
+
+// Reads progress lines until the helper closes its output; false when a
+// line was awaited longer than the limit.
+bool followProgress(int fd, int timeoutSeconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    char buffer[512];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready == 0 ? false : true;
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return true;
+        if (std::string_view(buffer, static_cast<size_t>(n)).find('\n') != std::string_view::npos)
+            deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    }
+}
+
+} // namespace
+
+std::string findProgram(const std::string& name) {
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos)
+        return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {OfficeHelperStatus::Failed,
+                std::string("cannot make a pipe: ") + std::strerror(errno)};
+    Fd readEnd(fds[0]);
+    Fd writeEnd(fds[1]);
+    std::string errPath = job.folder + "/helper.err";
+    pid_t pid = spawnHelper(job, writeEnd.get(), errPath);
+    writeEnd.reset();
+    if (pid < 0)
+        return {OfficeHelperStatus::OfficeMissing, "cannot start " + job.python};
+
+    bool answered = followProgress(readEnd.get(), job.timeoutSeconds);
+    if (!answered)
+        ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    killGroup(pid);
+
+    std::string message = readAll(errPath);
+    if (!answered)
+        return {OfficeHelperStatus::TimedOut, message};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {OfficeHelperStatus::Done, {}};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperOfficeMissing)
+        return {OfficeHelperStatus::OfficeMissing, message};
+    if (message.empty())
+        message = WIFSIGNALED(status)
+                      ? "the office helper was killed by signal " + std::to_string(WTERMSIG(status))
+                      : "the office helper failed";
+    return {OfficeHelperStatus::Failed, message};
+}
+
+} // namespace vokarin

@@ -1,0 +1,37 @@
+// Runs the office report helper (a Python script on python3-uno) for one job
+// folder as a child process leading a process group of its own, and watches
+// its progress lines: when none comes within the limit, the whole group
+// (helper and office) is killed. Whatever the outcome, the group is gone when
+// runOfficeHelper returns.
+#pragma once
+
+#include <string>
+
+namespace vokarin {
+
+// The helper's source, built into the program.
+extern const char* const kOfficeReportHelperScript;
+
+enum class OfficeHelperStatus { Done, Failed, OfficeMissing, TimedOut };
+
+struct OfficeHelperResult {
+    OfficeHelperStatus status = OfficeHelperStatus::Failed;
+    std::string message; // the helper's stderr (UTF-8) or what went wrong
+};
+
+struct OfficeHelperJob {
+    std::string python; // the interpreter with the uno module
+    std::string script; // the helper's path
+    std::string folder; // the job folder (see the helper for its files)
+    std::string office; // the office program
+    int reports = 0;    // text_N.txt and table_N.rtf, N = 1..reports
+    int timeoutSeconds = 60;
+};
+
+OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job);
+
+// The office program as named by `name`: a path when it holds a '/', else
+// the first executable of that name on PATH; empty when there is none.
+std::string findProgram(const std::string& name);
+
+} // namespace vokarin

@@ -1,0 +1,63 @@
+#include "database/record_rows.h"
+
+#include "platform/message_sink.h"
+#include "platform/string_table.h"
+
+#include <algorithm>
+#include <new>
+
+namespace vokarin {
+
+bool RecordRows::Fill() {
+    numbers_.clear();
+    decoded_ = 0;
+    try {
+        numbers_.reserve(kMaxListedRecords);
+    } catch (const std::bad_alloc&) {
+        messageSink().show(loadString(OutOfMemoryPrompt), MessageButtons::Ok);
+        return false;
+    }
+    base_.Collect(numbers_, kMaxListedRecords);
+    return true;
+}
+
+int RecordRows::RowOf(int32_t number) const {
+    auto found = std::find(numbers_.begin(), numbers_.end(), number);
+    return found == numbers_.end() ? -1 : static_cast<int>(found - numbers_.begin());
+}
+
+const char* RecordRows::CellText(int row, RecordColumn column) {
+    const int32_t number = Number(row);
+    if (number != decoded_) {
+        try {
+            base_.DecodeHeader(number);
+            header_ = base_.Record().header;
+        } catch (const FileException& e) {
+            messageSink().showFileError(e);
+        }
+        // A record that did not read is not asked again for every cell.
+        decoded_ = number;
+    }
+    switch (column) {
+    case RecordColumn::Subject:
+        return header_.subjectName;
+    case RecordColumn::Date:
+        return header_.date;
+    case RecordColumn::Time:
+        return header_.time;
+    case RecordColumn::TestName:
+        return header_.testName;
+    case RecordColumn::BirthDate:
+        return header_.birthDate;
+    case RecordColumn::Sex:
+        return header_.sex;
+    }
+    return "";
+}
+
+bool RecordRows::Sort(RecordColumn column) {
+    decoded_ = 0;
+    return sortRecords(base_, numbers_, column);
+}
+
+} // namespace vokarin

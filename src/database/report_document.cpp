@@ -1,0 +1,234 @@
+#include "database/report_document.h"
+
+#include "database/office_helper_process.h"
+#include "database/rtf_writer.h"
+#include "platform/file_exception.h"
+#include "platform/partial_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace vokarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDocumentName = "REPORT.DOC";
+constexpr const char* kTemplateName = "TITLE.DOC";
+constexpr const char* kInstallHint =
+    "install the Debian packages libreoffice-writer-nogui and python3-uno";
+
+ReportDocumentResult failure(ReportOutcome outcome, std::string message, const fs::path& path) {
+    return {outcome, std::move(message), path.string()};
+}
+
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Holds an exclusive lock on the program folder while a report is written
+// into it; a second report waits here.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0)
+            return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
+// A private temporary folder, removed with everything in it.
+class JobFolder {
+  public:
+    JobFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vokarin-report-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~JobFolder() {
+        std::error_code error;
+        if (!path_.empty())
+            fs::remove_all(path_, error);
+    }
+    JobFolder(const JobFolder&) = delete;
+    JobFolder& operator=(const JobFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The lock file a word processor keeps beside a document it has open.
+std::string wordProcessorLockOf(const fs::path& document) {
+    std::string name = document.filename().string();
+    const fs::path folder = document.parent_path();
+    for (const std::string& lock : {".~lock." + name + "#", "~$" + name, "~$" + name.substr(2)})
+        if (fs::exists(folder / lock))
+            return lock;
+    return {};
+}
+
+bool writeFile(const fs::path& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && ok;
+}
+
+// Copies `from` into the already created file `to`, flushed to the disk.
+bool copyInto(const fs::path& from, const fs::path& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = out >= 0;
+    char buffer[65536];
+    for (ssize_t n; ok && (n = ::read(in, buffer, sizeof buffer)) != 0;)
+        ok = n > 0 && ::write(out, buffer, static_cast<size_t>(n)) == n;
+    ::close(in);
+    if (out >= 0) {
+        ok = ::fsync(out) == 0 && ok;
+        ok = ::close(out) == 0 && ok;
+    }
+    return ok;
+}
+
+// The job's files: the helper, the document to append to, and each report's
+// text and table. An empty text on success, else what failed.
+std::string writeJob(const fs::path& job, const fs::path& source,
+                     const std::vector<RunReport>& reports) {
+    if (!writeFile(job / "helper.py", kOfficeReportHelperScript))
+        return systemError("cannot write the job files in " + job.string());
+    std::error_code error;
+    fs::copy_file(source, job / "in.doc", error);
+    if (error)
+        return "cannot read " + source.string() + ": " + error.message();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        std::string n = std::to_string(i + 1);
+        if (!writeFile(job / ("text_" + n + ".txt"), reports[i].text))
+            return systemError("cannot write the job files in " + job.string());
+        CRtfWriter writer;
+        try {
+            if (!writer.WriteDocument((job / ("table_" + n + ".rtf")).string(), reports[i].table))
+                return systemError("cannot write the job files in " + job.string());
+        } catch (const FileException& e) {
+            return "cannot write the job files in " + job.string() + ": " + e.what();
+        }
+    }
+    return {};
+}
+
+std::string officeProgramName(const ReportDocumentOptions& options) {
+    if (!options.officeProgram.empty())
+        return options.officeProgram;
+    const char* named = std::getenv("VOKARIN_SOFFICE");
+    return named && *named ? named : "soffice";
+}
+
+} // namespace
+
+ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
+                                             const std::vector<RunReport>& reports,
+                                             const ReportDocumentOptions& options) {
+    const fs::path folder(programFolder);
+    const fs::path document = folder / kDocumentName;
+    std::string officeName = officeProgramName(options);
+    std::string office = findProgram(officeName);
+    if (office.empty())
+        return failure(ReportOutcome::OfficeMissing,
+                       "LibreOffice Writer was not found (" + officeName + "): " + kInstallHint +
+                           ".",
+                       document);
+    if (::access(options.python.c_str(), X_OK) != 0)
+        return failure(ReportOutcome::OfficeMissing,
+                       options.python + " was not found: " + kInstallHint + ".", document);
+
+    FolderLock lock(folder);
+    if (!lock.held())
+        return failure(ReportOutcome::Failed, systemError("cannot open " + folder.string()),
+                       document);
+    if (std::string open = wordProcessorLockOf(document); !open.empty())
+        return failure(ReportOutcome::Failed,
+                       document.string() + " is open in a word processor (" + open +
+                           " beside it): close it there and make the report again.",
+                       document);
+    fs::path source = document;
+    if (!fs::exists(source)) {
+        source = folder / kTemplateName;
+        if (!fs::exists(source))
+            return failure(ReportOutcome::Failed,
+                           std::string(kTemplateName) + " is missing in " + folder.string() + ": " +
+                               kDocumentName + " cannot be made.",
+                           document);
+    }
+    if (reports.empty())
+        return {ReportOutcome::Done, {}, document.string()};
+
+    const fs::path partial = partialPathOf(document);
+    if (!writeFile(partial, {}))
+        return failure(ReportOutcome::Failed, systemError("cannot write in " + folder.string()),
+                       document);
+    JobFolder job;
+    if (job.path().empty()) {
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Failed, systemError("cannot make a temporary folder"),
+                       document);
+    }
+    if (std::string error = writeJob(job.path(), source, reports); !error.empty()) {
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Failed, error, document);
+    }
+
+    OfficeHelperJob helperJob{
+        options.python, (job.path() / "helper.py").string(), job.path().string(),
+        office,         static_cast<int>(reports.size()),    options.timeoutSeconds};
+    OfficeHelperResult ran = runOfficeHelper(helperJob);
+    switch (ran.status) {
+    case OfficeHelperStatus::Done:
+        break;
+    case OfficeHelperStatus::OfficeMissing:
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::OfficeMissing, ran.message + ": " + kInstallHint + ".",
+                       document);
+    case OfficeHelperStatus::TimedOut:
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::TimedOut,
+                       "LibreOffice did not answer within " +
+                           std::to_string(options.timeoutSeconds) + " s and was stopped; " +
+                           document.string() + " is as it was.",
+                       document);
+    case OfficeHelperStatus::Failed:
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Failed,
+                       "The report was not made (" + ran.message + "); " + document.string() +
+                           " is as it was.",
+                       document);
+    }
+    if (!copyInto(job.path() / "out.doc", partial) || !finishPartialFile(document, true)) {
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Failed, systemError("cannot write " + document.string()),
+                       document);
+    }
+    return {ReportOutcome::Done, {}, document.string()};
+}
+
+} // namespace vokarin

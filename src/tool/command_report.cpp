@@ -1,0 +1,111 @@
+// vokarin-tool report: appends the reports of records of a run table to the
+// program folder's REPORT.DOC in one office session, as the browser's
+// "Отчет" does. The table is read and closed before the office starts.
+#include "app/program_folder.h"
+#include "database/report_document.h"
+#include "database/run_base.h"
+#include "platform/file_exception.h"
+#include "platform/message_sink.h"
+#include "tool/tool_command.h"
+#include "tool/tool_support.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vokarin {
+namespace {
+
+constexpr const char* kSynopsis = "report FILE.DBF RECORD... [--home DIR] [--timeout S]";
+constexpr int kExitOfficeMissing = 3;
+constexpr int kExitTimedOut = 4;
+
+bool parsePositive(const std::string& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+int exitCode(ReportOutcome outcome) {
+    switch (outcome) {
+    case ReportOutcome::Done:
+        return kToolOk;
+    case ReportOutcome::OfficeMissing:
+        return kExitOfficeMissing;
+    case ReportOutcome::TimedOut:
+        return kExitTimedOut;
+    case ReportOutcome::Failed:
+        break;
+    }
+    return kToolFailed;
+}
+
+int report(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    std::optional<std::string> home = takeHomeOption(args);
+    ReportDocumentOptions options;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--timeout") {
+            if (i + 1 == args.size() || !parsePositive(args[i + 1], options.timeoutSeconds))
+                return usage(kSynopsis);
+            ++i;
+        } else if (args[i].starts_with("--")) {
+            return usage(kSynopsis);
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    std::vector<int> records;
+    for (size_t i = 1; i < positional.size(); ++i) {
+        int number = 0;
+        if (!parsePositive(positional[i], number))
+            return usage(kSynopsis);
+        records.push_back(number);
+    }
+    if (records.empty())
+        return usage(kSynopsis);
+    const char* homeEnvironment = std::getenv("VOKARIN_HOME");
+    std::optional<std::string> folder =
+        programFolder(executablePath(), home,
+                      homeEnvironment ? std::optional<std::string>(homeEnvironment) : std::nullopt);
+    if (!folder) {
+        std::fprintf(stderr, "vokarin-tool report: the program folder's path is too long\n");
+        return kToolFailed;
+    }
+
+    std::vector<RunReport> reports;
+    {
+        CRunBase base("");
+        if (!base.OpenRunTable(positional[0], DbfAccess::ReadShared))
+            return kToolFailed;
+        ReportTextPatterns patterns = builtInReportPatterns();
+        try {
+            for (int number : records) {
+                if (number > base.RecordCount()) {
+                    std::fprintf(stderr, "vokarin-tool report: no record %d (the table has %d)\n",
+                                 number, base.RecordCount());
+                    return kToolFailed;
+                }
+                base.DecodeRecord(number);
+                reports.push_back(makeRunReport(base.Record(), patterns));
+            }
+        } catch (const FileException& e) {
+            messageSink().showFileError(e);
+            return kToolFailed;
+        }
+        base.Close();
+    }
+
+    ReportDocumentResult result = appendReportsToDocument(*folder, reports, options);
+    if (!result.ok()) {
+        std::fprintf(stderr, "vokarin-tool report: %s\n", result.message.c_str());
+        return exitCode(result.outcome);
+    }
+    std::printf("%s\n", result.documentPath.c_str());
+    return kToolOk;
+}
+
+const ToolCommandRegistration kReport({"report", kSynopsis, report});
+
+} // namespace
+} // namespace vokarin

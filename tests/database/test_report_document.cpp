@@ -1,0 +1,258 @@
+// REPORT.DOC written by a real headless LibreOffice and read back by another.
+#include "database/office_helper_process.h"
+#include "database/report_document.h"
+#include "database/rtf_writer.h"
+#include "office_document.h"
+#include "run_fixture.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+using namespace vokarin;
+using test::ReportHome;
+
+namespace {
+
+std::string cp(const char* utf8) {
+    return utf8ToCp1251(utf8);
+}
+
+// A run of `subject` with two named conditions around an unnamed one.
+RunReport reportOf(const std::string& subjectUtf8) {
+    RunRecord r = test::makeRecord(
+        {.testName = cp("Внимание"), .subject = cp(subjectUtf8.c_str()), .notes = cp("бодр")});
+    test::putText(r.conditions[0].name, cp("Цель"));
+    test::putText(r.conditions[0].targets, "  40");
+    test::putText(r.conditions[0].rt1, "    412");
+    test::putText(r.conditions[0].rt1Deviation, "     35");
+    test::putText(r.conditions[3].name, "NoGo");
+    test::putText(r.conditions[3].errors, "    2.5");
+    return makeRunReport(r, builtInReportPatterns());
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+}
+
+void expectNothingLeft(const ReportHome& h) {
+    EXPECT_TRUE(h.leftInTmp().empty()) << h.leftInTmp()[0];
+    EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty())
+        << test::processesMentioning(h.tmp.path())[0];
+    EXPECT_FALSE(std::filesystem::exists(h.report() + ".partial"));
+}
+
+// A stand-in office in `dir` that runs `body` (a shell script's lines).
+std::string standInOffice(const test::TempDir& dir, const std::string& body) {
+    std::string path = dir.write("office.sh", "#!/bin/sh\n" + body + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
+    ReportHome h;
+    std::string title = test::readFile(h.home.file("TITLE.DOC"));
+    RunReport report = reportOf("Петров");
+    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {report});
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.documentPath, h.report());
+    EXPECT_EQ(test::readFile(h.home.file("TITLE.DOC")), title);
+    EXPECT_TRUE(test::readFile(h.report()).starts_with("\xD0\xCF\x11\xE0")); // a Word 97 file
+    expectNothingLeft(h);
+
+    std::vector<std::string> text = test::paragraphs(test::convertDocument(h.report(), "txt:Text"));
+    EXPECT_EQ(text.at(0), "Vokarin");
+    size_t name = indexOf(text, "Имя: Петров");
+    ASSERT_LT(name, text.size());
+    EXPECT_EQ(text.at(name + 1), "Дата рождения: 01/02/1980 Пол: \"M\"");
+    EXPECT_EQ(text.at(name + 2), "Тест: Внимание");
+    EXPECT_EQ(text.at(name + 3), "Дата: 15/12/2024 Время: 10:30:00");
+    EXPECT_EQ(text.at(name + 4), "бодр");
+    EXPECT_EQ(text.at(name + 5), "");
+
+    std::vector<test::OdfTable> tables = test::odfTables(test::convertDocument(h.report(), "fodt"));
+    ASSERT_EQ(tables.size(), 1u);
+    const test::OdfTable& t = tables[0];
+    ASSERT_EQ(t.rows.size(), 3u);
+    for (const auto& row : t.rows)
+        EXPECT_EQ(row.size(), 8u);
+    EXPECT_EQ(t.rows[0][0], "Условие");
+    EXPECT_EQ(t.rows[0][7], "СтО(ВР2)");
+    EXPECT_EQ(t.rows[1][0], "Цель");
+    EXPECT_EQ(test::trimmed(t.rows[1][1]), "40");
+    EXPECT_EQ(test::trimmed(t.rows[1][4]), "412");
+    EXPECT_EQ(test::trimmed(t.rows[1][6]), "35");
+    EXPECT_EQ(t.rows[2][0], "NoGo");
+    EXPECT_EQ(test::trimmed(t.rows[2][3]), "2.5");
+
+    // Column widths in proportion to the RTF's cell edges.
+    std::vector<int> edges = CRtfWriter::CellEdges({20, 12, 14, 16, 10, 10, 12, 12});
+    ASSERT_EQ(t.columnWidths.size(), 8u);
+    double total = 0;
+    for (double w : t.columnWidths)
+        total += w;
+    for (size_t c = 0; c < 8; ++c) {
+        double twips = edges[c] - (c ? edges[c - 1] : 0);
+        EXPECT_NEAR(t.columnWidths[c] / total, twips / edges.back(), 0.005) << "column " << c;
+    }
+}
+
+TEST(ReportDocument, LaterReportsFollowTheEarlierOnesInOrder) {
+    ReportHome h;
+    ASSERT_TRUE(appendReportsToDocument(h.home.path(), {reportOf("Первый")}).ok());
+    ReportDocumentResult second =
+        appendReportsToDocument(h.home.path(), {reportOf("Второй"), reportOf("Третий")});
+    ASSERT_TRUE(second.ok()) << second.message;
+    expectNothingLeft(h);
+
+    std::vector<std::string> text = test::paragraphs(test::convertDocument(h.report(), "txt:Text"));
+    size_t first = indexOf(text, "Имя: Первый");
+    size_t middle = indexOf(text, "Имя: Второй");
+    size_t last = indexOf(text, "Имя: Третий");
+    EXPECT_LT(first, middle);
+    EXPECT_LT(middle, last);
+    EXPECT_LT(last, text.size());
+    EXPECT_EQ(test::odfTables(test::convertDocument(h.report(), "fodt")).size(), 3u);
+}
+
+TEST(ReportDocument, TwoReportsAtOnceAreBothKept) {
+    ReportHome h;
+    ReportDocumentResult a, b;
+    std::thread other([&] { a = appendReportsToDocument(h.home.path(), {reportOf("Левый")}); });
+    b = appendReportsToDocument(h.home.path(), {reportOf("Правый")});
+    other.join();
+    ASSERT_TRUE(a.ok()) << a.message;
+    ASSERT_TRUE(b.ok()) << b.message;
+    std::vector<std::string> text = test::paragraphs(test::convertDocument(h.report(), "txt:Text"));
+    EXPECT_TRUE(contains(text, "Имя: Левый"));
+    EXPECT_TRUE(contains(text, "Имя: Правый"));
+    expectNothingLeft(h);
+}
+
+struct RefusalCase {
+    const char* what;
+    void (*prepare)(const ReportHome&);
+    const char* messagePart;
+};
+
+TEST(ReportDocument, RefusalsLeaveTheDocumentAsItWas) {
+    const RefusalCase cases[] = {
+        {"REPORT.DOC open in a word processor",
+         [](const ReportHome& h) {
+             test::writeFile(h.report(), test::readFile(h.home.file("TITLE.DOC")));
+             test::writeFile(h.home.file(".~lock.REPORT.DOC#"), "someone,host,...");
+         },
+         "open in a word processor"},
+        {"REPORT.DOC open in Word",
+         [](const ReportHome& h) {
+             test::writeFile(h.report(), test::readFile(h.home.file("TITLE.DOC")));
+             test::writeFile(h.home.file("~$PORT.DOC"), "owner");
+         },
+         "open in a word processor"},
+        {"TITLE.DOC missing",
+         [](const ReportHome& h) { std::filesystem::remove(h.home.file("TITLE.DOC")); },
+         "TITLE.DOC is missing"},
+        {"TITLE.DOC only plain text",
+         [](const ReportHome& h) { test::writeFile(h.home.file("TITLE.DOC"), "just a line\n"); },
+         "plain text"},
+        {"the folder cannot take the new document",
+         [](const ReportHome& h) {
+             std::filesystem::create_directory(h.report() + ".partial");
+             std::filesystem::create_directory(h.report() + ".partial/keep");
+         },
+         "cannot write in"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportHome h;
+        c.prepare(h);
+        bool existed = std::filesystem::exists(h.report());
+        std::string before = test::readFile(h.report());
+        ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+        EXPECT_EQ(result.outcome, ReportOutcome::Failed);
+        EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
+        EXPECT_EQ(std::filesystem::exists(h.report()), existed);
+        EXPECT_TRUE(test::readFile(h.report()) == before);
+        EXPECT_TRUE(h.leftInTmp().empty());
+        EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
+    }
+}
+
+TEST(ReportDocument, MissingOfficeOrBridgeSaysWhatToInstall) {
+    struct Case {
+        const char* what;
+        ReportDocumentOptions options;
+    };
+    const Case cases[] = {
+        {"no office program", {.officeProgram = "/nonexistent/soffice"}},
+        {"no office on PATH", {.officeProgram = "vokarin-no-such-office"}},
+        {"no Python", {.python = "/nonexistent/python3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportHome h;
+        ReportDocumentResult result =
+            appendReportsToDocument(h.home.path(), {reportOf("Петров")}, c.options);
+        EXPECT_EQ(result.outcome, ReportOutcome::OfficeMissing);
+        EXPECT_NE(result.message.find("libreoffice-writer-nogui"), std::string::npos);
+        EXPECT_NE(result.message.find("python3-uno"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(h.report()));
+    }
+}
+
+TEST(ReportDocument, VokarinSofficeNamesTheOfficeProgram) {
+    ReportHome h;
+    ::setenv("VOKARIN_SOFFICE", "/nonexistent/office", 1);
+    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+    ::unsetenv("VOKARIN_SOFFICE");
+    EXPECT_EQ(result.outcome, ReportOutcome::OfficeMissing);
+    EXPECT_NE(result.message.find("/nonexistent/office"), std::string::npos);
+}
+
+TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {
+    ReportHome h;
+    std::string office = standInOffice(h.tmp, test::kSilentOffice);
+    ReportDocumentResult result = appendReportsToDocument(
+        h.home.path(), {reportOf("Петров")}, {.timeoutSeconds = 2, .officeProgram = office});
+    EXPECT_EQ(result.outcome, ReportOutcome::TimedOut);
+    EXPECT_NE(result.message.find("2 s"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(h.report()));
+    EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
+    std::filesystem::remove(office);
+    expectNothingLeft(h);
+}
+
+TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
+    ReportHome h;
+    ReportDocumentResult first = appendReportsToDocument(h.home.path(), {reportOf("Первый")});
+    ASSERT_TRUE(first.ok()) << first.message;
+    std::string before = test::readFile(h.report());
+    // Stops the office that serves the job (not the one making its profile)
+    // once it runs, well before two hundred reports are in.
+    std::thread stopper([&] {
+        for (int i = 0; i < 400; ++i) {
+            for (const std::string& p : test::processesMentioning(h.tmp.path()))
+                if (p.find("soffice.bin") != std::string::npos &&
+                    p.find("--accept") != std::string::npos) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    ::kill(std::stoi(p), SIGSTOP);
+                    return;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    });
+    std::vector<RunReport> many(200, reportOf("Второй"));
+    ReportDocumentResult result =
+        appendReportsToDocument(h.home.path(), many, {.timeoutSeconds = 3});
+    stopper.join();
+    EXPECT_EQ(result.outcome, ReportOutcome::TimedOut) << result.message;
+    EXPECT_TRUE(test::readFile(h.report()) == before);
+    expectNothingLeft(h);
+}
+
+} // namespace
