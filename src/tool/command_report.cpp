@@ -16,7 +16,6 @@
 namespace vokarin {
 namespace {
 
-constexpr const char* kSynopsis = "report FILE.DBF RECORD... [--home DIR] [--timeout S]";
 constexpr int kExitOfficeMissing = 3;
 constexpr int kExitTimedOut = 4;
 
@@ -47,10 +46,10 @@ int report(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--timeout") {
             if (i + 1 == args.size() || !parsePositive(args[i + 1], options.timeoutSeconds))
-                return usage(kSynopsis);
+                throw UsageError("--timeout takes a whole number of seconds above 0");
             ++i;
         } else if (args[i].starts_with("--")) {
-            return usage(kSynopsis);
+            throw UsageError("unknown option '" + args[i] + "'");
         } else {
             positional.push_back(args[i]);
         }
@@ -59,11 +58,12 @@ int report(const std::vector<std::string>& arguments) {
     for (size_t i = 1; i < positional.size(); ++i) {
         int number = 0;
         if (!parsePositive(positional[i], number))
-            return usage(kSynopsis);
+            throw UsageError("RECORD must be a record number from 1, not '" + positional[i] + "'");
         records.push_back(number);
     }
     if (records.empty())
-        return usage(kSynopsis);
+        throw UsageError(positional.empty() ? "FILE.DBF and a RECORD are missing"
+                                            : "no RECORD given");
     const char* homeEnvironment = std::getenv("VOKARIN_HOME");
     std::optional<std::string> folder =
         programFolder(executablePath(), home,
@@ -105,7 +105,8 @@ int report(const std::vector<std::string>& arguments) {
     return kToolOk;
 }
 
-const ToolCommandRegistration kReport({"report", kSynopsis, report});
+const ToolCommandRegistration kReport({"report", "FILE.DBF RECORD... [--home DIR] [--timeout S]",
+                                       report});
 
 } // namespace
 } // namespace vokarin
