@@ -102,7 +102,8 @@ def type_text(text, cursor, content):
 
 
 def append_report(text, job, i):
-    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", newline="") as f:
+    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", errors="replace",
+              newline="") as f:
         content = f.read()
     cursor = text.createTextCursorByRange(text.getEnd())
     type_text(text, cursor, content)
@@ -136,8 +137,7 @@ def append_reports(desktop, job, count):
         progress("stored")
         return 0
     finally:
-        # The stored copy is complete; a close the office refuses changes
-        # nothing, the office is ended next.
+        # Closing is a courtesy: the office is ended next in any case.
         try:
             doc.close(True)
         except Exception:
