@@ -100,7 +100,7 @@ pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& e
 }
 
 // Reads progress lines until the helper closes its output; false when a
-// line was awaited longer than the limit.
+// line was awaited longer than the limit (or the pipe cannot be watched).
 bool followProgress(int fd, int timeoutSeconds) {
     auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
     char buffer[512];
@@ -113,7 +113,7 @@ bool followProgress(int fd, int timeoutSeconds) {
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return ready == 0 ? false : true;
+            return false;
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -157,7 +157,7 @@ OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
     bool answered = followProgress(readEnd.get(), job.timeoutSeconds);
     if (!answered)
         ::kill(-pid, SIGKILL);
-    int status = 0;
+    int status = 1 << 8; // as "exit 1" when the helper cannot be waited for
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     killGroup(pid);

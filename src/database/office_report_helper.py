@@ -97,17 +97,13 @@ def connect(office_process, pipe):
 
 
 def type_text(text, cursor, content):
-    # Each line a paragraph, as typing it would make them.
-    lines = content.replace("\r\n", "\n").split("\n")
-    for n, line in enumerate(lines):
-        if n:
-            text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
-        if line:
-            text.insertString(cursor, line, False)
+    # Each line a paragraph: the office splits an inserted string at CR.
+    text.insertString(cursor, content.replace("\r\n", "\n").replace("\n", "\r"), False)
 
 
 def append_report(text, job, i):
-    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", newline="") as f:
+    with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", errors="replace",
+              newline="") as f:
         content = f.read()
     cursor = text.createTextCursorByRange(text.getEnd())
     type_text(text, cursor, content)
@@ -130,6 +126,9 @@ def append_reports(desktop, job, count):
                 or str(args.get("FilterName", "")).startswith("Text")):
             return fail("the office opens the document only as plain text, "
                         "not as a Word document")
+        # No screen updates and no undo steps while the reports go in.
+        doc.lockControllers()
+        doc.getUndoManager().lock()
         text = doc.getText()
         for i in range(1, count + 1):
             append_report(text, job, i)
@@ -138,8 +137,7 @@ def append_reports(desktop, job, count):
         progress("stored")
         return 0
     finally:
-        # The stored copy is complete; a close the office refuses changes
-        # nothing, the office is ended next.
+        # Closing is a courtesy: the office is ended next in any case.
         try:
             doc.close(True)
         except Exception:

@@ -146,6 +146,17 @@ std::string officeProgramName(const ReportDocumentOptions& options) {
 
 } // namespace
 
+std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
+                                         const ReportTextPatterns& patterns) {
+    std::vector<RunReport> reports;
+    reports.reserve(numbers.size());
+    for (int32_t n : numbers) {
+        base.DecodeRecord(n);
+        reports.push_back(makeRunReport(base.Record(), patterns));
+    }
+    return reports;
+}
+
 ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
                                              const std::vector<RunReport>& reports,
                                              const ReportDocumentOptions& options) {

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "database/report_text.h"
+#include "database/run_base.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,12 @@ struct ReportDocumentOptions {
     // The Python interpreter that has the uno module.
     std::string python = "/usr/bin/python3";
 };
+
+// The reports of records `numbers` (1-based, as the table numbers them) of
+// the open table, decoded in that order. A record that does not read throws
+// its FileException, for the caller to show the platform's message.
+std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
+                                         const ReportTextPatterns& patterns);
 
 // Appends `reports`, in order, to `programFolder`/REPORT.DOC in one office
 // session. Waits while another report is being written to the same folder.

@@ -54,7 +54,7 @@ int report(const std::vector<std::string>& arguments) {
             positional.push_back(args[i]);
         }
     }
-    std::vector<int> records;
+    std::vector<int32_t> records;
     for (size_t i = 1; i < positional.size(); ++i) {
         int number = 0;
         if (!parsePositive(positional[i], number))
@@ -78,17 +78,14 @@ int report(const std::vector<std::string>& arguments) {
         CRunBase base("");
         if (!base.OpenRunTable(positional[0], DbfAccess::ReadShared))
             return kToolFailed;
-        ReportTextPatterns patterns = builtInReportPatterns();
-        try {
-            for (int number : records) {
-                if (number > base.RecordCount()) {
-                    std::fprintf(stderr, "vokarin-tool report: no record %d (the table has %d)\n",
-                                 number, base.RecordCount());
-                    return kToolFailed;
-                }
-                base.DecodeRecord(number);
-                reports.push_back(makeRunReport(base.Record(), patterns));
+        for (int32_t number : records)
+            if (number > base.RecordCount()) {
+                std::fprintf(stderr, "vokarin-tool report: no record %d (the table has %d)\n",
+                             number, base.RecordCount());
+                return kToolFailed;
             }
+        try {
+            reports = makeRecordReports(base, records, builtInReportPatterns());
         } catch (const FileException& e) {
             messageSink().showFileError(e);
             return kToolFailed;

@@ -195,3 +195,16 @@ TEST(DemoInstallation, RunTableReadsHereAndElsewhere) {
     ASSERT_EQ(runCommand("dbview -i -b " + shellQuote(path) + " 2>&1", &out), 0) << out;
     EXPECT_NE(out.find("Number of recs: " + std::to_string(records)), std::string::npos) << out;
 }
+
+// The report template is a Word 97 document of our own that LibreOffice reads
+// as such.
+TEST(DemoInstallation, ReportTemplateIsAWordDocumentOfOurOwn) {
+    const std::string path = kHome + "TITLE.DOC";
+    EXPECT_TRUE(readFile(path).starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    test::TempDir work;
+    std::string command = "soffice -env:UserInstallation=file://" + work.path() +
+                          "/profile --headless --norestore --convert-to txt:Text --outdir " +
+                          shellQuote(work.path()) + " " + shellQuote(path) + " >/dev/null 2>&1";
+    ASSERT_EQ(runCommand(command), 0);
+    EXPECT_EQ(readFile(work.file("TITLE.txt")), "\xEF\xBB\xBFVokarin\nОтчёты о тестах\n\n");
+}
