@@ -151,6 +151,8 @@ RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {
         return RunResult::ProtocolUnreadable;
     }
     protocol_ = std::move(protocol);
+    protocolPath_ = path;
+    testName_ = tests_.entry(static_cast<size_t>(index)).name;
     return RunResult::Completed;
 }
 
@@ -240,6 +242,7 @@ RunResult CTaskRunner::setProtocolMode() {
     if (setRunMode(*display_, mode.width, mode.height, mode.bitsPerPixel) != SetModeResult::Ok)
         return RunResult::DisplayFailed;
     flipsMade_ = flipsSeen_ = 0;
+    refreshRate_ = display_->refreshRate();
     return RunResult::Completed;
 }
 
