@@ -5,11 +5,13 @@
 //                    percentile and maximum (nearest rank)
 //   refresh_us       the refresh period seen in the flips' shown times: each
 //                    gap between successive distinct shown times divided by
-//                    the number of refreshes it spans (counted against the
-//                    display's nominal period, else against the smallest
-//                    gap), the median of those; done twice, the second time
-//                    against the first result. 0 with fewer than two shown
-//                    times.
+//                    the number of refreshes it spans (counted against a
+//                    seed period), the median of those; done twice, the
+//                    second time against the first result. The seed is the
+//                    display's nominal period; when the display did not say,
+//                    the smallest gap, then its half, third, ... (down to
+//                    4 ms), the first whose result is locked. 0 with fewer
+//                    than two shown times.
 //   refresh_locked   yes when every gap is within a tenth of refresh_us of
 //                    a whole number of periods (the swaps follow the refresh)
 //   flips_late       flips shown more than one refresh (refresh_us, else the
