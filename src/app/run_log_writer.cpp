@@ -43,27 +43,15 @@ std::string timePart(const std::string& time) {
 } // namespace
 
 RunLogDraft draftRunLog(const CTaskRunner& runner, const RunHeader& run) {
-    RunLogDraft log;
-    log.header.test = cp1251ToUtf8(run.testName);
-    log.header.protocol = runner.protocolPath();
-    log.header.started = std::string(run.date) + " " + run.time;
-    log.header.refreshHz = runner.refreshRate();
-    if (const Protocol* protocol = runner.protocol()) {
-        const auto records = protocol->eventLog.records();
-        log.records.assign(records.begin(), records.end());
-    }
-    log.timingComments = timingComments(runner.timings());
-    std::vector<LoggedTiming> timings;
-    timings.reserve(runner.timings().events().size());
-    for (size_t from = 0; from < log.timingComments.size();) {
-        const size_t end = log.timingComments.find('\n', from);
-        if (std::optional<LoggedTiming> t =
-                parseTimingComment(std::string_view(log.timingComments).substr(from, end - from)))
-            timings.push_back(*t);
-        from = end + 1;
-    }
-    log.verdict = computeTimingVerdict(timings, nominalRefreshUs(log.header.refreshHz));
-    return log;
+    RunLogHeader header;
+    header.test = cp1251ToUtf8(run.testName);
+    header.protocol = runner.protocolPath();
+    header.started = std::string(run.date) + " " + run.time;
+    header.refreshHz = runner.refreshRate();
+    std::span<const EventRecord> records;
+    if (const Protocol* protocol = runner.protocol())
+        records = protocol->eventLog.records();
+    return draftRunLog(std::move(header), records, runner.timings());
 }
 
 std::string runLogFolder(const std::string& tablePath) {
@@ -78,8 +66,7 @@ std::string runLogFileName(const RunHeader& run, int32_t record) {
 
 bool writeRunLog(const RunLogDraft& log, const std::string& path) {
     try {
-        WriteEventLogText(path,
-                          runLogText(log.header, log.records, log.verdict, log.timingComments));
+        WriteEventLogText(path, runLogText(log));
         return true;
     } catch (const FileException& e) {
         messageSink().showFileError(e);

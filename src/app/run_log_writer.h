@@ -19,13 +19,7 @@ namespace vokarin {
 class CTaskRunner;
 
 // The log of the runner's last run, before it is known where the run is
-// stored; the verdict is computed from its timing comments as written.
-struct RunLogDraft {
-    RunLogHeader header;
-    std::vector<EventRecord> records;
-    std::string timingComments;
-    TimingVerdict verdict;
-};
+// stored.
 RunLogDraft draftRunLog(const CTaskRunner& runner, const RunHeader& run);
 
 // "/data/VKRBASE.runs/" for "/data/VKRBASE.DBF".

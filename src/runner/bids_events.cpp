@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vokarin {
 namespace {
@@ -31,12 +32,13 @@ std::string field(const std::string& cp1251) {
     return text;
 }
 
-// The trial command run as trial counter `n` (0-based over trial commands).
-const Command* trialCommand(const Protocol& protocol, int n) {
+// The trial commands in the order run: trial counter n ran the n-th.
+std::vector<const Command*> trialCommands(const Protocol& protocol) {
+    std::vector<const Command*> out;
     for (const Command& command : protocol.commands)
-        if (command.type == CommandType::Trial && n-- == 0)
-            return &command;
-    return nullptr;
+        if (command.type == CommandType::Trial)
+            out.push_back(&command);
+    return out;
 }
 
 const TrialStimulus* slotOf(const Protocol& protocol, const Command* command, int entry) {
@@ -65,12 +67,15 @@ std::string bidsEventsTsv(const RunLog& log, const Protocol& protocol) {
     std::string out =
         "onset\tduration\ttrial_type\tvalue\tstim_file\tresponse_time\tresponse_code\n";
     std::optional<int64_t> lastStimulus;
+    const std::vector<const Command*> trials = trialCommands(protocol);
     for (const EventRecord& r : log.records) {
         int64_t at = int64_t{r.time} * 1000;
         if (r.kind == 0) {
             if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
                 at = sent->second;
-            const Command* command = trialCommand(protocol, r.trial);
+            const Command* command = r.trial >= 0 && static_cast<size_t>(r.trial) < trials.size()
+                                         ? trials[static_cast<size_t>(r.trial)]
+                                         : nullptr;
             const TrialStimulus* slot = slotOf(protocol, command, r.entry);
             const Stimulus* stimulus =
                 slot && slot->stimulus >= 0 &&

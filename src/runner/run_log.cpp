@@ -62,6 +62,29 @@ std::string runLogText(const RunLogHeader& h, std::span<const EventRecord> recor
     return text;
 }
 
+RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> records,
+                        const EventTimingLog& timings) {
+    RunLogDraft draft;
+    draft.header = std::move(header);
+    draft.records.assign(records.begin(), records.end());
+    draft.timingComments = timingComments(timings);
+    std::vector<LoggedTiming> logged;
+    logged.reserve(timings.events().size());
+    const std::string_view text = draft.timingComments;
+    for (size_t from = 0; from < text.size();) {
+        const size_t end = text.find('\n', from);
+        if (std::optional<LoggedTiming> t = parseTimingComment(text.substr(from, end - from)))
+            logged.push_back(*t);
+        from = end + 1;
+    }
+    draft.verdict = computeTimingVerdict(logged, nominalRefreshUs(draft.header.refreshHz));
+    return draft;
+}
+
+std::string runLogText(const RunLogDraft& d) {
+    return runLogText(d.header, d.records, d.verdict, d.timingComments);
+}
+
 bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error) {
     File file(path, File::Read | File::ShareDenyWrite);
     std::string text(static_cast<size_t>(file.length()), '\0');

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "runner/event_log_file.h"
+#include "runner/event_timing.h"
 #include "runner/timing_verdict.h"
 
 #include <cstdint>
@@ -44,6 +45,18 @@ int64_t nominalRefreshUs(int32_t refreshHz);
 // The whole file: header (with the verdict), records, `timingComments`.
 std::string runLogText(const RunLogHeader& header, std::span<const EventRecord> records,
                        const TimingVerdict& verdict, std::string_view timingComments);
+
+// A run's log before it is written: the verdict computed from its timing
+// comments as they are written, so that it is the verdict of the file.
+struct RunLogDraft {
+    RunLogHeader header;
+    std::vector<EventRecord> records;
+    std::string timingComments;
+    TimingVerdict verdict;
+};
+RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> records,
+                        const EventTimingLog& timings);
+std::string runLogText(const RunLogDraft& draft);
 
 // Reads a run log, or any event log file (its header then stays empty).
 // Throws FileException when it cannot be read; false with the error at the

@@ -99,7 +99,8 @@ std::string syntheticLog(int trials, Screen screen, uint32_t seed) {
     header.test = "Synthetic";
     header.refreshHz = screen == Screen::Locked60 ? 60 : 0;
     std::vector<EventRecord> records;
-    std::string comments;
+    EventTimingLog timings;
+    timings.reset(static_cast<size_t>(trials) * 3);
     for (int t = 0; t < trials; ++t) {
         const int64_t start = 1000000 + int64_t{t} * 250000;
         for (int k = 0; k < 3; ++k) {
@@ -114,18 +115,11 @@ std::string syntheticLog(int trials, Screen screen, uint32_t seed) {
                 e.completedUs = (e.performedUs / kRefresh + 1) * kRefresh;
             else if (screen == Screen::Unlocked)
                 e.completedUs = e.performedUs + 50 + n.below(3000);
-            comments += timingCommentLine(e);
+            timings.note(e);
         }
         records.push_back({0, static_cast<int32_t>(start / 1000), 7, 0, static_cast<int16_t>(t)});
     }
-    std::vector<LoggedTiming> timings;
-    for (size_t from = 0; from < comments.size();) {
-        const size_t end = comments.find('\n', from);
-        timings.push_back(*parseTimingComment(std::string_view(comments).substr(from, end - from)));
-        from = end + 1;
-    }
-    const TimingVerdict verdict = computeTimingVerdict(timings, nominalRefreshUs(header.refreshHz));
-    return runLogText(header, records, verdict, comments);
+    return runLogText(draftRunLog(header, records, timings));
 }
 
 class RunLogTools : public ::testing::Test {
