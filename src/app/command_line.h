@@ -1,6 +1,8 @@
 // The arguments of `vokarin run` and `vokarin slave`.
 #pragma once
 
+#include "runner/simulated_subject.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +16,17 @@ struct RunArguments {
     std::string singleTrialFile;
     std::string eventLogFile;
     bool keepIncomplete = false;
+    // --simulate: a simulated subject answers; nothing is stored unless
+    // --store is given.
+    bool simulate = false;
+    bool store = true;
+    SimulatedSubjectSettings simulated;
 };
 
 // `run TEST [--subject NAME] [--born DATE] [--sex M|F] [--notes TEXT]
-// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]` or `slave`;
-// nothing for anything else.
+// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]
+// [--simulate [--accuracy P] [--rt-mean MS] [--rt-sd MS] [--seed N] [--store]]`
+// or `slave`; nothing for anything else.
 std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args);
 
 extern const char* const kRunUsage;

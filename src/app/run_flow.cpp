@@ -80,12 +80,12 @@ void TestRunFlow::run() {
 
 RunFlowResult TestRunFlow::finish() {
     const int32_t code = result_.outcome.resultCode;
-    if (shouldStoreRun(code, result_.scores.size())) {
+    // A try-out that is not to be stored asks nothing.
+    if (request_.store && shouldStoreRun(code, result_.scores.size()))
         store();
-    } else {
-        result_.declined =
-            code == static_cast<int32_t>(RunResult::Stopped) && !result_.scores.empty();
-    }
+    else
+        result_.declined = request_.store && code == static_cast<int32_t>(RunResult::Stopped) &&
+                           !result_.scores.empty();
     keepLogs();
     return result_;
 }
@@ -123,7 +123,7 @@ void TestRunFlow::keepLogs() {
     // A run kept in the recovery table has its log there, to go with it.
     if (result_.unstored())
         result_.runLog = result_.recoveryEventLog;
-    else if (runner_->protocol())
+    else if (runner_->protocol() && request_.store)
         result_.runLog = keepRunLog(log_, table, request_.header, record);
 }
 

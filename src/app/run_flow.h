@@ -38,6 +38,9 @@ struct RunFlowRequest {
     std::string singleTrialFile; // only used when the run is stored
     // When not empty: the run's log (run_log.h) is written here too.
     std::string eventLogFile;
+    // False: the run is neither stored nor kept beside the run table (a
+    // simulated subject's try-out).
+    bool store = true;
 };
 
 struct RunFlowResult {
@@ -72,6 +75,7 @@ class TestRunFlow {
     ~TestRunFlow();
     void run();
     RunFlowResult finish();
+    const CTaskRunner& runner() const { return *runner_; }
 
   private:
     void store();

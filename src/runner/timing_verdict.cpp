@@ -10,6 +10,7 @@ namespace {
 
 constexpr int64_t kDefaultRefreshUs = 10000; // the runner's frame period when none is known
 constexpr int64_t kShortestRefreshUs = 4000; // 250 Hz
+constexpr int64_t kLongestRefreshUs = 41667; // 24 Hz
 
 // Nearest rank: the value at ceil(p × n) − 1 of the sorted values.
 int64_t percentile(const std::vector<int64_t>& sorted, int percent) {
@@ -91,23 +92,22 @@ TimingVerdict computeTimingVerdict(std::span<const LoggedTiming> timings,
     for (size_t i = 1; i < shown.size(); ++i)
         if (shown[i] > shown[i - 1])
             gaps.push_back(shown[i] - shown[i - 1]);
-    if (!gaps.empty()) {
-        const int64_t smallest = *std::min_element(gaps.begin(), gaps.end());
-        const auto periodSeeded = [&](int64_t seed) {
-            return periodFrom(gaps, periodFrom(gaps, seed));
-        };
-        v.refreshUs = periodSeeded(nominalRefreshUs > 0 ? nominalRefreshUs : smallest);
+    if (!gaps.empty() && nominalRefreshUs > 0) {
+        v.refreshUs = periodFrom(gaps, periodFrom(gaps, nominalRefreshUs));
         v.refreshLocked = locked(gaps, v.refreshUs);
-        // Without the display's word the smallest gap may span several
-        // refreshes: the longest of its fractions the gaps follow.
-        for (int64_t k = 1;
-             nominalRefreshUs <= 0 && !v.refreshLocked && smallest / k >= kShortestRefreshUs; ++k) {
-            const int64_t period = periodSeeded(smallest / k);
-            if (locked(gaps, period)) {
-                v.refreshUs = period;
-                v.refreshLocked = true;
-            }
+    } else if (!gaps.empty()) {
+        // Without the display's word: the smallest gap spans one refresh or
+        // more; the longest of its fractions within a display's range that
+        // the gaps follow.
+        const int64_t smallest = *std::min_element(gaps.begin(), gaps.end());
+        for (int64_t k =
+                 std::max<int64_t>(1, (smallest + kLongestRefreshUs - 1) / kLongestRefreshUs);
+             !v.refreshLocked && smallest / k >= kShortestRefreshUs; ++k) {
+            v.refreshUs = periodFrom(gaps, periodFrom(gaps, smallest / k));
+            v.refreshLocked = locked(gaps, v.refreshUs);
         }
+        if (!v.refreshLocked)
+            v.refreshUs = 0;
     }
 
     const int64_t tolerance = v.refreshUs > 0        ? v.refreshUs

@@ -9,9 +9,10 @@
 //                    seed period), the median of those; done twice, the
 //                    second time against the first result. The seed is the
 //                    display's nominal period; when the display did not say,
-//                    the smallest gap, then its half, third, ... (down to
-//                    4 ms), the first whose result is locked. 0 with fewer
-//                    than two shown times.
+//                    the longest fraction (1/k) of the smallest gap between
+//                    41.667 ms (24 Hz) and 4 ms (250 Hz) whose result is
+//                    locked, else refresh_us is 0. 0 with fewer than two
+//                    shown times.
 //   refresh_locked   yes when every gap is within a tenth of refresh_us of
 //                    a whole number of periods (the swaps follow the refresh)
 //   flips_late       flips shown more than one refresh (refresh_us, else the

@@ -52,15 +52,18 @@ nominal = (1000000 + hz // 2) // hz if hz else 0
 refresh, locked = 0, False
 def fits(period):
     return period > 0 and all(abs(g - spans(g, period) * period) * 10 <= period for g in gaps)
-if gaps:
-    refresh = period_of(gaps, period_of(gaps, nominal or min(gaps)))
+if gaps and nominal:
+    refresh = period_of(gaps, period_of(gaps, nominal))
     locked = fits(refresh)
-    k = 1
-    while not nominal and not locked and min(gaps) // k >= 4000:
-        p = period_of(gaps, period_of(gaps, min(gaps) // k))
-        if fits(p):
-            refresh, locked = p, True
+elif gaps:
+    smallest = min(gaps)
+    k = max(1, -(-smallest // 41667))
+    while not locked and smallest // k >= 4000:
+        refresh = period_of(gaps, period_of(gaps, smallest // k))
+        locked = fits(refresh)
         k += 1
+    if not locked:
+        refresh = 0
 tolerance = refresh or nominal or 10000
 late_flips = sum(1 for kind, due, _, s in events
                  if kind == 'Flip' and s is not None and s - due > tolerance)
