@@ -136,8 +136,10 @@ RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& de
 RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& devices) {
     CTaskRunner runner(devices, readTestProtocolFile);
     const std::string table = tableOf(programFolder);
-    runner.onSlaveTestRun([&](RunResult) {
-        if (!runner.protocol())
+    runner.onSlaveTestRun([&](RunResult result) {
+        // A test that was not read leaves the previous test's protocol.
+        if (!runner.protocol() || result == RunResult::NoSuchTest ||
+            result == RunResult::ProtocolUnreadable)
             return;
         RunHeaderFields fields;
         fields.testName = runner.testName();
