@@ -6,6 +6,7 @@
 #include "platform/cp1251.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>

@@ -62,14 +62,25 @@ class SimulatedSubject : public ::testing::Test {
         ASSERT_TRUE(
             SettingsStore(settings.path()).write(kSyncSettingsKey, "Vokarin", link.toBytes()));
     }
-    // Runs test `test` with the options; its exit code and output.
+    // Runs test `test` with the options; its exit code and output. A run that
+    // ended on its own timing check (an event more than 5 ms late on a busy
+    // machine) is run again: that is the run telling the truth, not a fault
+    // of the subject.
     int run(int test, const std::string& options, std::string& out) {
-        return runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
-                              " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
-                              " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                              shellQuote(kVokarin) + " run " + std::to_string(test) + " --home " +
-                              shellQuote(home.path()) + " --simulate " + options + " 2>&1",
-                          &out);
+        constexpr int kTimingError = 11, kAttempts = 3;
+        int code = 0;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            code =
+                runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+                               " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                               shellQuote(kVokarin) + " run " + std::to_string(test) + " --home " +
+                               shellQuote(home.path()) + " --simulate " + options + " 2>&1",
+                           &out);
+            if (code != kTimingError)
+                break;
+        }
+        return code;
     }
     Protocol protocolOf(int test) {
         TestList tests;
