@@ -5,6 +5,7 @@
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
 #include "app/run_status.h"
+#include "app/simulated_subject_factory.h"
 #include "app/start_new_task.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
@@ -12,6 +13,7 @@
 #include "protocol/test_list.h"
 #include "runner/run_result.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +25,8 @@ const char* const kProgramSynopsis =
     "       vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
     "                   [--keep-incomplete]\n"
+    "                   [--simulate [--accuracy P] [--rt-mean MS] [--rt-sd MS] [--seed N] "
+    "[--store]]\n"
     "       vokarin slave [--home DIR]\n"
     "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
     "       vokarin edit-sound FILE.WPR [--home DIR]\n"
@@ -36,6 +40,8 @@ const char* const kRunSynopsis =
     "usage: vokarin run TEST [--home DIR] [--subject NAME] [--born DATE] [--sex M|F]\n"
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
     "                   [--keep-incomplete]\n"
+    "                   [--simulate [--accuracy P] [--rt-mean MS] [--rt-sd MS] [--seed N] "
+    "[--store]]\n"
     "TEST is the test's number in VOKARIN.CFG, counted from 1.\n";
 const char* const kSlaveSynopsis = "usage: vokarin slave [--home DIR]\n";
 
@@ -64,10 +70,40 @@ std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& ar
         problem = "TEST must be a whole number, not '" + test + "'";
         return std::nullopt;
     }
+    bool simulationOptions = false;
     for (size_t i = 2; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--keep-incomplete") {
             out.keepIncomplete = true;
+            continue;
+        }
+        if (option == "--simulate") {
+            out.simulate = true;
+            out.store = false;
+            continue;
+        }
+        if (option == "--store") {
+            simulationOptions = true;
+            continue;
+        }
+        double* number = option == "--accuracy"  ? &out.simulated.accuracy
+                         : option == "--rt-mean" ? &out.simulated.rtMeanMs
+                         : option == "--rt-sd"   ? &out.simulated.rtSdMs
+                                                 : nullptr;
+        if (number || option == "--seed") {
+            if (i + 1 >= args.size()) {
+                problem = option + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& text = args[++i];
+            const char* end = text.data() + text.size();
+            const auto parsed = number ? std::from_chars(text.data(), end, *number)
+                                       : std::from_chars(text.data(), end, out.simulated.seed);
+            if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+                problem = option + " takes a number, not '" + text + "'";
+                return std::nullopt;
+            }
+            simulationOptions = true;
             continue;
         }
         std::string* value = option == "--subject"        ? &out.subject
@@ -90,6 +126,17 @@ std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& ar
     }
     if (!out.sex.empty() && out.sex != "M" && out.sex != "F") {
         problem = "--sex takes M or F, not '" + out.sex + "'";
+        return std::nullopt;
+    }
+    if (simulationOptions && !out.simulate) {
+        problem = "--accuracy, --rt-mean, --rt-sd, --seed and --store need --simulate";
+        return std::nullopt;
+    }
+    if (out.simulate && std::find(args.begin(), args.end(), "--store") != args.end())
+        out.store = true;
+    const SimulatedSubjectSettings& s = out.simulated;
+    if (!(s.accuracy >= 0 && s.accuracy <= 1) || !(s.rtMeanMs > 0) || !(s.rtSdMs >= 0)) {
+        problem = "--accuracy takes 0..1, --rt-mean a time above 0 and --rt-sd one of 0 or more";
         return std::nullopt;
     }
     return out;
@@ -156,6 +203,16 @@ class CommandLineSink final : public MessageSink {
     bool keep_;
 };
 
+// The run with a simulated subject in place of the keyboard and mouse.
+RunFlowResult simulatedRun(const RunFlowRequest& request, RunnerDeviceFactory& devices,
+                           const SimulatedSubjectSettings& subject) {
+    SimulatedSubjectFactory simulated(devices, subject);
+    TestRunFlow flow(request, simulated);
+    simulated.watch(flow.runner());
+    flow.run();
+    return flow.finish();
+}
+
 // Without --sex the header holds what the start dialog offers first: "M".
 RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
     RunHeaderFields fields{testName,
@@ -169,13 +226,19 @@ RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
     return runHeader(fields);
 }
 
-// `result N`, then the status lines of a test run, then the run-result
-// message; where an unstored run went goes to stderr.
-void printOutcome(const RunOutcome& outcome, const RunFlowResult* run) {
+// `result N`, then the status lines of a test run (and, for a simulated
+// subject, one `score` line per score record), then the run-result message;
+// where an unstored run went goes to stderr.
+void printOutcome(const RunOutcome& outcome, const RunFlowResult* run, bool simulated) {
     std::printf("result %d\n", outcome.resultCode);
     if (run)
         for (const std::string& line : runStatusLines(*run))
             std::printf("%s\n", line.c_str());
+    if (run && simulated)
+        for (const ScoreRecord& s : run->scores)
+            std::printf("score %s targets %d correct %d omissions %d errors %d rt1 %.3f rt2 %.3f\n",
+                        cp1251ToUtf8(s.name).c_str(), s.targets, s.correct, s.omissions, s.errors,
+                        s.rt1, s.rt2);
     const std::string message = runResultMessage(outcome);
     if (!message.empty())
         std::printf("%s\n", cp1251ToUtf8(message).c_str());
@@ -213,14 +276,16 @@ int runCommandLine(const std::vector<std::string>& args, const std::string& prog
         request.singleTrial = !parsed->singleTrialFile.empty();
         request.singleTrialFile = parsed->singleTrialFile;
         request.eventLogFile = parsed->eventLogFile;
-        run = runTestFlow(request, devices);
+        request.store = parsed->store;
+        run = parsed->simulate ? simulatedRun(request, devices, parsed->simulated)
+                               : runTestFlow(request, devices);
         // The test number as the user typed it, not the runner's index.
         if (run->outcome.resultCode == static_cast<int32_t>(RunResult::NoSuchTest))
             run->outcome.messageArgument = std::to_string(parsed->test);
         outcome = run->outcome;
     }
     setMessageSink(nullptr);
-    printOutcome(outcome, run ? &*run : nullptr);
+    printOutcome(outcome, run ? &*run : nullptr, parsed->simulate);
     return run && run->unstored() ? kNotStoredExit : outcome.resultCode;
 }
 

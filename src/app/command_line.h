@@ -2,6 +2,8 @@
 // `vokarin slave`, help and usage errors.
 #pragma once
 
+#include "runner/simulated_subject.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +17,18 @@ struct RunArguments {
     std::string singleTrialFile;
     std::string eventLogFile;
     bool keepIncomplete = false;
+    // --simulate: a simulated subject answers; nothing is stored unless
+    // --store is given.
+    bool simulate = false;
+    bool store = true;
+    SimulatedSubjectSettings simulated;
 };
 
 // `run TEST [--subject NAME] [--born DATE] [--sex M|F] [--notes TEXT]
-// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]` or `slave`
-// (`--home DIR` already taken out); for anything else nothing, and
-// `problem` says what is wrong.
+// [--single-trial FILE] [--event-log FILE] [--keep-incomplete]
+// [--simulate [--accuracy P] [--rt-mean MS] [--rt-sd MS] [--seed N] [--store]]`
+// or `slave` (`--home DIR` already taken out); for anything else nothing,
+// and `problem` says what is wrong.
 std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args,
                                               std::string& problem);
 

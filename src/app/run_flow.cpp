@@ -1,6 +1,8 @@
 #include "app/run_flow.h"
 
 #include "app/run_flow_devices.h"
+#include "app/run_log_writer.h"
+#include "app/start_new_task.h"
 #include "database/base_settings.h"
 #include "database/store_run.h"
 #include "platform/file.h"
@@ -12,8 +14,7 @@
 #include "runner/trial_table.h"
 
 #include <array>
-#include <cinttypes>
-#include <cstdio>
+#include <ctime>
 
 namespace vokarin {
 
@@ -32,57 +33,6 @@ RunOutcome outcomeOf(const CTaskRunner& runner, RunResult result, int placementE
     return outcome;
 }
 
-std::string swapPacingComment(FlipPacing pacing) {
-    if (pacing.pacing == SwapPacing::Unknown)
-        return {};
-    char line[80];
-    std::snprintf(line, sizeof line, "# swaps %s period_us %" PRId64 "\r\n",
-                  pacing.pacing == SwapPacing::RefreshLocked ? "refresh-locked" : "paced",
-                  pacing.periodUs);
-    return line;
-}
-
-// The event log, then how the display paced its swaps and one comment per
-// flip:
-//   # swaps refresh-locked|paced period_us P
-//   # onset|offset trial T entry E due_us D flip_us F shown_us S|-
-// (run-clock µs; "-" when the display never reported the swap).
-// A run that read no protocol has a log without records.
-bool writeEventLogWithOnsets(const std::string& path, const CTaskRunner& runner) {
-    const Protocol* protocol = runner.protocol();
-    try {
-        if (protocol)
-            WriteEventLogFile(path, protocol->eventLog.records());
-        else
-            WriteEventLogFile(path, {});
-        File file;
-        FileException error(FileCause::None, 0, path);
-        if (!file.open(path, File::Write | File::Create | File::NoTruncate, &error))
-            throw error;
-        std::string text = swapPacingComment(runner.timings().flipPacing());
-        for (const EventTiming& e : runner.timings().events()) {
-            if (e.kind != TrialEventKind::Flip)
-                continue;
-            char line[160];
-            char shown[32] = "-";
-            if (e.completedUs >= 0)
-                std::snprintf(shown, sizeof shown, "%" PRId64, e.completedUs);
-            std::snprintf(
-                line, sizeof line,
-                "# %s trial %d entry %d due_us %" PRId64 " flip_us %" PRId64 " shown_us %s\r\n",
-                e.onset ? "onset" : "offset", e.trial, e.entry, e.dueUs, e.performedUs, shown);
-            text += line;
-        }
-        file.seek(0, File::SeekFrom::End);
-        file.write(text.data(), text.size());
-        file.close();
-        return true;
-    } catch (const FileException& e) {
-        messageSink().showFileError(e);
-        return false;
-    }
-}
-
 // The event log of recovery record `n` beside `recoveryTable`: RECOVERY-n.TSV,
 // or RECOVERY-n-2.TSV, ... when a log of that name is left from an earlier
 // recovery table.
@@ -92,6 +42,11 @@ std::string recoveryEventLogPath(const std::string& recoveryTable, int32_t n) {
     for (int k = 2; File::exists(path); ++k)
         path = stem + "-" + std::to_string(k) + ".TSV";
     return path;
+}
+
+// The run table the settings name.
+std::string tableOf(const std::string& programFolder) {
+    return readBaseSettings(programFolder + kBaseSettingsFile).databasePath;
 }
 
 } // namespace
@@ -111,8 +66,8 @@ void TestRunFlow::run() {
     result_.outcome = outcomeOf(*runner_, result, runner_->placementError());
     runner_->Release();
 
-    if (!request_.eventLogFile.empty())
-        writeEventLogWithOnsets(request_.eventLogFile, *runner_);
+    log_ = draftRunLog(*runner_, request_.header);
+    result_.verdict = log_.verdict;
     const Protocol* protocol = runner_->protocol();
     if (!protocol)
         return;
@@ -125,25 +80,51 @@ void TestRunFlow::run() {
 
 RunFlowResult TestRunFlow::finish() {
     const int32_t code = result_.outcome.resultCode;
-    if (!shouldStoreRun(code, result_.scores.size())) {
-        result_.declined =
-            code == static_cast<int32_t>(RunResult::Stopped) && !result_.scores.empty();
-        return result_;
-    }
+    // A try-out that is not to be stored asks nothing.
+    if (request_.store && shouldStoreRun(code, result_.scores.size()))
+        store();
+    else
+        result_.declined = request_.store && code == static_cast<int32_t>(RunResult::Stopped) &&
+                           !result_.scores.empty();
+    keepLogs();
+    return result_;
+}
+
+void TestRunFlow::store() {
     result_.storage = storeRun(request_.programFolder + kBaseSettingsFile,
                                makeRunRecord(request_.header, result_.scores));
     const StoredRun& storage = *result_.storage;
     if (storage.recovered()) {
-        const std::string log = recoveryEventLogPath(storage.recoveryPath, storage.recoveryRecord);
-        if (writeEventLogWithOnsets(log, *runner_))
-            result_.recoveryEventLog = log;
+        RunLogDraft log = log_;
+        log.header.record = storage.recoveryRecord;
+        log.header.table = storage.recoveryPath;
+        const std::string path = recoveryEventLogPath(storage.recoveryPath, storage.recoveryRecord);
+        if (writeRunLog(log, path))
+            result_.recoveryEventLog = path;
     }
     // A run kept in the recovery table is the operator's as much as a stored
     // one: its single-trial file is written too.
     const bool kept = storage.stored() || storage.recovered();
     if (kept && request_.singleTrial && !request_.singleTrialFile.empty())
         WriteSingleTrialFile(request_.singleTrialFile, rows_, ruleCount_);
-    return result_;
+}
+
+void TestRunFlow::keepLogs() {
+    const bool stored = result_.stored();
+    const std::string table =
+        stored ? result_.storage->databasePath : tableOf(request_.programFolder);
+    const int32_t record = stored ? result_.storage->record : 0;
+    if (!request_.eventLogFile.empty()) {
+        RunLogDraft log = log_;
+        log.header.record = record;
+        log.header.table = table;
+        writeRunLog(log, request_.eventLogFile);
+    }
+    // A run kept in the recovery table has its log there, to go with it.
+    if (result_.unstored())
+        result_.runLog = result_.recoveryEventLog;
+    else if (runner_->protocol() && request_.store)
+        result_.runLog = keepRunLog(log_, table, request_.header, record);
 }
 
 RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& devices) {
@@ -154,6 +135,18 @@ RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& de
 
 RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& devices) {
     CTaskRunner runner(devices, readTestProtocolFile);
+    const std::string table = tableOf(programFolder);
+    runner.onSlaveTestRun([&](RunResult result) {
+        // A test that was not read leaves the previous test's protocol.
+        if (!runner.protocol() || result == RunResult::NoSuchTest ||
+            result == RunResult::ProtocolUnreadable)
+            return;
+        RunHeaderFields fields;
+        fields.testName = runner.testName();
+        stampRunHeader(fields, std::time(nullptr));
+        const RunHeader header = runHeader(fields);
+        keepRunLog(draftRunLog(runner, header), table, header, 0);
+    });
     RunResult result = runner.Init(programFolder, kTestListFile);
     if (result == RunResult::Completed)
         result = runner.SlaveLoop();

@@ -12,6 +12,7 @@
 // could not be stored is in the result, for the caller to tell.
 #pragma once
 
+#include "app/run_log_writer.h"
 #include "app/run_result_message.h"
 #include "database/run_record.h"
 #include "database/store_run.h"
@@ -35,9 +36,11 @@ struct RunFlowRequest {
     RunHeader header{};          // as the start-new-test dialog filled it
     bool singleTrial = false;    // append the per-trial table to singleTrialFile
     std::string singleTrialFile; // only used when the run is stored
-    // When not empty: the run's event log as an event log file, followed by
-    // one comment line per flip with the time it reached the screen.
+    // When not empty: the run's log (run_log.h) is written here too.
     std::string eventLogFile;
+    // False: the run is neither stored nor kept beside the run table (a
+    // simulated subject's try-out).
+    bool store = true;
 };
 
 struct RunFlowResult {
@@ -49,6 +52,8 @@ struct RunFlowResult {
     // kept); nothing otherwise.
     std::optional<StoredRun> storage;
     std::string recoveryEventLog; // the event log beside the recovery table
+    std::string runLog;           // the log kept beside the run table; empty when not written
+    std::optional<TimingVerdict> verdict; // from the run's log; nothing before run()
 
     bool stored() const { return storage && storage->stored(); }
     // It was to be stored and is not in its database.
@@ -62,20 +67,26 @@ struct RunFlowResult {
 //            was stopped and the operator keeps it), write the single-trial
 //            file when the run was kept.
 // A run that cannot be stored in its database goes to the recovery table
-// with its event log beside it.
+// with its event log beside it. Every run that read its protocol keeps its
+// log beside the run table (run_log_writer.h).
 class TestRunFlow {
   public:
     TestRunFlow(RunFlowRequest request, RunnerDeviceFactory& devices);
     ~TestRunFlow();
     void run();
     RunFlowResult finish();
+    const CTaskRunner& runner() const { return *runner_; }
 
   private:
+    void store();
+    void keepLogs();
+
     RunFlowRequest request_;
     std::unique_ptr<CTaskRunner> runner_;
     RunFlowResult result_;
     std::vector<TrialRow> rows_;
     int ruleCount_ = 0;
+    RunLogDraft log_;
 };
 
 // Both steps at once.

@@ -137,21 +137,27 @@ bool ReadEventLogFile(const std::string& path, std::vector<EventRecord>& records
 
 std::string eventLogLine(const EventRecord& r) {
     char text[80];
-    int n = std::snprintf(text, sizeof text, "%d\t%d\t%d\t%d\t%d\n", r.kind, r.time, r.code,
+    int n = std::snprintf(text, sizeof text, "%d\t%d\t%d\t%d\t%d\r\n", r.kind, r.time, r.code,
                           r.entry, r.trial);
     return std::string(text, static_cast<size_t>(n));
 }
 
-void WriteEventLogFile(const std::string& path, std::span<const EventRecord> records) {
+std::string eventLogText(std::span<const EventRecord> records) {
+    std::string text = "# kind\ttime\tcode\tentry\ttrial\r\n";
+    text.reserve(text.size() + records.size() * 24);
+    for (const EventRecord& record : records)
+        text += eventLogLine(record);
+    return text;
+}
+
+void WriteEventLogText(const std::string& path, std::string_view text) {
     std::string temporary = path + ".tmp";
-    StdioFile file;
+    File file;
     try {
         FileException error(FileCause::None, 0, temporary);
         if (!file.open(temporary, File::Write | File::Create | File::ShareExclusive, &error))
             throw error;
-        file.writeString("# kind\ttime\tcode\tentry\ttrial\n");
-        for (const EventRecord& record : records)
-            file.writeString(eventLogLine(record));
+        file.write(text.data(), text.size());
         file.close();
         File::rename(temporary, path);
     } catch (const FileException&) {
@@ -159,6 +165,10 @@ void WriteEventLogFile(const std::string& path, std::span<const EventRecord> rec
         File::removeIfExists(temporary);
         throw;
     }
+}
+
+void WriteEventLogFile(const std::string& path, std::span<const EventRecord> records) {
+    WriteEventLogText(path, eventLogText(records));
 }
 
 } // namespace vokarin

@@ -57,8 +57,16 @@ bool parseEventLogText(std::string_view text, std::vector<EventRecord>& records,
 bool ReadEventLogFile(const std::string& path, std::vector<EventRecord>& records,
                       EventLogFileError& error);
 
-// One record as a line, with its line end ("\n").
+// One record as a line, with its line end (CR LF).
 std::string eventLogLine(const EventRecord& record);
+
+// The comment line naming the fields, then one line per record.
+std::string eventLogText(std::span<const EventRecord> records);
+
+// Writes `text` to `path` (replacing it) through a temporary file beside it
+// that is renamed into place, so that a failed write leaves no half-written
+// log. Throws FileException.
+void WriteEventLogText(const std::string& path, std::string_view text);
 
 // Writes the records to `path` (replacing it) through a temporary file that
 // is renamed into place, so that a failed write leaves no half-written log.

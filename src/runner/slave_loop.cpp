@@ -85,6 +85,8 @@ RunResult CTaskRunner::SlaveLoop() {
             bool acknowledge = true;
             if (b >= byteOf(SlaveByte::RunFirst) && b <= byteOf(SlaveByte::RunLast)) {
                 kept = RunTest(b - 1);
+                if (slaveTestRun_)
+                    slaveTestRun_(kept);
                 if (kept != RunResult::Completed && kept != RunResult::Stopped)
                     return kept;
                 startScreen = ShowStartScreen();

@@ -153,6 +153,8 @@ RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {
         return RunResult::ProtocolUnreadable;
     }
     protocol_ = std::move(protocol);
+    protocolPath_ = path;
+    testName_ = tests_.entry(static_cast<size_t>(index)).name;
     return RunResult::Completed;
 }
 
@@ -247,6 +249,7 @@ RunResult CTaskRunner::setProtocolMode() {
         return RunResult::DisplayFailed;
     flipsMade_ = flipsSeen_ = 0;
     timings_.setFlipPacing(display_->flipPacing());
+    refreshRate_ = display_->refreshRate();
     return RunResult::Completed;
 }
 

@@ -78,8 +78,17 @@ class CTaskRunner {
     const std::string& messageArgument() const { return messageArgument_; }
     int placementError() const;
     const Protocol* protocol() const { return protocol_.get(); }
+    // The protocol file protocol() was read from and its test's name
+    // (Windows-1251).
+    const std::string& protocolPath() const { return protocolPath_; }
+    const std::string& testName() const { return testName_; }
     // When each event of the last run was performed and each flip shown.
     const EventTimingLog& timings() const { return timings_; }
+    // The display's refresh rate in the last run's video mode (Hz, 0 unknown).
+    int refreshRate() const { return refreshRate_; }
+    // Called in slave mode after each test has run, with its result, while
+    // protocol() and timings() still hold it.
+    void onSlaveTestRun(std::function<void(RunResult)> done) { slaveTestRun_ = std::move(done); }
 
     // Run-clock time in ms.
     uint32_t now() const { return runClock_.nowMs(); }
@@ -158,6 +167,8 @@ class CTaskRunner {
     std::string testListName_;
     TestList tests_;
     std::unique_ptr<Protocol> protocol_;
+    std::string protocolPath_;
+    std::string testName_;
 
     // Run state.
     NextTrialTime nextTrialTime_; // E
@@ -174,6 +185,8 @@ class CTaskRunner {
     int64_t runOriginUs_ = 0; // the run clock's start on the device clock
     uint64_t flipsMade_ = 0;  // flips since the mode was set
     uint64_t flipsSeen_ = 0;  // completions the display has reported
+    int refreshRate_ = 0;
+    std::function<void(RunResult)> slaveTestRun_;
 
     // The trial in hand: its adjusted copy, its events and its sound track.
     enum class TrialState { Idle, Preparing, Waiting, Presenting, Finishing };

@@ -1,7 +1,9 @@
 // vokarin-tool events | score | tabulate: a trial's event schedule, and the
-// scores and per-trial table of an event log file, computed as a run does.
+// scores and per-trial table of an event log file, computed as a run does
+// (a run log names its protocol, so `score` needs only the log).
 #include "platform/message_sink.h"
 #include "runner/event_log_file.h"
+#include "runner/run_log.h"
 #include "runner/score_run.h"
 #include "runner/single_trial_file.h"
 #include "runner/trial_schedule.h"
@@ -158,11 +160,38 @@ std::string scoreJson(const ScoreRecord& r) {
         .str();
 }
 
+// The protocol a run log names in its header; empty (with the reason
+// printed) when it does not read or names none.
+std::string protocolOfRunLog(const std::string& logPath) {
+    RunLog log;
+    EventLogFileError error;
+    try {
+        if (!ReadRunLog(logPath, log, error)) {
+            std::fprintf(stderr, "%s: %s\n", logPath.c_str(), error.message.c_str());
+            return {};
+        }
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+        return {};
+    }
+    if (log.header.protocol.empty())
+        std::fprintf(stderr, "%s: names no protocol; give it: score FILE.PRO LOG.tsv\n",
+                     logPath.c_str());
+    return log.header.protocol;
+}
+
+constexpr const char* kScoreSynopsis = "[FILE.PRO] LOG.tsv";
+
 int runScore(const std::vector<std::string>& args) {
-    expectArguments(args, 2, "FILE.PRO LOG.tsv");
+    if (args.empty() || args.size() > 2)
+        throw UsageError(args.empty() ? "LOG.tsv is missing" : "too many arguments");
+    const std::string& logPath = args.back();
+    const std::string protocolPath = args.size() == 2 ? args[0] : protocolOfRunLog(logPath);
+    if (protocolPath.empty())
+        return kToolFailed;
     Protocol protocol;
     std::vector<EventRecord> log;
-    if (!readProtocolAndLog(args[0], args[1], protocol, log))
+    if (!readProtocolAndLog(protocolPath, logPath, protocol, log))
         return kToolFailed;
     std::array<ScoreRecord, kMaxScoreRecords> records;
     int count = ScoreRun(log, protocol.rules, records);
@@ -183,7 +212,7 @@ int runTabulate(const std::vector<std::string>& args) {
 }
 
 const ToolCommandRegistration eventsCommand({"events", kEventsSynopsis, runEvents});
-const ToolCommandRegistration scoreCommand({"score", "FILE.PRO LOG.tsv", runScore});
+const ToolCommandRegistration scoreCommand({"score", kScoreSynopsis, runScore});
 const ToolCommandRegistration tabulateCommand({"tabulate", "FILE.PRO LOG.tsv OUT.TXT",
                                                runTabulate});
 

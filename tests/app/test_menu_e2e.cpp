@@ -8,11 +8,15 @@
 #include "x_session.h"
 
 #include "platform/file.h"
+#include "runner/run_log.h"
 
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -243,6 +247,33 @@ TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
     const std::vector<std::string> runs = storedRuns(home_.file("VKRBASE.DBF"));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].rfind(std::string("1,") + kDemoTest1 + ",", 0), 0u) << runs[0];
+
+    // Its log beside the table, named after record 1 and naming it back; each
+    // trial's picture onset was shown when its stimulus was logged.
+    std::vector<std::string> logs;
+    for (const auto& e : std::filesystem::directory_iterator(home_.file("VKRBASE.runs")))
+        logs.push_back(e.path().string());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(logs[0].ends_with("_1.tsv")) << logs[0];
+    RunLog log;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadRunLog(logs[0], log, error)) << error.message;
+    EXPECT_EQ(log.header.record, 1);
+    EXPECT_EQ(log.header.table, home_.file("VKRBASE.DBF"));
+    std::map<int, int32_t> stimulusMs; // trial -> its first stimulus record's time
+    for (const EventRecord& r : log.records)
+        if (r.kind == 0)
+            stimulusMs.emplace(r.trial, r.time);
+    int onsets = 0;
+    for (const LoggedTiming& t : log.timings) {
+        if (t.kind != TrialEventKind::Flip || !t.onset)
+            continue;
+        ++onsets;
+        ASSERT_TRUE(stimulusMs.count(t.trial)) << "trial " << t.trial;
+        EXPECT_GE(t.shownUs, t.doneUs) << "trial " << t.trial;
+        EXPECT_LE(std::abs(t.shownUs / 1000 - stimulusMs[t.trial]), 20) << "trial " << t.trial;
+    }
+    EXPECT_EQ(onsets, static_cast<int>(stimulusMs.size()));
     expectEscapeEnds(*vokarin);
 }
 

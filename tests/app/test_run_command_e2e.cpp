@@ -414,6 +414,14 @@ TEST_P(RunCommandE2e, AnsweredDemoTestIsStoredWithItsScores) {
     const std::vector<Fields> stored = storedRuns(home.file("VKRBASE.DBF"));
     ASSERT_EQ(stored.size(), 1u);
     expectRecordHoldsScores(stored[0], scores, demo);
+
+    // The log kept beside the table for record 1 is the one asked for.
+    std::vector<std::string> kept;
+    for (const fs::directory_entry& e : fs::directory_iterator(home.file("VKRBASE.runs")))
+        kept.push_back(e.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].ends_with("_1.tsv")) << kept[0];
+    EXPECT_EQ(readFile(kept[0]), readFile(home.file("log.tsv")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,11 +6,13 @@
 #include "database/run_base.h"
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
+#include "runner/run_log.h"
 #include "runner/runner_fixture.h"
 #include "runner/scoring_fixtures.h"
 #include "support/recording_sink.h"
 #include "support/scoped_data_folder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vokarin::test {
@@ -112,6 +114,47 @@ TEST_F(RunFlow, EventLogFileCarriesOnsetsAsCommentsTheReaderSkips) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("# offset trial 1 entry 0"), std::string::npos);
+}
+
+// Each run's log lands beside the table under the name of its record (or
+// as unstored), names its record back and carries its verdict.
+TEST_F(RunFlow, EveryRunKeepsItsLogBesideTheRunTable) {
+    struct Case {
+        const char* what;
+        bool rules;
+        int32_t record;
+    } cases[] = {{"stored", true, 1}, {"stored again", true, 2}, {"no rules", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.record != 2)
+            reset();
+        installFiles(c.rules ? scoredTest(2) : pictureTest(2));
+        press(800, 0x39);
+        const RunFlowResult r = runFlow();
+        ASSERT_EQ(r.stored() ? r.storage->record : 0, c.record);
+        const std::string table = home.file("VKRBASE.DBF");
+        EXPECT_EQ(r.runLog, home.file("VKRBASE.runs/") + runLogFileName(r.header, c.record));
+        EXPECT_NE(r.runLog.find(c.record ? "_" + std::to_string(c.record) + ".tsv"
+                                         : std::string("_unstored.tsv")),
+                  std::string::npos);
+        EXPECT_FALSE(File::exists(r.runLog + ".tmp"));
+        RunLog log;
+        EventLogFileError error;
+        ASSERT_TRUE(ReadRunLog(r.runLog, log, error)) << error.message;
+        EXPECT_EQ(log.header.record, c.record);
+        EXPECT_EQ(log.header.table, table);
+        EXPECT_TRUE(log.header.protocol.ends_with("/TEST.PRO")) << log.header.protocol;
+        EXPECT_TRUE(File::exists(log.header.protocol));
+        EXPECT_EQ(log.records.size(), 3u); // two stimuli, one response
+        // The onsets and offsets of both trials as they were shown.
+        const auto flips = std::count_if(log.timings.begin(), log.timings.end(), [](auto& t) {
+            return t.kind == TrialEventKind::Flip && t.shownUs > t.doneUs;
+        });
+        EXPECT_EQ(flips, 4);
+        ASSERT_TRUE(r.verdict);
+        EXPECT_EQ(*r.verdict, verdictOf(log));
+        EXPECT_NE(readFile(r.runLog).find(verdictCommentLines(*r.verdict)), std::string::npos);
+    }
 }
 
 TEST_F(RunFlow, FailedSetUpReportsItsResult) {

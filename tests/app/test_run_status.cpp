@@ -119,6 +119,32 @@ TEST(RunStatus, LinesSayWhatHappenedAndWhereTheRunWent) {
     }
 }
 
+// After the scores: where the run's log is kept and one line of its timing;
+// nothing of the timing for a run that performed no events.
+TEST(RunStatus, TheKeptLogAndItsTimingVerdictEndTheLines) {
+    RunFlowResult r = run(0);
+    r.storage = stored(12);
+    r.runLog = "/lab/VKRBASE.runs/2027-01-02_10-15-42_Attention_12.tsv";
+    TimingVerdict v;
+    v.events = 96;
+    v.latenessP50Us = 120;
+    v.latenessP99Us = 480;
+    v.latenessMaxUs = 910;
+    v.flipsLate = 1;
+    v.refreshUs = 16667;
+    v.refreshLocked = true;
+    v.codes = 24;
+    r.verdict = v;
+    std::vector<std::string> lines = runStatusLines(r, kBuiltIn);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "Журнал событий: " + r.runLog);
+    EXPECT_EQ(lines[5], "Хронометраж: событий 96, запаздывание медиана 120 мкс, p99 480 мкс, "
+                        "макс. 910 мкс; поздних кадров 1; период кадров 16667 мкс (по кадровой "
+                        "развёртке); кодов 24");
+    r.verdict = TimingVerdict{};
+    EXPECT_EQ(runStatusLines(r, kBuiltIn).size(), 5u);
+}
+
 TEST(RunStatus, LinesFollowTheTranslation) {
     const std::map<std::string, std::string> english = {
         {"Тест: %1. Испытуемый: %2", "Test: %1. Subject: %2"},

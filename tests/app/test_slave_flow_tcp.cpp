@@ -5,13 +5,16 @@
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
 #include "protocol/protocol_writer.h"
+#include "runner/run_log.h"
 #include "runner/runner_fixture.h"
 #include "runner/test_description.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 #include "sync/sync_replies.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -100,6 +103,24 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     const RunOutcome outcome = slave.get();
     EXPECT_EQ(outcome.resultCode, 2);
     EXPECT_EQ(outcome.messageArgument, "5");
+
+    // The test that ran keeps its log beside the (default) run table; the
+    // one that did not exist leaves none.
+    std::vector<std::filesystem::path> logs;
+    for (const auto& e : std::filesystem::directory_iterator(home.file("VKRBASE.runs")))
+        logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(logs[0].filename().string().ends_with("_Picture_unstored.tsv")) << logs[0];
+    RunLog log;
+    EventLogFileError error;
+    ASSERT_TRUE(ReadRunLog(logs[0].string(), log, error)) << error.message;
+    // Slave mode logs no stimuli (the recording program has them); the
+    // flips of both trials are there.
+    EXPECT_TRUE(log.records.empty());
+    EXPECT_EQ(std::count_if(log.timings.begin(), log.timings.end(),
+                            [](const LoggedTiming& t) { return t.kind == TrialEventKind::Flip; }),
+              4);
+    EXPECT_EQ(log.header.test, "Picture");
 }
 
 } // namespace

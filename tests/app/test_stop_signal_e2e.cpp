@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <poll.h>
@@ -102,6 +103,16 @@ class StopSignal : public ::testing::Test {
         return lines > 0 ? lines - 1 : 0; // the first line names the fields
     }
 
+    // Every file in the logs folder beside the run table, in name order.
+    std::vector<std::string> keptLogs() const {
+        std::vector<std::string> files;
+        if (std::filesystem::exists(home.file("VKRBASE.runs")))
+            for (const auto& e : std::filesystem::directory_iterator(home.file("VKRBASE.runs")))
+                files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
     std::optional<Xvfb> x;
     TempDir home, settings;
     PtyPair line;
@@ -135,7 +146,24 @@ TEST_F(StopSignal, EndsARunAsEscapeDoes) {
         EXPECT_EQ(firstLineOut(), "result 1");
         EXPECT_LT(receive(kDemoTrials, 100).size(), kDemoTrials - 3);
         EXPECT_EQ(storedRuns(), c.records) << readFile(home.file("stdout.txt"));
+        // The stopped run keeps its log, whole, beside the table.
+        ASSERT_FALSE(keptLogs().empty());
+        EXPECT_TRUE(keptLogs().back().ends_with(c.records ? "_1.tsv" : "_unstored.tsv"))
+            << keptLogs().back();
     }
+    EXPECT_EQ(keptLogs().size(), 2u);
+}
+
+// A run killed outright leaves no log at all, and no piece of one: logs are
+// written after the run, beside their name, and renamed in.
+TEST_F(StopSignal, AKilledRunLeavesNoHalfWrittenLog) {
+    auto vokarin = start({"run", std::to_string(kDemoTest)});
+    ASSERT_TRUE(vokarin->started());
+    ASSERT_EQ(receive(3, 15000).size(), 3u) << readFile(home.file("stderr.txt"));
+    ASSERT_TRUE(vokarin->signal(SIGKILL));
+    vokarin->waitFor(kEndLimit);
+    EXPECT_TRUE(keptLogs().empty());
+    EXPECT_EQ(storedRuns(), 0u);
 }
 
 // Slave mode: a signal while idle ends it with 0, as Escape does; a signal

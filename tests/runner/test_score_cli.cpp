@@ -116,7 +116,9 @@ TEST_F(ScoringTool, WrongUsageAndFailures) {
         {"events {pro} 0", 1, "command 0 is not a trial command"},
         {"events {pro} 9", 1, "command 9 is not a trial command"},
         {"events {missing}.pro 1", 1, ""},
-        {"score {pro}", 2, "usage: vokarin-tool score FILE.PRO LOG.tsv"},
+        {"score", 2, "usage: vokarin-tool score [FILE.PRO] LOG.tsv"},
+        {"score {pro} {log} {log}", 2, "usage: vokarin-tool score [FILE.PRO] LOG.tsv"},
+        {"score {log}", 1, "run.tsv: names no protocol"}, // a bare event log
         {"score {pro} {missing}", 1, "missing.tsv"},
         {"score {pro} {bad}", 1, "bad.tsv: line 2: time is not an integer: \"soon\""},
         {"tabulate {pro} {log}", 2, "usage: vokarin-tool tabulate FILE.PRO LOG.tsv OUT.TXT"},

@@ -216,7 +216,16 @@ class RunStatusLineTest : public QObject {
                                 .replace("%1",
                                          QString::fromStdString(installation.file("VKRBASE.DBF")))
                                 .replace("%2", data + "/");
-            QCOMPARE(lines(app.menu().statusText()), expected);
+            // Then where the run's log is kept and its timing.
+            const QStringList shown = lines(app.menu().statusText());
+            QCOMPARE(shown.mid(0, expected.size()), expected);
+            QCOMPARE(shown.size(), expected.size() + 2);
+            const QString log =
+                c.database ? QString::fromStdString(installation.folder()) + "VKRBASE.runs/"
+                           : data + "/RECOVERY-1.TSV";
+            QVERIFY2(shown[expected.size()].startsWith(QString::fromUtf8("Журнал событий: ") + log),
+                     qPrintable(shown[expected.size()]));
+            QVERIFY(shown.back().startsWith(QString::fromUtf8("Хронометраж: событий ")));
             QCOMPARE(sink.questions.size(), size_t(c.escapeMs ? 1 : 0));
             QCOMPARE(sink.messages.size(), sink.questions.size() + c.messages);
             if (c.messages)

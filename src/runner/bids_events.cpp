@@ -1,0 +1,130 @@
+#include "runner/bids_events.h"
+
+#include "platform/cp1251.h"
+#include "runner/trial_schedule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vokarin {
+namespace {
+
+constexpr const char* kNa = "n/a";
+
+std::string seconds(int64_t us) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", static_cast<double>(us) / 1e6);
+    return text;
+}
+
+// A protocol text as a TSV field: UTF-8, no tabs or line ends, n/a for none.
+std::string field(const std::string& cp1251) {
+    if (cp1251.empty())
+        return kNa;
+    std::string text = cp1251ToUtf8(cp1251);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+// The trial commands in the order run: trial counter n ran the n-th.
+std::vector<const Command*> trialCommands(const Protocol& protocol) {
+    std::vector<const Command*> out;
+    for (const Command& command : protocol.commands)
+        if (command.type == CommandType::Trial)
+            out.push_back(&command);
+    return out;
+}
+
+const TrialStimulus* slotOf(const Protocol& protocol, const Command* command, int entry) {
+    if (!command || command->reference < 0 ||
+        static_cast<size_t>(command->reference) >= protocol.trials.size())
+        return nullptr;
+    const auto slots = usedSlots(protocol.trials[static_cast<size_t>(command->reference)]);
+    return entry >= 0 && static_cast<size_t>(entry) < slots.size()
+               ? &slots[static_cast<size_t>(entry)]
+               : nullptr;
+}
+
+} // namespace
+
+std::string bidsEventsTsv(const RunLog& log, const Protocol& protocol) {
+    std::map<std::pair<int32_t, int32_t>, int64_t> codeSent; // (trial, entry) -> µs
+    std::optional<int64_t> origin;
+    for (const LoggedTiming& t : log.timings)
+        if (t.kind == TrialEventKind::SendCode) {
+            codeSent.emplace(std::pair{t.trial, t.entry}, t.doneUs);
+            origin = std::min(origin.value_or(t.doneUs), t.doneUs);
+        }
+    if (!origin && !log.records.empty())
+        origin = int64_t{log.records.front().time} * 1000;
+
+    std::string out =
+        "onset\tduration\ttrial_type\tvalue\tstim_file\tresponse_time\tresponse_code\n";
+    std::optional<int64_t> lastStimulus;
+    const std::vector<const Command*> trials = trialCommands(protocol);
+    for (const EventRecord& r : log.records) {
+        int64_t at = int64_t{r.time} * 1000;
+        if (r.kind == 0) {
+            if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
+                at = sent->second;
+            const Command* command = r.trial >= 0 && static_cast<size_t>(r.trial) < trials.size()
+                                         ? trials[static_cast<size_t>(r.trial)]
+                                         : nullptr;
+            const TrialStimulus* slot = slotOf(protocol, command, r.entry);
+            const Stimulus* stimulus =
+                slot && slot->stimulus >= 0 &&
+                        static_cast<size_t>(slot->stimulus) < protocol.stimuli.size()
+                    ? &protocol.stimuli[static_cast<size_t>(slot->stimulus)]
+                    : nullptr;
+            out += seconds(at - *origin) + "\t" +
+                   (slot && slot->duration > 0 ? seconds(int64_t{slot->duration} * 1000) : kNa) +
+                   "\t" +
+                   (command ? field(protocol.trials[static_cast<size_t>(command->reference)].name)
+                            : kNa) +
+                   "\t" + std::to_string(r.code) + "\t" + (stimulus ? field(stimulus->file) : kNa) +
+                   "\tn/a\tn/a\n";
+            lastStimulus = at;
+        } else if (r.kind == 1) {
+            out += seconds(at - *origin) + "\tn/a\tresponse\tn/a\tn/a\t" +
+                   (lastStimulus ? seconds(at - *lastStimulus) : kNa) + "\t" +
+                   std::to_string(r.code) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string bidsEventsJson(const std::string& protocolName) {
+    std::string name;
+    for (char c : cp1251ToUtf8(protocolName)) {
+        if (c == '"' || c == '\\')
+            name += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20)
+            name += c;
+    }
+    // clang-format off
+    return R"J({
+  "onset": {"Description": "Time of the event from the run's first synchronisation code (the recording's first marker)", "Units": "s"},
+  "duration": {"Description": "How long the stimulus was presented, as the protocol gives it; n/a for responses and stimuli without a duration", "Units": "s"},
+  "trial_type": {"Description": "The name of the trial in the protocol )J" + name + R"J(, or response for a key press or mouse button"},
+  "value": {"Description": "The synchronisation code sent to the recording (the trial label); n/a for responses"},
+  "stim_file": {"Description": "The stimulus file of the entry, relative to the test's working folder; n/a when it has none"},
+  "response_time": {"Description": "Time from the last stimulus onset before the response", "Units": "s"},
+  "response_code": {"Description": "The input code of the response: DirectInput key code (PC set-1 scan code) or mouse button 0 left, 1 right, 2 middle, 3 fourth"}
+}
+)J";
+    // clang-format on
+}
+
+bool isBidsLabel(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80;
+    });
+}
+
+} // namespace vokarin

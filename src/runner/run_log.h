@@ -1,0 +1,69 @@
+// A run's log file: an event log file whose comments say which run it is
+// and how well it was timed.
+//   # vokarin run log
+//   # test NAME                      (UTF-8)
+//   # protocol PATH                  the protocol file it ran
+//   # started DD/MM/YYYY HH:MM:SS    the run header's date and time
+//   # record N TABLE                 its record in the run table; "-" for
+//                                    none (not stored, or kept elsewhere)
+//   # refresh_hz N                   the display's own rate, 0 unknown
+//   # verdict NAME VALUE             the timing verdict, one line a figure
+//   # kind time code entry trial
+//   records
+//   timing comments (timing_comments.h)
+#pragma once
+
+#include "runner/event_log_file.h"
+#include "runner/event_timing.h"
+#include "runner/timing_verdict.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vokarin {
+
+struct RunLogHeader {
+    std::string test;     // UTF-8
+    std::string protocol; // path
+    std::string started;  // "DD/MM/YYYY HH:MM:SS"
+    int32_t record = 0;   // 0: none
+    std::string table;    // the run table, empty when none is known
+    int32_t refreshHz = 0;
+};
+
+struct RunLog {
+    RunLogHeader header;
+    std::vector<EventRecord> records;
+    std::vector<LoggedTiming> timings;
+};
+
+// The display's nominal refresh period in µs, 0 when the rate is unknown.
+int64_t nominalRefreshUs(int32_t refreshHz);
+
+// The whole file: header (with the verdict), records, `timingComments`.
+std::string runLogText(const RunLogHeader& header, std::span<const EventRecord> records,
+                       const TimingVerdict& verdict, std::string_view timingComments);
+
+// A run's log before it is written: the verdict computed from its timing
+// comments as they are written, so that it is the verdict of the file.
+struct RunLogDraft {
+    RunLogHeader header;
+    std::vector<EventRecord> records;
+    std::string timingComments;
+    TimingVerdict verdict;
+};
+RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> records,
+                        const EventTimingLog& timings);
+std::string runLogText(const RunLogDraft& draft);
+
+// Reads a run log, or any event log file (its header then stays empty).
+// Throws FileException when it cannot be read; false with the error at the
+// first bad record line.
+bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error);
+
+// The verdict of a log read back.
+TimingVerdict verdictOf(const RunLog& log);
+
+} // namespace vokarin

@@ -1,0 +1,173 @@
+// `vokarin run TEST --simulate` on the demo installation: the real program
+// with SDL's dummy video and audio drivers, a simulated subject in place of
+// the keyboard and mouse. Its scores follow from the protocol and the seed.
+#include "support/temp_dir.h"
+
+#include "platform/cp1251.h"
+#include "platform/file.h"
+#include "platform/settings_store.h"
+#include "protocol/protocol_reader.h"
+#include "protocol/test_list.h"
+#include "sync/sync_port.h"
+#include "sync/sync_port_settings.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace vokarin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = VOKARIN_BIN_DIR;
+const std::string kVokarin = kBin + "/vokarin";
+
+struct Score {
+    std::string name;
+    int targets = 0, correct = 0, omissions = 0, errors = 0;
+    double rt1 = 0;
+};
+
+// The `score` lines of the output.
+std::vector<Score> scoresOf(const std::string& out) {
+    std::vector<Score> scores;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("score ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(6));
+        Score s;
+        std::string key;
+        words >> s.name >> key >> s.targets >> key >> s.correct >> key >> s.omissions >> key >>
+            s.errors >> key >> s.rt1;
+        scores.push_back(s);
+    }
+    return scores;
+}
+
+class SimulatedSubject : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!File::exists(kVokarin))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+        for (const fs::directory_entry& e : fs::directory_iterator(kBin)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("VKRBASE.", 0) != 0)
+                fs::copy(e.path(), home.path() / fs::path(name), fs::copy_options::recursive);
+        }
+        SyncPortSettings link; // no codes: no recording program to send them to
+        link.codeMode = static_cast<int32_t>(SyncCodeMode::NoCodes);
+        ASSERT_TRUE(
+            SettingsStore(settings.path()).write(kSyncSettingsKey, "Vokarin", link.toBytes()));
+    }
+    // Runs test `test` with the options; its exit code and output. A run that
+    // ended on its own timing check (an event more than 5 ms late on a busy
+    // machine) is run again: that is the run telling the truth, not a fault
+    // of the subject.
+    int run(int test, const std::string& options, std::string& out) {
+        constexpr int kTimingError = 11, kAttempts = 3;
+        int code = 0;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            code =
+                runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+                               " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                               shellQuote(kVokarin) + " run " + std::to_string(test) + " --home " +
+                               shellQuote(home.path()) + " --simulate " + options + " 2>&1",
+                           &out);
+            if (code != kTimingError)
+                break;
+        }
+        return code;
+    }
+    Protocol protocolOf(int test) {
+        TestList tests;
+        EXPECT_TRUE(tests.read(home.file("VOKARIN.CFG")));
+        const size_t index = static_cast<size_t>(test - 1);
+        Protocol p;
+        EXPECT_TRUE(readProtocol(p, tests.entry(index).name,
+                                 tests.protocolPath(home.path() + "/", index),
+                                 tests.entry(index).folder));
+        return p;
+    }
+    TempDir home, settings, data;
+};
+
+// Each demo test answered perfectly and not at all.
+class SimulatedDemo : public SimulatedSubject,
+                      public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(SimulatedDemo, ScoresFollowTheAccuracy) {
+    const auto [test, perfect] = GetParam();
+    const Protocol protocol = protocolOf(test);
+    std::string out;
+    ASSERT_EQ(run(test, perfect ? "--accuracy 1 --rt-mean 300 --rt-sd 0" : "--accuracy 0", out), 0)
+        << out;
+    const std::vector<Score> scores = scoresOf(out);
+    ASSERT_EQ(scores.size(), protocol.rules.size()) << out;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        const Score& s = scores[i];
+        const ResponseRule& rule = protocol.rules[i];
+        SCOPED_TRACE(s.name);
+        EXPECT_GT(s.targets, 0);
+        const bool press = rule.firstResponse == ResponseType::Press;
+        if (perfect) {
+            EXPECT_EQ(s.correct, s.targets);
+            EXPECT_EQ(s.omissions + s.errors, 0);
+            if (press)
+                EXPECT_LE(std::abs(s.rt1 - 300), 1.0) << "the mean latency ± the clock's ms";
+        } else {
+            EXPECT_EQ(s.correct, 0);
+            // A key to press is left alone; a key not to press is pressed.
+            EXPECT_EQ(press ? s.omissions : s.errors, s.targets);
+        }
+    }
+    EXPECT_NE(out.find("Не записан"), std::string::npos) << "nothing stored without --store";
+    EXPECT_FALSE(fs::exists(home.file("VKRBASE.runs")));
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoTests, SimulatedDemo,
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Bool()));
+
+TEST_F(SimulatedSubject, TheSameSeedGivesTheSameScoresAndStoreKeepsTheRun) {
+    const std::string options = "--accuracy 0.6 --rt-mean 350 --rt-sd 120 --seed 7";
+    std::string first, second;
+    ASSERT_EQ(run(3, options, first), 0) << first;
+    ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-create " +
+                         shellQuote(home.file("VKRBASE.DBF"))),
+              0);
+    ASSERT_EQ(run(3, options + " --store", second), 0) << second;
+    const std::vector<Score> a = scoresOf(first), b = scoresOf(second);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].correct, b[i].correct);
+        EXPECT_EQ(a[i].omissions, b[i].omissions);
+        EXPECT_EQ(a[i].errors, b[i].errors);
+        EXPECT_NEAR(a[i].rt1, b[i].rt1, 1.0);
+    }
+    EXPECT_LT(a[0].correct, a[0].targets) << "an accuracy of 0.6 misses some";
+    EXPECT_NE(second.find("Записан как запись 1 в " + home.file("VKRBASE.DBF")), std::string::npos)
+        << second;
+    EXPECT_NE(second.find("Журнал событий: " + home.file("VKRBASE.runs/")), std::string::npos);
+}
+
+TEST_F(SimulatedSubject, BadSimulationOptionsAreWrongUsage) {
+    for (const char* options :
+         {"--accuracy 1.5", "--accuracy x", "--rt-mean 0", "--rt-sd -1", "--seed"}) {
+        SCOPED_TRACE(options);
+        std::string out;
+        EXPECT_EQ(run(1, options, out), 64) << out;
+    }
+    std::string out;
+    EXPECT_EQ(runCommand(shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()) +
+                             " --seed 3 2>&1",
+                         &out),
+              64)
+        << "simulation options without --simulate";
+}
+
+} // namespace
+} // namespace vokarin::test
