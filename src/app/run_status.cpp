@@ -84,20 +84,18 @@ std::string meanMs(double ms) {
     return text;
 }
 
-void addLogLines(const RunFlowResult& run, const TextTranslator& translate,
-                 std::vector<std::string>& lines) {
+void addLogLines(const RunFlowResult& run, std::vector<std::string>& lines) {
     if (!run.runLog.empty())
-        lines.push_back(fill(translate, "Журнал событий: %1", {run.runLog}));
+        lines.push_back(fill("Журнал событий: %1", {run.runLog}));
     if (!run.verdict || run.verdict->events == 0)
         return;
     const TimingVerdict& v = *run.verdict;
     lines.push_back(fill(
-        translate,
         "Хронометраж: событий %1, запаздывание медиана %2 мкс, p99 %3 мкс, макс. %4 мкс; "
         "поздних кадров %5; период кадров %6 мкс (%7); кодов %8",
         {std::to_string(v.events), std::to_string(v.latenessP50Us), std::to_string(v.latenessP99Us),
          std::to_string(v.latenessMaxUs), std::to_string(v.flipsLate), std::to_string(v.refreshUs),
-         translate(v.refreshLocked ? "по кадровой развёртке" : "без кадровой развёртки"),
+         translateText(v.refreshLocked ? "по кадровой развёртке" : "без кадровой развёртки"),
          std::to_string(v.codes)}));
 }
 
@@ -113,7 +111,7 @@ std::vector<std::string> runStatusLines(const RunFlowResult& run) {
         lines.push_back(fill("%1: верно %2 из %3, среднее время реакции %4 мс",
                              {cp1251ToUtf8(s.name), std::to_string(s.correct),
                               std::to_string(s.targets), meanMs(s.rt1)}));
-    addLogLines(run, translate, lines);
+    addLogLines(run, lines);
     return lines;
 }
 

@@ -43,12 +43,9 @@ bool parse(const std::vector<std::string>& args, BidsArguments& a) {
 
 int runBids(const std::vector<std::string>& args) {
     BidsArguments a;
-    if (!parse(args, a)) {
-        std::fputs("vokarin-tool bids: the subject and task are letters and digits, the run a "
-                   "number from 1\n",
-                   stderr);
-        return usage((std::string("bids ") + kSynopsis).c_str());
-    }
+    if (!parse(args, a))
+        throw UsageError("LOG.tsv, --subject, --task and --out are needed; the subject and task "
+                         "are letters and digits, the run a number from 1");
     RunLog log;
     EventLogFileError error;
     Protocol protocol;

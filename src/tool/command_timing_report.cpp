@@ -19,7 +19,8 @@ int runTimingReport(const std::vector<std::string>& args) {
     if (args.size() == 3 && args[1] == "--png")
         png = args[2];
     else if (args.size() != 1)
-        return usage((std::string("timing-report ") + kSynopsis).c_str());
+        throw UsageError(args.empty() ? "LOG.tsv is missing"
+                                      : "only --png FILE may follow LOG.tsv");
     RunLog log;
     EventLogFileError error;
     try {

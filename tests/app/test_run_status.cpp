@@ -135,14 +135,14 @@ TEST(RunStatus, TheKeptLogAndItsTimingVerdictEndTheLines) {
     v.refreshLocked = true;
     v.codes = 24;
     r.verdict = v;
-    std::vector<std::string> lines = runStatusLines(r, kBuiltIn);
+    std::vector<std::string> lines = runStatusLines(r);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], "Журнал событий: " + r.runLog);
     EXPECT_EQ(lines[5], "Хронометраж: событий 96, запаздывание медиана 120 мкс, p99 480 мкс, "
                         "макс. 910 мкс; поздних кадров 1; период кадров 16667 мкс (по кадровой "
                         "развёртке); кодов 24");
     r.verdict = TimingVerdict{};
-    EXPECT_EQ(runStatusLines(r, kBuiltIn).size(), 5u);
+    EXPECT_EQ(runStatusLines(r).size(), 5u);
 }
 
 TEST(RunStatus, LinesFollowTheTranslation) {
