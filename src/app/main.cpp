@@ -56,12 +56,14 @@ int main(int argc, char** argv) {
         language.install();
         return runCommandLine(args, *folder);
     }
-    // `vokarin edit ...` is checked before any window can be made.
+    // The editors' arguments are checked before any window can be made.
     std::optional<EditArguments> edit;
     if (!args.empty() && args[0] == "edit") {
         edit = parseEditArguments(args);
         if (!edit)
             return usageError(kEditUsage, "wrong arguments to edit");
+    } else if (isAuthoringCommand(args) && !authoringArgumentsAreValid(args)) {
+        return usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
     }
     // Qt's own options begin with "-"; any other word is no command of ours.
     else if (!args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))

@@ -181,11 +181,20 @@ TEST(RunCommandLine, WrongUsageNamesTheProblemAndTheSynopsisOnStderrAndExits64) 
         {"slave 1", "vokarin: unexpected argument '1'", "usage: vokarin slave"},
         {"frobnicate", "vokarin: unknown command 'frobnicate'", "usage: vokarin [--home DIR]"},
         {"help frobnicate", "vokarin: no command 'frobnicate'", "usage: vokarin [--home DIR]"},
+        {"edit", "vokarin: wrong arguments to edit", "usage: vokarin edit FILE.PRO"},
+        {"edit A.PRO B.PRO", "vokarin: wrong arguments to edit", "usage: vokarin edit FILE.PRO"},
+        {"edit-sound", "vokarin: wrong arguments to edit-sound", "vokarin edit-sound FILE.WPR"},
+        {"edit-sound A.WPR B.WPR", "vokarin: wrong arguments to edit-sound",
+         "vokarin edit-sound FILE.WPR"},
+        {"edit-texts A.PRO --old", "vokarin: wrong arguments to edit-texts",
+         "vokarin edit-texts FILE.PRO [--new]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const CommandOutput run = runCapturing(shellQuote(kVokarin) + " " + c.args + " --home " +
-                                               shellQuote(home.path()));
+        // A wrong usage is told without a screen: no display, no Qt platform.
+        const CommandOutput run = runCapturing(
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + shellQuote(kVokarin) + " " +
+            c.args + " --home " + shellQuote(home.path()));
         EXPECT_EQ(run.status, 64);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;
