@@ -144,6 +144,7 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
     const struct {
         const char* index; // the stored language index, 4 bytes little-endian
         const char* lines; // the status lines and the message, after "result 4"
+                           // (the message alone for slave mode)
     } cases[] = {
         {"\x01", "Test: —. Subject: —\n"
                  "The test did not run (result 4): Cannot read the list of test protocols\n"
@@ -161,6 +162,15 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
                          shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()));
         EXPECT_EQ(run.status, 4);
         EXPECT_EQ(run.out, std::string("result 4\n") + c.lines);
+
+        // Slave mode prints the result and the message alone.
+        const std::string lines = c.lines;
+        const std::string message = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+        const CommandOutput slave =
+            runCapturing("VOKARIN_CONFIG_DIR=" + shellQuote(config.path()) + " " +
+                         shellQuote(kVokarin) + " slave --home " + shellQuote(home.path()));
+        EXPECT_EQ(slave.status, 4);
+        EXPECT_EQ(slave.out, "result 4\n" + message);
     }
 }
 
