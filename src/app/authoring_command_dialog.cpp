@@ -36,19 +36,27 @@ bool isAuthoringCommand(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "edit-sound" || args[0] == "edit-texts");
 }
 
+bool authoringArgumentsAreValid(const std::vector<std::string>& args) {
+    if (args.size() < 2 || !isFileArgument(args[1]))
+        return false;
+    if (args[0] == "edit-sound")
+        return args.size() == 2;
+    if (args[0] == "edit-texts")
+        return args.size() == 2 || (args.size() == 3 && args[2] == "--new");
+    return false;
+}
+
 int runAuthoringCommand(const std::vector<std::string>& args, const std::string& programFolder) {
+    if (!authoringArgumentsAreValid(args))
+        return usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
     MessageBoxSink sink;
     setMessageSink(&sink);
-    int status = kAuthoringUsage;
-    const bool newTest = args.size() == 3 && args[2] == "--new";
-    if (args.size() == 2 && args[0] == "edit-sound" && isFileArgument(args[1])) {
+    int status = 0;
+    if (args[0] == "edit-sound") {
         ToneDialogEditor editor(programFolder, nullptr);
         status = editSoundFile(args[1], editor, confirmReplace, stdout);
-    } else if ((args.size() == 2 || newTest) && args[0] == "edit-texts" &&
-               isFileArgument(args[1])) {
-        status = editTextsFile(args[1], newTest, runTextEditor, stdout);
     } else {
-        usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
+        status = editTextsFile(args[1], args.size() == 3, runTextEditor, stdout);
     }
     setMessageSink(nullptr);
     return status;

@@ -12,8 +12,13 @@ namespace vokarin {
 // True for the commands above (args[0]).
 bool isAuthoringCommand(const std::vector<std::string>& args);
 
+// True when `args` (after --home was taken out) is a whole authoring
+// command: checked before the Qt application starts, so that a wrong usage
+// needs no screen.
+bool authoringArgumentsAreValid(const std::vector<std::string>& args);
+
 // Runs the command in `args` (after --home was taken out) with the Qt
-// application running.
+// application running; a wrong usage prints the synopsis and gives 64.
 int runAuthoringCommand(const std::vector<std::string>& args, const std::string& programFolder);
 
 } // namespace vokarin

@@ -59,12 +59,14 @@ int main(int argc, char** argv) {
         language.install();
         return runCommandLine(args, *folder);
     }
-    // `vokarin edit ...` is checked before any window can be made.
+    // The editors' arguments are checked before any window can be made.
     std::optional<EditArguments> edit;
     if (!args.empty() && args[0] == "edit") {
         edit = parseEditArguments(args);
         if (!edit)
             return usageError(kEditUsage, "wrong arguments to edit");
+    } else if (isAuthoringCommand(args) && !authoringArgumentsAreValid(args)) {
+        return usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
     }
     const bool browse = !args.empty() && args[0] == "browse";
     if (browse && args.size() != 1)

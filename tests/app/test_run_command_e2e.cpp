@@ -208,6 +208,32 @@ std::vector<EventRecord> readLog(const std::string& path) {
     return records;
 }
 
+// The event log's comments on the display: how it paced its swaps and
+// period_us P, and every shown_us a flip reported.
+struct SwapComments {
+    std::string pacing; // "refresh-locked" or "paced"; empty without the line
+    int64_t periodUs = 0;
+    std::vector<int64_t> shownUs;
+};
+
+SwapComments readSwapComments(const std::string& path) {
+    SwapComments comments;
+    std::stringstream lines(readFile(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        char pacing[32] = "";
+        long long period = 0;
+        if (std::sscanf(line.c_str(), "# swaps %31s period_us %lld", pacing, &period) == 2) {
+            comments.pacing = pacing;
+            comments.periodUs = period;
+        }
+        const size_t shown = line.find(" shown_us ");
+        if (line.rfind("# o", 0) == 0 && shown != std::string::npos && line[shown + 10] != '-')
+            comments.shownUs.push_back(std::stoll(line.substr(shown + 10)));
+    }
+    return comments;
+}
+
 // One object of `vokarin-tool score`: its fields as text.
 using Fields = std::map<std::string, std::string>;
 
@@ -380,6 +406,21 @@ TEST_P(RunCommandE2e, AnsweredDemoTestIsStoredWithItsScores) {
     EXPECT_EQ(run.labels, labels);
 
     const std::vector<EventRecord> log = readLog(home.file("log.tsv"));
+    // On this X server the pages reach the screen at least one refresh
+    // period apart, whichever way the swaps were paced.
+    SwapComments swaps = readSwapComments(home.file("log.tsv"));
+    EXPECT_TRUE(swaps.pacing == "paced" || swaps.pacing == "refresh-locked") << swaps.pacing;
+    EXPECT_GT(swaps.periodUs, 0);
+    const bool visual = std::any_of(
+        demo.protocol.stimuli.begin(), demo.protocol.stimuli.end(), [](const Stimulus& st) {
+            return st.kind == StimulusKind::Image || st.kind == StimulusKind::Text;
+        });
+    if (visual)
+        EXPECT_GE(swaps.shownUs.size(), 2 * labels.size()) << "an onset and an offset a trial";
+    std::sort(swaps.shownUs.begin(), swaps.shownUs.end());
+    for (size_t i = 1; i < swaps.shownUs.size(); ++i)
+        EXPECT_GE(swaps.shownUs[i] - swaps.shownUs[i - 1], swaps.periodUs) << "flip " << i;
+
     std::map<int, int> trialLabel = labelsByTrial(log);
     EXPECT_EQ(trialLabel.size(), labels.size());
     const ResponseRule& pressRule = demo.protocol.rules.at(0);

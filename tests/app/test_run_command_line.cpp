@@ -144,6 +144,7 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
     const struct {
         const char* index; // the stored language index, 4 bytes little-endian
         const char* lines; // the status lines and the message, after "result 4"
+                           // (the message alone for slave mode)
     } cases[] = {
         {"\x01", "Test: —. Subject: —\n"
                  "The test did not run (result 4): Cannot read the list of test protocols\n"
@@ -161,6 +162,15 @@ TEST(RunCommandLine, MessagesAreInTheChosenLanguage) {
                          shellQuote(kVokarin) + " run 1 --home " + shellQuote(home.path()));
         EXPECT_EQ(run.status, 4);
         EXPECT_EQ(run.out, std::string("result 4\n") + c.lines);
+
+        // Slave mode prints the result and the message alone.
+        const std::string lines = c.lines;
+        const std::string message = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+        const CommandOutput slave =
+            runCapturing("VOKARIN_CONFIG_DIR=" + shellQuote(config.path()) + " " +
+                         shellQuote(kVokarin) + " slave --home " + shellQuote(home.path()));
+        EXPECT_EQ(slave.status, 4);
+        EXPECT_EQ(slave.out, "result 4\n" + message);
     }
 }
 
@@ -181,11 +191,20 @@ TEST(RunCommandLine, WrongUsageNamesTheProblemAndTheSynopsisOnStderrAndExits64) 
         {"slave 1", "vokarin: unexpected argument '1'", "usage: vokarin slave"},
         {"frobnicate", "vokarin: unknown command 'frobnicate'", "usage: vokarin [--home DIR]"},
         {"help frobnicate", "vokarin: no command 'frobnicate'", "usage: vokarin [--home DIR]"},
+        {"edit", "vokarin: wrong arguments to edit", "usage: vokarin edit FILE.PRO"},
+        {"edit A.PRO B.PRO", "vokarin: wrong arguments to edit", "usage: vokarin edit FILE.PRO"},
+        {"edit-sound", "vokarin: wrong arguments to edit-sound", "vokarin edit-sound FILE.WPR"},
+        {"edit-sound A.WPR B.WPR", "vokarin: wrong arguments to edit-sound",
+         "vokarin edit-sound FILE.WPR"},
+        {"edit-texts A.PRO --old", "vokarin: wrong arguments to edit-texts",
+         "vokarin edit-texts FILE.PRO [--new]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const CommandOutput run = runCapturing(shellQuote(kVokarin) + " " + c.args + " --home " +
-                                               shellQuote(home.path()));
+        // A wrong usage is told without a screen: no display, no Qt platform.
+        const CommandOutput run = runCapturing(
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + shellQuote(kVokarin) + " " +
+            c.args + " --home " + shellQuote(home.path()));
         EXPECT_EQ(run.status, 64);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << run.err;

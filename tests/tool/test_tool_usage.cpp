@@ -60,6 +60,13 @@ TEST(ToolUsage, WrongUsageNamesTheProblemAndTheSynopsisOnStderr) {
         {"db-list a --tsv", "db-list: unexpected argument '--tsv'", "usage: vokarin-tool db-list"},
         {"db-report a b c", "db-report: RECORD must be a whole number, not 'b'",
          "usage: vokarin-tool db-report"},
+        {"db-report a 1", "db-report: expects FILE.DBF RECORD OUT.RTF",
+         "usage: vokarin-tool db-report"},
+        {"db-recover", "db-recover: expects FILE.DBF", "usage: vokarin-tool db-recover FILE.DBF"},
+        {"db-recover a b", "db-recover: unexpected argument 'b'",
+         "usage: vokarin-tool db-recover FILE.DBF"},
+        {"score a b c", "score: unexpected argument 'c'", "usage: vokarin-tool score"},
+        {"wav-info a b", "wav-info: unexpected argument 'b'", "usage: vokarin-tool wav-info"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -82,6 +89,8 @@ TEST(ToolUsage, HelpPrintsTheSynopsisOnStdout) {
         {"help render", "usage: vokarin-tool render FILE.PRO STIMULUS OUT.bmp [--mode N]"},
         {"check --help", "usage: vokarin-tool check FILE.PRO\n"},
         {"timing -h", "usage: vokarin-tool timing [--trials N] [--pictures N]\n"},
+        {"help", "  vokarin-tool db-recover FILE.DBF\n"},
+        {"db-recover --help", "usage: vokarin-tool db-recover FILE.DBF\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -144,7 +144,7 @@ class LanguagesTest : public QObject {
             for (const char* window :
                  {"menu", "start dialog", "sync settings", "test-signal port", "about",
                   "database file dialog", "keep-incomplete question", "file error", "run result",
-                  "protocol error", "unexpected format", "out of memory"})
+                  "protocol error", "unexpected format", "out of memory", "create question"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
                     language == kEnglish ? "English" : "Russian", window)))
                     << language << QString::fromLatin1(window);
@@ -192,6 +192,9 @@ class LanguagesTest : public QObject {
             texts = messageBoxTexts(loadString(UnexpectedFileFormatPrompt), MessageButtons::Ok);
         } else if (window == "out of memory") {
             texts = messageBoxTexts(loadString(OutOfMemoryPrompt), MessageButtons::Ok);
+        } else if (window == "create question") {
+            texts = messageBoxTexts(formatStringId(DatabaseMissingCreate, "/2027/02"),
+                                    MessageButtons::YesNo);
         }
         QVERIFY2(texts.size() > 1, qPrintable(texts.join(" | ")));
         const QStringList foreign = foreignTexts(texts, language);
