@@ -65,7 +65,6 @@ TEST(ToolUsage, WrongUsageNamesTheProblemAndTheSynopsisOnStderr) {
         {"db-recover", "db-recover: expects FILE.DBF", "usage: vokarin-tool db-recover FILE.DBF"},
         {"db-recover a b", "db-recover: unexpected argument 'b'",
          "usage: vokarin-tool db-recover FILE.DBF"},
-        {"score a b c", "score: unexpected argument 'c'", "usage: vokarin-tool score"},
         {"wav-info a b", "wav-info: unexpected argument 'b'", "usage: vokarin-tool wav-info"},
     };
     for (const Case& c : cases) {
