@@ -24,10 +24,11 @@ const char* const kProgramSynopsis =
     "                   [--notes TEXT] [--single-trial FILE] [--event-log FILE]\n"
     "                   [--keep-incomplete]\n"
     "       vokarin slave [--home DIR]\n"
+    "       vokarin tests [--home DIR]\n"
     "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
     "       vokarin edit-sound FILE.WPR [--home DIR]\n"
     "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"
-    "       vokarin help [run|slave|edit|edit-sound|edit-texts]\n";
+    "       vokarin help [run|slave|tests|edit|edit-sound|edit-texts]\n";
 const char* const kAuthoringSynopsis = "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
                                        "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n";
 const char* const kRunSynopsis =
@@ -36,6 +37,9 @@ const char* const kRunSynopsis =
     "                   [--keep-incomplete]\n"
     "TEST is the test's number in VOKARIN.CFG, counted from 1.\n";
 const char* const kSlaveSynopsis = "usage: vokarin slave [--home DIR]\n";
+const char* const kTestsSynopsis =
+    "usage: vokarin tests [--home DIR]\n"
+    "Shows the test list dialog on VOKARIN.CFG and prints \"selected N\".\n";
 
 std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args,
                                               std::string& problem) {
@@ -103,6 +107,7 @@ const char* commandSynopsis(const std::string& name) {
         const char* synopsis;
     } kCommands[] = {{"run", kRunSynopsis},
                      {"slave", kSlaveSynopsis},
+                     {"tests", kTestsSynopsis},
                      {"edit", kEditUsage},
                      {"edit-sound", kAuthoringSynopsis},
                      {"edit-texts", kAuthoringSynopsis}};

@@ -56,15 +56,19 @@ int main(int argc, char** argv) {
         language.install();
         return runCommandLine(args, *folder);
     }
-    // `vokarin edit ...` is checked before any window can be made.
+    // `vokarin edit ...` and `vokarin tests` are checked before any window
+    // can be made.
     std::optional<EditArguments> edit;
+    const bool tests = !args.empty() && args[0] == "tests";
+    if (tests && args.size() != 1)
+        return usageError(kTestsSynopsis, "tests takes no arguments but --home DIR");
     if (!args.empty() && args[0] == "edit") {
         edit = parseEditArguments(args);
         if (!edit)
             return usageError(kEditUsage, "wrong arguments to edit");
     }
     // Qt's own options begin with "-"; any other word is no command of ours.
-    else if (!args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
+    else if (!tests && !args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
         return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
+    if (tests && !remaining.empty() && remaining.front() == "tests")
+        remaining.erase(remaining.begin());
     if (!remaining.empty())
         return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 
@@ -92,8 +98,15 @@ int main(int argc, char** argv) {
     {
         CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment());
         vokarin.startLanguage();
-        sink.setParent(&vokarin.menu());
-        status = vokarin.exec();
+        if (tests) {
+            // The menu's test list command without the menu.
+            const CVokarinApp::TestListOutcome outcome = vokarin.testList();
+            std::printf("selected %d\n", outcome.selected);
+            status = outcome.written ? 0 : 1;
+        } else {
+            sink.setParent(&vokarin.menu());
+            status = vokarin.exec();
+        }
     }
     setMessageSink(nullptr);
     return status;
