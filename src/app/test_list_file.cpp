@@ -2,7 +2,6 @@
 
 #include "platform/cp1251.h"
 #include "platform/file.h"
-#include "platform/message_capture.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
@@ -12,6 +11,29 @@
 
 namespace vokarin {
 namespace {
+
+// Passes every message on and counts them, for as long as it lives.
+class CountingMessages final : public MessageSink {
+  public:
+    CountingMessages() : next_(messageSink()) { setMessageSink(this); }
+    ~CountingMessages() override { setMessageSink(&next_); }
+    CountingMessages(const CountingMessages&) = delete;
+    CountingMessages& operator=(const CountingMessages&) = delete;
+
+    MessageAnswer show(const std::string& text, MessageButtons buttons) override {
+        ++count_;
+        return next_.show(text, buttons);
+    }
+    void showFileError(const FileException& e) override {
+        ++count_;
+        next_.showFileError(e);
+    }
+    int count() const { return count_; }
+
+  private:
+    MessageSink& next_;
+    int count_ = 0;
+};
 
 void showCannotOpen(const std::string& path) {
     messageSink().show(formatStringId(CannotOpenFile, utf8ToCp1251(path)), MessageButtons::Ok);
@@ -41,21 +63,13 @@ bool TestListFile::writeBack() {
         }
         unreadable_ = false;
     }
-    std::string shown;
-    bool written = false;
-    {
-        // The write reports a file error itself but fails silently on a file
-        // it cannot create; one message either way.
-        ScopedMessageCapture capture;
-        written = list_.write(path_);
-        shown = capture.text();
-    }
-    if (written)
+    // The write reports a file error itself but fails silently on a file it
+    // cannot create; one message either way.
+    CountingMessages messages;
+    if (list_.write(path_))
         return true;
-    if (shown.empty())
+    if (messages.count() == 0)
         showCannotOpen(path_);
-    else
-        messageSink().show(shown, MessageButtons::Ok);
     return false;
 }
 

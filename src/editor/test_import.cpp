@@ -52,8 +52,11 @@ std::vector<std::string> copyFolderFiles(const fs::path& from, const fs::path& t
         std::error_code copied;
         if (fs::exists(target, copied))
             continue;
-        if (!fs::copy_file(source, target, fs::copy_options::none, copied))
+        if (!fs::copy_file(source, target, fs::copy_options::none, copied)) {
+            // No half-copied file stays behind.
+            fs::remove(target, copied);
             failed.push_back(source.string());
+        }
     }
     if (error)
         failed.push_back(from.string());
