@@ -1296,5 +1296,25 @@ Please check the test protocol again.</translation>
         <source>Не нажимать</source>
         <translation>Do not press</translation>
     </message>
+    <message>
+        <source>Список тестов</source>
+        <translation>Test list</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Редактировать</source>
+        <translation>Edit text</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation>Down</translation>
+    </message>
 </context>
 </TS>
