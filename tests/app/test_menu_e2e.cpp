@@ -37,6 +37,7 @@ const std::string kVokarin = kBinDir + "/vokarin";
 
 constexpr const char* kMenuTitle = "Vokarin";
 constexpr const char* kStartDialogTitle = "Начать новый тест";
+constexpr const char* kTestListTitle = "Список тестов";
 constexpr const char* kLanguageDialogTitle = "Vokarin: Select Language / Выбор языка";
 // Test 1 of the demo installation, as VOKARIN.CFG names it.
 constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
@@ -515,6 +516,69 @@ TEST_F(MenuEndToEnd, MessagesAfterAStoppedRunAreInTheChosenLanguage) {
         xdotool("windowfocus --sync " + menu);
         expectEscapeEnds(*vokarin);
     }
+}
+
+// "Показать список тестов" opens the test list dialog; a protocol imported
+// through the real file dialog (its path typed) and Enter write VOKARIN.CFG
+// with the new entry, and the menu is there again.
+TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
+    storeLanguage(0);
+    TempDir source;
+    source.write("TEST.PRO", "TaskName \"Imported\"\r\n"
+                             "StimuliList\r\n"
+                             "  Impulse Imp1 0\r\n"
+                             "EndStimuli\r\n"
+                             "Trial T1 1000\r\n"
+                             "  Imp1 10 20\r\n"
+                             "EndTrial\r\n"
+                             "PsyTest 640x480xHiColor LeftTop 15\r\n"
+                             "  T1 100 1\r\n"
+                             "EndTest\r\n");
+    const std::string before = readFile(home_.file("VOKARIN.CFG"));
+    ASSERT_FALSE(before.empty());
+
+    std::unique_ptr<VokarinProcess> vokarin = start();
+    const std::string menu = waitForMenu(*vokarin);
+    ASSERT_FALSE(menu.empty());
+    // "Просмотреть базу данных" is disabled: Tab goes from the first button
+    // to "Показать список тестов", and Space presses it.
+    xdotool("key Tab space");
+    const std::string dialog = waitForWindow(kTestListTitle);
+    ASSERT_FALSE(dialog.empty()) << "no test list dialog\n" << vokarin->log();
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+
+    // From the list: "Новый", then "Добавить из...".
+    xdotool("key --delay 200 Tab Tab space");
+    std::string fileDialog;
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(20),
+                          [&] {
+                              fileDialog = focusedWindow();
+                              return !fileDialog.empty() && fileDialog != dialog &&
+                                     fileDialog != menu;
+                          }))
+        << "no file dialog\n"
+        << vokarin->log();
+    xdotool("key ctrl+a");
+    xdotool("type --delay 20 " + shellQuote(source.file("TEST.PRO")));
+    xdotool("key Return");
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+        return programWindows().count(fileDialog) == 0;
+    })) << vokarin->log();
+    // With no window manager nobody hands the keyboard back to the dialog.
+    xdotool("windowfocus --sync " + dialog);
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }))
+        << vokarin->log();
+    EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before) << "written only when it closes";
+
+    xdotool("key Return");
+    EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [&] {
+        return visibleWindows(kTestListTitle).empty();
+    })) << vokarin->log();
+    EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before + "\"Imported\" TEST.PRO TEST\r\n");
+    EXPECT_TRUE(fs::exists(home_.file("TEST/TEST.PRO")));
+    EXPECT_EQ(visibleWindows(kMenuTitle), std::set<std::string>{menu}) << "the menu is back";
+    xdotool("windowfocus --sync " + menu);
+    expectEscapeEnds(*vokarin);
 }
 
 } // namespace
