@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,15 +43,21 @@ constexpr const char* kLanguageDialogTitle = "Vokarin: Select Language / Выб�
 // Test 1 of the demo installation, as VOKARIN.CFG names it.
 constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
 
-// `vokarin --home FOLDER` as a child process on the test's X server, its
-// output in a log file; killed if the test ends before it has exited.
+// `vokarin [COMMAND] --home FOLDER` as a child process on the test's X
+// server, its output in a log file; killed if the test ends before it has
+// exited. `fileSizeLimit` bounds the files it writes (a full disk).
 class VokarinProcess {
   public:
-    VokarinProcess(const std::string& home, const std::string& configDir, std::string logPath)
+    VokarinProcess(const std::string& home, const std::string& configDir, std::string logPath,
+                   const std::string& command = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
         : logPath_(std::move(logPath)) {
         pid_ = ::fork();
         if (pid_ != 0)
             return;
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::setenv("VOKARIN_CONFIG_DIR", configDir.c_str(), 1);
         ::unsetenv("VOKARIN_HOME");
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -63,8 +70,12 @@ class VokarinProcess {
             ::dup2(log, 1);
             ::dup2(log, 2);
         }
-        ::execl(kVokarin.c_str(), kVokarin.c_str(), "--home", home.c_str(),
-                static_cast<char*>(nullptr));
+        if (command.empty())
+            ::execl(kVokarin.c_str(), kVokarin.c_str(), "--home", home.c_str(),
+                    static_cast<char*>(nullptr));
+        else
+            ::execl(kVokarin.c_str(), kVokarin.c_str(), command.c_str(), "--home", home.c_str(),
+                    static_cast<char*>(nullptr));
         _exit(127);
     }
     ~VokarinProcess() {
@@ -238,9 +249,10 @@ class MenuEndToEnd : public ::testing::Test {
         config_.write("Path/VokarinLanguage", bytes);
     }
 
-    std::unique_ptr<VokarinProcess> start() {
-        auto process = std::make_unique<VokarinProcess>(home_.path(), config_.path(),
-                                                        logs_.file("vokarin.log"));
+    std::unique_ptr<VokarinProcess> start(const std::string& command = {},
+                                          rlim_t fileSizeLimit = RLIM_INFINITY) {
+        auto process = std::make_unique<VokarinProcess>(
+            home_.path(), config_.path(), logs_.file("vokarin.log"), command, fileSizeLimit);
         EXPECT_TRUE(process->started());
         return process;
     }
@@ -579,6 +591,55 @@ TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
     EXPECT_EQ(visibleWindows(kMenuTitle), std::set<std::string>{menu}) << "the menu is back";
     xdotool("windowfocus --sync " + menu);
     expectEscapeEnds(*vokarin);
+}
+
+// `vokarin tests`: the dialog without the menu, `selected N` on stdout, exit 0
+// when the list was written back; with a full disk the file-error message,
+// exit 1 and the previous list as it was.
+TEST_F(MenuEndToEnd, TestsCommandPrintsTheSelectionAndTellsAFailedWrite) {
+    storeLanguage(0);
+    // A list larger than the file size limit of the full-disk case, which
+    // the program's output stays below.
+    std::string list = readFile(home_.file("VOKARIN.CFG"));
+    for (int i = 0; i < 100; ++i)
+        list += "\"Test " + std::to_string(i) + "\" GONOGO.PRO GONOGO\r\n";
+    writeFile(home_.file("VOKARIN.CFG"), list);
+    const std::string before = readFile(home_.file("VOKARIN.CFG"));
+    const struct {
+        const char* name;
+        rlim_t fileSizeLimit;
+        const char* keys;
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"written", RLIM_INFINITY, "Down Return", 0, "selected 1\n"},
+        {"cancelled", RLIM_INFINITY, "Down Escape", 0, "selected -1\n"},
+        {"full disk", 2000, "Return", 1, "selected 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VokarinProcess> vokarin = start("tests", c.fileSizeLimit);
+        const std::string dialog = waitForWindow(kTestListTitle);
+        ASSERT_FALSE(dialog.empty()) << vokarin->log();
+        EXPECT_TRUE(visibleWindows(kMenuTitle).empty()) << "no menu";
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        xdotool(std::string("key --delay 200 ") + c.keys);
+        if (c.status != 0) {
+            // The file-error message, the only window left, answered.
+            std::string message;
+            ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+                const std::set<std::string> windows = programWindows();
+                message = windows.size() == 1 ? *windows.begin() : "";
+                return !message.empty() && message != dialog;
+            })) << vokarin->log();
+            xdotool("windowfocus --sync " + message);
+            xdotool("key --delay 200 Return");
+        }
+        EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(c.status)) << vokarin->log();
+        EXPECT_NE(readFile(logs_.file("vokarin.log")).find(c.printed), std::string::npos)
+            << vokarin->log();
+        EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before);
+    }
 }
 
 } // namespace
