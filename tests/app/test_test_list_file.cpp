@@ -1,14 +1,13 @@
 // VOKARIN.CFG read for the test list dialog and written back after it.
+#include "support/file_size_limit.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
 #include "app/test_list_file.h"
 #include "platform/string_table.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace vokarin::test {
 namespace {
@@ -18,25 +17,6 @@ namespace fs = std::filesystem;
 const std::string kTwoTests = "\"First\" A.PRO A\r\n\"Second, too\" B.PRO B\r\n";
 // The second entry has no folder: the whole file does not read.
 const std::string kUnreadable = "\"First\" A.PRO A\r\n\"Broken\" B.PRO\r\n";
-
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class TestListFileTest : public ::testing::Test {
   protected:

@@ -1,4 +1,5 @@
 // Importing a protocol file with its folder into the program folder.
+#include "support/file_size_limit.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
@@ -7,11 +8,9 @@
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/resource.h>
 
 namespace vokarin::test {
 namespace {
@@ -47,26 +46,6 @@ std::set<std::string> namesIn(const std::string& folder) {
         names.insert(entry.path().filename().string());
     return names;
 }
-
-// A file size limit for this process; writes past it fail with EFBIG.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 class TestImport : public ::testing::Test {
   protected:

@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 #include "ui_support.h"
 
+#include <QFileDialog>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -252,6 +253,44 @@ class VokarinListTest : public QObject {
         QCOMPARE(moveStates(dialog), QStringLiteral("U-"));
         QCOMPARE(dialog.listView()->model()->index(2, 0).data().toString(),
                  QStringLiteral("Small 1"));
+    }
+
+    // The file dialog: protocol filter matching upper-case names, existing
+    // files only, ".PRO" as the default suffix; cancelled, nothing is added.
+    // (Choosing a file through it is the end-to-end test's part.)
+    void addFromOffersTheProtocolsOfTheProgramFolder() {
+        RecordingMessageSink sink;
+        EditorFolder folder;
+        folder.write("TEST.PRO", kSmallProtocol);
+        folder.write("notes.txt", "x");
+        TestList list;
+        CVokarinList dialog(list, true, folder.folder());
+        QStringList shown;
+        QString filter, suffix;
+        bool existingOnly = false;
+        whenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            if (!files) {
+                modal->close();
+                return;
+            }
+            filter = files->nameFilters().join(u';');
+            suffix = files->defaultSuffix();
+            existingOnly = files->fileMode() == QFileDialog::ExistingFile;
+            files->selectNameFilter(files->nameFilters().front());
+            QTest::qWait(200); // the folder is listed by a thread of its own
+            if (auto* view = files->findChild<QListView*>(QStringLiteral("listView")))
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            files->reject();
+        });
+        dialog.addFrom();
+        QCOMPARE(filter, QStringLiteral("Файлы протоколов предъявления (*.pro);Все файлы (*.*)"));
+        QCOMPARE(suffix, QStringLiteral("PRO"));
+        QVERIFY(existingOnly);
+        QCOMPARE(shown, QStringList{QStringLiteral("TEST.PRO")});
+        QCOMPARE(list.count(), 0u);
+        QVERIFY(sink.messages.empty());
     }
 
     void anImportThatFailsShowsTheFailedPathAndAddsNothing() {
