@@ -73,11 +73,11 @@ std::string blanksToUnderscores(std::string_view name) {
 
 ImportFolder freeImportFolder(const std::string& programFolder, const std::string& title) {
     ImportFolder folder{title, 0};
+    // A name that cannot be looked at counts as free; making it then fails.
     std::error_code error;
-    while (fs::exists(programFolder + folder.name, error) || error) {
+    while (fs::exists(programFolder + folder.name, error)) {
         ++folder.number;
         folder.name = title + std::to_string(folder.number);
-        error.clear();
     }
     return folder;
 }
