@@ -3,11 +3,13 @@
 #include "app/test_list_file.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
+#include "editor/task_property_page.h"
 #include "editor/vokarin_list_dialog.h"
 #include "editor_fixture.h"
 #include "ui_support.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -381,6 +383,32 @@ class VokarinListTest : public QObject {
         QCOMPARE(dialog.listView()->model()->index(1, 0).data().toString(),
                  QStringLiteral("Small"));
         QCOMPARE(dialog.selected(), 1);
+    }
+
+    void newSavedIsAppendedAndSelected() {
+        RecordingMessageSink sink;
+        EditorFolder folder;
+        TestList list = listOf(2);
+        CVokarinList dialog(list, true, folder.folder());
+        whenModal([&](QWidget* modal) {
+            auto* sheet = qobject_cast<CEditTaskParam*>(modal);
+            if (!sheet) {
+                modal->close();
+                return;
+            }
+            auto* page = static_cast<CTaskProperty*>(sheet->page(CEditTaskParam::PropertiesTab));
+            QTest::keyClicks(page->testName(), QStringLiteral("Fresh"));
+            QTest::keyClicks(page->workingFolder(), QStringLiteral("FRESH"));
+            sheet->okButton()->click();
+            if (sheet->isVisible())
+                sheet->reject();
+        });
+        dialog.newTest();
+        QCOMPARE(list.count(), 3u);
+        QCOMPARE(list.entry(2), (TestEntry{"Fresh", "FRESH.PRO", "FRESH"}));
+        QCOMPARE(dialog.selected(), 2);
+        QCOMPARE(moveStates(dialog), QStringLiteral("U-"));
+        QVERIFY(QFile::exists(QString::fromStdString(folder.path("FRESH/FRESH.PRO"))));
     }
 
     void newCancelledAppendsNothing() {
