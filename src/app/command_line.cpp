@@ -28,11 +28,12 @@ const char* const kProgramSynopsis =
     "                   [--simulate [--accuracy P] [--rt-mean MS] [--rt-sd MS] [--seed N] "
     "[--store]]\n"
     "       vokarin slave [--home DIR]\n"
+    "       vokarin tests [--home DIR]\n"
     "       vokarin edit FILE.PRO | --text FILE.PRO | --new [--home DIR]\n"
     "       vokarin edit-sound FILE.WPR [--home DIR]\n"
     "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"
     "       vokarin browse [--home DIR]\n"
-    "       vokarin help [run|slave|edit|edit-sound|edit-texts|browse]\n";
+    "       vokarin help [run|slave|tests|edit|edit-sound|edit-texts|browse]\n";
 const char* const kBrowseSynopsis = "usage: vokarin browse [--home DIR]\n";
 const char* const kAuthoringSynopsis = "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
                                        "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n";
@@ -44,6 +45,9 @@ const char* const kRunSynopsis =
     "[--store]]\n"
     "TEST is the test's number in VOKARIN.CFG, counted from 1.\n";
 const char* const kSlaveSynopsis = "usage: vokarin slave [--home DIR]\n";
+const char* const kTestsSynopsis =
+    "usage: vokarin tests [--home DIR]\n"
+    "Shows the test list dialog on VOKARIN.CFG and prints \"selected N\".\n";
 
 std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& args,
                                               std::string& problem) {
@@ -152,6 +156,7 @@ const char* commandSynopsis(const std::string& name) {
         const char* synopsis;
     } kCommands[] = {{"run", kRunSynopsis},
                      {"slave", kSlaveSynopsis},
+                     {"tests", kTestsSynopsis},
                      {"edit", kEditUsage},
                      {"edit-sound", kAuthoringSynopsis},
                      {"edit-texts", kAuthoringSynopsis}};

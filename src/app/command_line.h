@@ -36,6 +36,7 @@ std::optional<RunArguments> parseRunArguments(const std::vector<std::string>& ar
 extern const char* const kProgramSynopsis;
 extern const char* const kRunSynopsis;
 extern const char* const kSlaveSynopsis;
+extern const char* const kTestsSynopsis;
 extern const char* const kAuthoringSynopsis;
 extern const char* const kBrowseSynopsis;
 

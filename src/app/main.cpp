@@ -59,8 +59,12 @@ int main(int argc, char** argv) {
         language.install();
         return runCommandLine(args, *folder);
     }
-    // The editors' arguments are checked before any window can be made.
+    // The arguments of the commands that open a window are checked before
+    // any window can be made.
     std::optional<EditArguments> edit;
+    const bool tests = !args.empty() && args[0] == "tests";
+    if (tests && args.size() != 1)
+        return usageError(kTestsSynopsis, "tests takes no arguments but --home DIR");
     if (!args.empty() && args[0] == "edit") {
         edit = parseEditArguments(args);
         if (!edit)
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
     if (browse && args.size() != 1)
         return usageError(kBrowseSynopsis, "unexpected argument '" + args[1] + "'");
     // Qt's own options begin with "-"; any other word is no command of ours.
-    if (!edit && !browse && !args.empty() && !args[0].starts_with("-") && !isAuthoringCommand(args))
+    if (!edit && !browse && !tests && !args.empty() && !args[0].starts_with("-") &&
+        !isAuthoringCommand(args))
         return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
 
     QApplication application(argc, argv);
@@ -93,6 +98,8 @@ int main(int argc, char** argv) {
     for (const QString& arg : rest)
         remaining.push_back(arg.toStdString());
     takeHomeOption(remaining);
+    if (tests && !remaining.empty() && remaining.front() == "tests")
+        remaining.erase(remaining.begin());
     if (!remaining.empty())
         return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 
@@ -102,8 +109,15 @@ int main(int argc, char** argv) {
     {
         CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment());
         vokarin.startLanguage();
-        sink.setParent(&vokarin.menu());
-        status = vokarin.exec();
+        if (tests) {
+            // The menu's test list command without the menu.
+            const CVokarinApp::TestListOutcome outcome = vokarin.testList();
+            std::printf("selected %d\n", outcome.selected);
+            status = outcome.written ? 0 : 1;
+        } else {
+            sink.setParent(&vokarin.menu());
+            status = vokarin.exec();
+        }
     }
     setMessageSink(nullptr);
     return status;

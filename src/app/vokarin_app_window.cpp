@@ -11,10 +11,12 @@
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
+#include "app/test_list_file.h"
 #include "app/ui_text.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "devices/test_signal_port.h"
+#include "editor/vokarin_list_dialog.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "sync/sync_port.h"
@@ -36,6 +38,7 @@ bool available(int command) {
     switch (command) {
     case CommandStartNewTest:
     case CommandBrowseDatabase:
+    case CommandTestList:
     case CommandSlaveMode:
     case CommandChooseDatabase:
     case CommandSyncSettings:
@@ -125,6 +128,9 @@ void CVokarinApp::command(int id) {
     case CommandStartNewTest:
         startNewTest();
         break;
+    case CommandTestList:
+        testList();
+        break;
     case CommandSlaveMode:
         slaveMode();
         break;
@@ -188,6 +194,15 @@ void CVokarinApp::startNewTest() {
     if (result.unstored())
         messageSink().show(utf8ToCp1251(unstoredRunMessage(result)), MessageButtons::Ok);
     showRunResult(result.outcome);
+}
+
+CVokarinApp::TestListOutcome CVokarinApp::testList() {
+    TestListFile file(programFolder_);
+    CVokarinList dialog(file.list(), true, programFolder_, menu_.get());
+    TestListOutcome outcome;
+    outcome.selected = dialog.run();
+    outcome.written = file.writeBack();
+    return outcome;
 }
 
 void CVokarinApp::slaveMode() {

@@ -35,6 +35,14 @@ class CVokarinApp : public QObject {
     // Runs the main menu until it is closed.
     int exec();
 
+    // The test list dialog on VOKARIN.CFG, editing allowed, the list written
+    // back however it is closed.
+    struct TestListOutcome {
+        int selected = -1;    // the dialog's result: position on OK, -1 on Cancel
+        bool written = false; // false: the write failed (after its message)
+    };
+    TestListOutcome testList();
+
     const RunHeaderFields& currentRun() const { return currentRun_; }
     // The devices runs use instead of the product's (not owned; nullptr
     // restores the product's).

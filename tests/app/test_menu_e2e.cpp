@@ -32,6 +32,7 @@ using std::chrono::seconds;
 
 constexpr const char* kMenuTitle = "Vokarin";
 constexpr const char* kStartDialogTitle = "Начать новый тест";
+constexpr const char* kTestListTitle = "Список тестов";
 constexpr const char* kLanguageDialogTitle = "Vokarin: Select Language / Выбор языка";
 // Test 1 of the demo installation, as VOKARIN.CFG names it.
 constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
@@ -66,9 +67,13 @@ class MenuEndToEnd : public ::testing::Test {
         config_.write("Path/VokarinLanguage", bytes);
     }
 
-    std::unique_ptr<VokarinProcess> start() {
-        auto process = std::make_unique<VokarinProcess>(home_.path(), config_.path(),
-                                                        logs_.file("vokarin.log"));
+    std::unique_ptr<VokarinProcess> start(const std::string& command = {},
+                                          rlim_t fileSizeLimit = RLIM_INFINITY) {
+        std::vector<std::string> arguments;
+        if (!command.empty())
+            arguments.push_back(command);
+        auto process = std::make_unique<VokarinProcess>(
+            home_.path(), config_.path(), logs_.file("vokarin.log"), arguments, fileSizeLimit);
         EXPECT_TRUE(process->started());
         return process;
     }
@@ -370,6 +375,118 @@ TEST_F(MenuEndToEnd, MessagesAfterAStoppedRunAreInTheChosenLanguage) {
         })) << vokarin->log();
         xdotool("windowfocus --sync " + menu);
         expectEscapeEnds(*vokarin);
+    }
+}
+
+// "Показать список тестов" opens the test list dialog; a protocol imported
+// through the real file dialog (its path typed) and Enter write VOKARIN.CFG
+// with the new entry, and the menu is there again.
+TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
+    storeLanguage(0);
+    TempDir source;
+    source.write("TEST.PRO", "TaskName \"Imported\"\r\n"
+                             "StimuliList\r\n"
+                             "  Impulse Imp1 0\r\n"
+                             "EndStimuli\r\n"
+                             "Trial T1 1000\r\n"
+                             "  Imp1 10 20\r\n"
+                             "EndTrial\r\n"
+                             "PsyTest 640x480xHiColor LeftTop 15\r\n"
+                             "  T1 100 1\r\n"
+                             "EndTest\r\n");
+    const std::string before = readFile(home_.file("VOKARIN.CFG"));
+    ASSERT_FALSE(before.empty());
+
+    std::unique_ptr<VokarinProcess> vokarin = start();
+    const std::string menu = waitForMenu(*vokarin);
+    ASSERT_FALSE(menu.empty());
+    // "Просмотреть базу данных" is disabled: Tab goes from the first button
+    // to "Показать список тестов", and Space presses it.
+    xdotool("key Tab space");
+    const std::string dialog = waitForWindow(kTestListTitle);
+    ASSERT_FALSE(dialog.empty()) << "no test list dialog\n" << vokarin->log();
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+
+    // From the list: "Новый", then "Добавить из...".
+    xdotool("key --delay 200 Tab Tab space");
+    std::string fileDialog;
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(20),
+                          [&] {
+                              fileDialog = focusedWindow();
+                              return !fileDialog.empty() && fileDialog != dialog &&
+                                     fileDialog != menu;
+                          }))
+        << "no file dialog\n"
+        << vokarin->log();
+    xdotool("key ctrl+a");
+    xdotool("type --delay 20 " + shellQuote(source.file("TEST.PRO")));
+    xdotool("key Return");
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+        return programWindows().count(fileDialog) == 0;
+    })) << vokarin->log();
+    // With no window manager nobody hands the keyboard back to the dialog.
+    xdotool("windowfocus --sync " + dialog);
+    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }))
+        << vokarin->log();
+    EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before) << "written only when it closes";
+
+    xdotool("key Return");
+    EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [&] {
+        return visibleWindows(kTestListTitle).empty();
+    })) << vokarin->log();
+    EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before + "\"Imported\" TEST.PRO TEST\r\n");
+    EXPECT_TRUE(fs::exists(home_.file("TEST/TEST.PRO")));
+    EXPECT_EQ(visibleWindows(kMenuTitle), std::set<std::string>{menu}) << "the menu is back";
+    xdotool("windowfocus --sync " + menu);
+    expectEscapeEnds(*vokarin);
+}
+
+// `vokarin tests`: the dialog without the menu, `selected N` on stdout, exit 0
+// when the list was written back; with a full disk the file-error message,
+// exit 1 and the previous list as it was.
+TEST_F(MenuEndToEnd, TestsCommandPrintsTheSelectionAndTellsAFailedWrite) {
+    storeLanguage(0);
+    // A list larger than the file size limit of the full-disk case, which
+    // the program's output stays below.
+    std::string list = readFile(home_.file("VOKARIN.CFG"));
+    for (int i = 0; i < 100; ++i)
+        list += "\"Test " + std::to_string(i) + "\" GONOGO.PRO GONOGO\r\n";
+    writeFile(home_.file("VOKARIN.CFG"), list);
+    const std::string before = readFile(home_.file("VOKARIN.CFG"));
+    const struct {
+        const char* name;
+        rlim_t fileSizeLimit;
+        const char* keys;
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"written", RLIM_INFINITY, "Down Return", 0, "selected 1\n"},
+        {"cancelled", RLIM_INFINITY, "Down Escape", 0, "selected -1\n"},
+        {"full disk", 2000, "Return", 1, "selected 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VokarinProcess> vokarin = start("tests", c.fileSizeLimit);
+        const std::string dialog = waitForWindow(kTestListTitle);
+        ASSERT_FALSE(dialog.empty()) << vokarin->log();
+        EXPECT_TRUE(visibleWindows(kMenuTitle).empty()) << "no menu";
+        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        xdotool(std::string("key --delay 200 ") + c.keys);
+        if (c.status != 0) {
+            // The file-error message, the only window left, answered.
+            std::string message;
+            ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+                const std::set<std::string> windows = programWindows();
+                message = windows.size() == 1 ? *windows.begin() : "";
+                return !message.empty() && message != dialog;
+            })) << vokarin->log();
+            xdotool("windowfocus --sync " + message);
+            xdotool("key --delay 200 Return");
+        }
+        EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(c.status)) << vokarin->log();
+        EXPECT_NE(readFile(logs_.file("vokarin.log")).find(c.printed), std::string::npos)
+            << vokarin->log();
+        EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before);
     }
 }
 

@@ -189,6 +189,7 @@ TEST(RunCommandLine, WrongUsageNamesTheProblemAndTheSynopsisOnStderrAndExits64) 
         {"run 1 --subject", "vokarin: --subject needs a value", "usage: vokarin run TEST"},
         {"run 1 --colour blue", "vokarin: unknown option '--colour'", "usage: vokarin run TEST"},
         {"slave 1", "vokarin: unexpected argument '1'", "usage: vokarin slave"},
+        {"tests 1", "vokarin: tests takes no arguments but --home DIR", "usage: vokarin tests"},
         {"frobnicate", "vokarin: unknown command 'frobnicate'", "usage: vokarin [--home DIR]"},
         {"help frobnicate", "vokarin: no command 'frobnicate'", "usage: vokarin [--home DIR]"},
         {"edit", "vokarin: wrong arguments to edit", "usage: vokarin edit FILE.PRO"},
@@ -221,7 +222,9 @@ TEST(RunCommandLine, HelpPrintsTheSynopsisOnStdout) {
     } cases[] = {
         {"--help", "usage: vokarin [--home DIR]\n"},
         {"-h", "       vokarin slave [--home DIR]\n"},
-        {"help", "       vokarin help [run|slave|edit|edit-sound|edit-texts|browse]\n"},
+        {"help", "       vokarin help [run|slave|tests|edit|edit-sound|edit-texts|browse]\n"},
+        {"help tests", "usage: vokarin tests [--home DIR]\n"},
+        {"tests --help", "prints \"selected N\""},
         {"help run", "usage: vokarin run TEST [--home DIR] [--subject NAME]"},
         {"run --help", "TEST is the test's number in VOKARIN.CFG, counted from 1.\n"},
         {"help slave", "usage: vokarin slave [--home DIR]\n"},

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,8 +32,9 @@ inline const std::string kVokarin = kBinDir + "/vokarin";
 // exited.
 class VokarinProcess {
   public:
+    // `fileSizeLimit` bounds the files it writes (a full disk).
     VokarinProcess(const std::string& home, const std::string& configDir, std::string logPath,
-                   std::vector<std::string> arguments = {})
+                   std::vector<std::string> arguments = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
         : logPath_(std::move(logPath)) {
         arguments.insert(arguments.begin(), kVokarin);
         arguments.push_back("--home");
@@ -44,6 +46,10 @@ class VokarinProcess {
         pid_ = ::fork();
         if (pid_ != 0)
             return;
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::setenv("VOKARIN_CONFIG_DIR", configDir.c_str(), 1);
         ::unsetenv("VOKARIN_HOME");
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);

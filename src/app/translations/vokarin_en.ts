@@ -1406,5 +1406,25 @@ SD(RT2)</translation>
         <source>Отчет добавлен в документ %1.</source>
         <translation>The report was added to the document %1.</translation>
     </message>
+    <message>
+        <source>Список тестов</source>
+        <translation>Test list</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Редактировать</source>
+        <translation>Edit text</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation>Down</translation>
+    </message>
 </context>
 </TS>
