@@ -10,6 +10,7 @@
 #include "support/recording_sink.h"
 #include "ui_support.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,6 +144,31 @@ StoredTable readBack(const std::string& path) {
 }
 
 // The table is opened as the menu's command opens it.
+// The controls of `dialog` the operator can reach by Tab that carry no
+// name: neither a button's text, a label that is their buddy, nor an
+// accessible name; and the controls that Tab does not reach at all.
+QStringList unnamedControls(QWidget& dialog) {
+    QStringList faults;
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w);
+        if (!control || qobject_cast<QHeaderView*>(w) || !w->isVisibleTo(&dialog))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            faults << w->objectName() + QStringLiteral(" (not reachable by Tab)");
+        bool named = !w->accessibleName().isEmpty();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            named = named || !button->text().isEmpty();
+        for (QLabel* label : labels)
+            named = named || (label->buddy() == w && !label->text().isEmpty());
+        if (!named)
+            faults << w->objectName() + QStringLiteral(" (no name)");
+    }
+    return faults;
+}
+
 struct OpenBrowser {
     CRunBase base;
     std::unique_ptr<CBaseOpen> browser;
@@ -483,6 +509,16 @@ class RecordBrowserTest : public QObject {
         SearchCondition expected{};
         std::strcpy(expected.birthTo, "31/12/1999");
         QVERIFY(std::memcmp(&dialog.condition(), &expected, sizeof expected) == 0);
+    }
+
+    void everyControlOfTheThreeDialogsIsReachableAndNamed() {
+        Installation installation({{"One"}});
+        OpenBrowser open(installation);
+        QCOMPARE(unnamedControls(*open.browser), QStringList());
+        CPatCardEdit card(record({"One"}).header);
+        QCOMPARE(unnamedControls(card), QStringList());
+        CBaseSear search(SearchCondition{});
+        QCOMPARE(unnamedControls(search), QStringList());
     }
 
     void everySearchBoxHasItsLabel() {

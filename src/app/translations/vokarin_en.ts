@@ -1301,6 +1301,10 @@ Please check the test protocol again.</translation>
         <translation>List of records</translation>
     </message>
     <message>
+        <source>Результаты по условиям</source>
+        <translation>Scores by condition</translation>
+    </message>
+    <message>
         <source>Всего записей:</source>
         <translation>Total records:</translation>
     </message>
