@@ -30,6 +30,8 @@ except ImportError:
     sys.exit(3)
 
 PR_SET_PDEATHSIG = 1
+# The exit code for a document the office reads only as plain text.
+EXIT_PLAIN_TEXT = 4
 
 
 def follow_parent(parent, job):
@@ -124,8 +126,8 @@ def append_reports(desktop, job, count):
         args = {p.Name: p.Value for p in doc.getArgs()}
         if (not doc.supportsService("com.sun.star.text.TextDocument")
                 or str(args.get("FilterName", "")).startswith("Text")):
-            return fail("the office opens the document only as plain text, "
-                        "not as a Word document")
+            fail("the office opens the document only as plain text, not as a Word document")
+            return EXIT_PLAIN_TEXT
         # No screen updates and no undo steps while the reports go in.
         doc.lockControllers()
         doc.getUndoManager().lock()

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <cstring>
+#include <optional>
 
 using namespace vokarin;
 
@@ -587,7 +588,27 @@ class RecordBrowserTest : public QObject {
         QVERIFY2(lines.contains(QStringLiteral("Target")), qPrintable(lines));
     }
 
+    void aMissingOfficeIsReportedAndNoDocumentIsMade_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Russian") << false
+                                 << QString::fromUtf8(
+                                        "LibreOffice Writer не найден "
+                                        "(/nonexistent/soffice): установите пакеты "
+                                        "Debian libreoffice-writer-nogui и python3-uno.");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("LibreOffice Writer was not found "
+                                                   "(/nonexistent/soffice): install the Debian "
+                                                   "packages libreoffice-writer-nogui and "
+                                                   "python3-uno.");
+    }
+
     void aMissingOfficeIsReportedAndNoDocumentIsMade() {
+        QFETCH(bool, english);
+        QFETCH(QString, expected);
+        std::optional<test::ScopedEnglish> language;
+        if (english)
+            QVERIFY(language.emplace().loaded());
         Installation installation({{"Reported"}});
         QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"),
                             installation.dir.filePath("TITLE.DOC")));
@@ -600,8 +621,7 @@ class RecordBrowserTest : public QObject {
         }
         qunsetenv("VOKARIN_SOFFICE");
         QCOMPARE(sink.messages.size(), size_t(1));
-        QVERIFY2(QString::fromStdString(sink.messages[0]).contains(QStringLiteral("libreoffice")),
-                 sink.messages[0].c_str());
+        QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])), expected);
         QVERIFY(!QFile::exists(installation.dir.filePath("REPORT.DOC")));
     }
 
