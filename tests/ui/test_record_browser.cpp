@@ -3,6 +3,7 @@
 #include "app/browse_database_window.h"
 #include "app/pat_card_edit_dialog.h"
 #include "database/base_settings.h"
+#include "database/fault_injection.h"
 #include "database/run_base.h"
 #include "editor/list_table_widget.h"
 #include "platform/cp1251.h"
@@ -168,6 +169,12 @@ QStringList unnamedControls(QWidget& dialog) {
             faults << w->objectName() + QStringLiteral(" (no name)");
     }
     return faults;
+}
+
+// The bytes of the file at `path`.
+QByteArray fileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct OpenBrowser {
@@ -416,6 +423,46 @@ class RecordBrowserTest : public QObject {
         const StoredTable after = readBack(installation.table());
         QCOMPARE(after.count, 3);
         QCOMPARE(after.marks, (std::vector<char>{'*', ' ', '*'}));
+    }
+
+    void aFailedRewriteFromTheCardKeepsTheTableAndShowsTheFileError() {
+        Installation installation({{"Before"}, {"Other"}});
+        const QByteArray before = fileBytes(installation.table());
+        {
+            OpenBrowser open(installation);
+            CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
+            clickRow(browser, 1); // record 1
+            test::whenModal([](QWidget* card) {
+                child<QLineEdit>(*card, "subject")->setText(QStringLiteral("After"));
+                static_cast<QDialog*>(card)->accept();
+            });
+            test::InjectedFault fault(test::FaultCall::Write, 1, ENOSPC, true);
+            QTest::mouseClick(child<QPushButton>(browser, "editButton"), Qt::LeftButton);
+            QVERIFY(fault.fired());
+            QCOMPARE(sink.fileErrors.size(), size_t(1));
+            QCOMPARE(listedSubjects(browser), (QStringList{"Other", "Before"}));
+        }
+        QCOMPARE(fileBytes(installation.table()), before);
+    }
+
+    void aFailedDeleteKeepsTheTableAndShowsTheFileError() {
+        Installation installation({{"One"}, {"Two"}, {"Three"}});
+        const QByteArray before = fileBytes(installation.table());
+        {
+            OpenBrowser open(installation);
+            CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
+            clickRow(browser, 0);                      // Three
+            clickRow(browser, 2, Qt::ControlModifier); // One
+            test::InjectedFault fault(test::FaultCall::Write, 1, EIO, true);
+            QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);
+            QVERIFY(fault.fired());
+            QCOMPARE(sink.fileErrors.size(), size_t(1));
+            QCOMPARE(listedSubjects(browser), (QStringList{"Three", "Two", "One"}));
+            QCOMPARE(labelText(browser, "total"), QStringLiteral("3"));
+        }
+        QCOMPARE(fileBytes(installation.table()), before);
     }
 
     void searchConditionSelectsTheListedRuns_data() {
