@@ -10,7 +10,8 @@
 #
 # Progress goes to stdout, one line each: "office" once connected, "report N"
 # after each report, "stored" when out.doc is complete. Messages go to stderr.
-# Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing.
+# Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing, 4 the
+# office opens the document only as plain text.
 import ctypes
 import os
 import shutil
