@@ -101,6 +101,7 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
         this);
     list_ = new CListTable(this);
     list_->setObjectName("records");
+    list_->setAccessibleName(uiText("Список записей"));
     list_->setModel(records_);
     list_->horizontalHeader()->setSectionsClickable(true);
     for (size_t i = 0; i < kRecordsColumns.size(); ++i)
@@ -122,6 +123,7 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
         this);
     scores_ = new QTableView(this);
     scores_->setObjectName("scores");
+    scores_->setAccessibleName(uiText("Результаты по условиям"));
     scores_->setModel(scoreRows_);
     scores_->setSelectionBehavior(QAbstractItemView::SelectRows);
     scores_->setSelectionMode(QAbstractItemView::SingleSelection);

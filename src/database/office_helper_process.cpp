@@ -21,6 +21,7 @@ namespace vokarin {
 namespace {
 
 constexpr int kHelperOfficeMissing = 3;
+constexpr int kHelperPlainText = 4;
 
 using Clock = std::chrono::steady_clock;
 
@@ -169,6 +170,8 @@ OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
         return {OfficeHelperStatus::Done, {}};
     if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperOfficeMissing)
         return {OfficeHelperStatus::OfficeMissing, message};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperPlainText)
+        return {OfficeHelperStatus::PlainText, message};
     if (message.empty())
         message = WIFSIGNALED(status)
                       ? "the office helper was killed by signal " + std::to_string(WTERMSIG(status))

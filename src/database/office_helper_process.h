@@ -12,7 +12,8 @@ namespace vokarin {
 // The helper's source, built into the program.
 extern const char* const kOfficeReportHelperScript;
 
-enum class OfficeHelperStatus { Done, Failed, OfficeMissing, TimedOut };
+// PlainText: the office reads the document only as plain text.
+enum class OfficeHelperStatus { Done, Failed, OfficeMissing, TimedOut, PlainText };
 
 struct OfficeHelperResult {
     OfficeHelperStatus status = OfficeHelperStatus::Failed;

@@ -10,7 +10,8 @@
 #
 # Progress goes to stdout, one line each: "office" once connected, "report N"
 # after each report, "stored" when out.doc is complete. Messages go to stderr.
-# Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing.
+# Exit 0 done, 1 failure, 3 LibreOffice or its Python bridge missing, 4 the
+# office opens the document only as plain text.
 import ctypes
 import os
 import shutil
@@ -30,6 +31,8 @@ except ImportError:
     sys.exit(3)
 
 PR_SET_PDEATHSIG = 1
+# The exit code for a document the office reads only as plain text.
+EXIT_PLAIN_TEXT = 4
 
 
 def follow_parent(parent, job):
@@ -124,8 +127,8 @@ def append_reports(desktop, job, count):
         args = {p.Name: p.Value for p in doc.getArgs()}
         if (not doc.supportsService("com.sun.star.text.TextDocument")
                 or str(args.get("FilterName", "")).startswith("Text")):
-            return fail("the office opens the document only as plain text, "
-                        "not as a Word document")
+            fail("the office opens the document only as plain text, not as a Word document")
+            return EXIT_PLAIN_TEXT
         # No screen updates and no undo steps while the reports go in.
         doc.lockControllers()
         doc.getUndoManager().lock()

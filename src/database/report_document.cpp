@@ -4,6 +4,7 @@
 #include "database/rtf_writer.h"
 #include "platform/file_exception.h"
 #include "platform/partial_file.h"
+#include "platform/string_table.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,15 +21,24 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDocumentName = "REPORT.DOC";
 constexpr const char* kTemplateName = "TITLE.DOC";
-constexpr const char* kInstallHint =
-    "install the Debian packages libreoffice-writer-nogui and python3-uno";
+
+// `pattern` (a built-in text) in the chosen language, filled with %1 and %2.
+std::string text(const char* pattern, std::string_view arg1 = {}, std::string_view arg2 = {}) {
+    return formatString(translateText(pattern), arg1, arg2);
+}
+
+// `problem` followed by what the operator installs to mend it.
+std::string withInstallHint(const std::string& problem) {
+    return text("%1: установите пакеты Debian libreoffice-writer-nogui и python3-uno.", problem);
+}
 
 ReportDocumentResult failure(ReportOutcome outcome, std::string message, const fs::path& path) {
     return {outcome, std::move(message), path.string()};
 }
 
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+// `pattern` filled with `path`, followed by the system's reason.
+std::string systemError(const char* pattern, const std::string& path = {}) {
+    return text(pattern, path) + ": " + std::strerror(errno);
 }
 
 // Holds an exclusive lock on the program folder while a report is written
@@ -117,21 +127,21 @@ bool copyInto(const fs::path& from, const fs::path& to) {
 std::string writeJob(const fs::path& job, const fs::path& source,
                      const std::vector<RunReport>& reports) {
     if (!writeFile(job / "helper.py", kOfficeReportHelperScript))
-        return systemError("cannot write the job files in " + job.string());
+        return systemError("Не удалось записать файлы задания в %1", job.string());
     std::error_code error;
     fs::copy_file(source, job / "in.doc", error);
     if (error)
-        return "cannot read " + source.string() + ": " + error.message();
+        return text("Не удалось прочитать %1", source.string()) + ": " + error.message();
     for (size_t i = 0; i < reports.size(); ++i) {
         std::string n = std::to_string(i + 1);
         if (!writeFile(job / ("text_" + n + ".txt"), reports[i].text))
-            return systemError("cannot write the job files in " + job.string());
+            return systemError("Не удалось записать файлы задания в %1", job.string());
         CRtfWriter writer;
         try {
             if (!writer.WriteDocument((job / ("table_" + n + ".rtf")).string(), reports[i].table))
-                return systemError("cannot write the job files in " + job.string());
+                return systemError("Не удалось записать файлы задания в %1", job.string());
         } catch (const FileException& e) {
-            return "cannot write the job files in " + job.string() + ": " + e.what();
+            return text("Не удалось записать файлы задания в %1", job.string()) + ": " + e.what();
         }
     }
     return {};
@@ -166,42 +176,42 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     std::string office = findProgram(officeName);
     if (office.empty())
         return failure(ReportOutcome::OfficeMissing,
-                       "LibreOffice Writer was not found (" + officeName + "): " + kInstallHint +
-                           ".",
+                       withInstallHint(text("LibreOffice Writer не найден (%1)", officeName)),
                        document);
     if (::access(options.python.c_str(), X_OK) != 0)
         return failure(ReportOutcome::OfficeMissing,
-                       options.python + " was not found: " + kInstallHint + ".", document);
+                       withInstallHint(text("%1 не найден", options.python)), document);
 
     FolderLock lock(folder);
     if (!lock.held())
-        return failure(ReportOutcome::Failed, systemError("cannot open " + folder.string()),
+        return failure(ReportOutcome::Failed, systemError("Не удалось открыть %1", folder.string()),
                        document);
     if (std::string open = wordProcessorLockOf(document); !open.empty())
         return failure(ReportOutcome::Failed,
-                       document.string() + " is open in a word processor (" + open +
-                           " beside it): close it there and make the report again.",
+                       text("%1 открыт в текстовом редакторе (рядом лежит %2): закройте его там "
+                            "и сделайте отчет снова.",
+                            document.string(), open),
                        document);
     fs::path source = document;
     if (!fs::exists(source)) {
         source = folder / kTemplateName;
         if (!fs::exists(source))
-            return failure(ReportOutcome::Failed,
-                           std::string(kTemplateName) + " is missing in " + folder.string() + ": " +
-                               kDocumentName + " cannot be made.",
-                           document);
+            return failure(
+                ReportOutcome::Failed,
+                text("В %1 нет TITLE.DOC: REPORT.DOC не может быть создан.", folder.string()),
+                document);
     }
     if (reports.empty())
         return {ReportOutcome::Done, {}, document.string()};
 
     const fs::path partial = partialPathOf(document);
     if (!writeFile(partial, {}))
-        return failure(ReportOutcome::Failed, systemError("cannot write in " + folder.string()),
-                       document);
+        return failure(ReportOutcome::Failed,
+                       systemError("Не удалось записать в %1", folder.string()), document);
     JobFolder job;
     if (job.path().empty()) {
         finishPartialFile(document, false);
-        return failure(ReportOutcome::Failed, systemError("cannot make a temporary folder"),
+        return failure(ReportOutcome::Failed, systemError("Не удалось создать временную папку"),
                        document);
     }
     if (std::string error = writeJob(job.path(), source, reports); !error.empty()) {
@@ -218,26 +228,30 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
         break;
     case OfficeHelperStatus::OfficeMissing:
         finishPartialFile(document, false);
-        return failure(ReportOutcome::OfficeMissing, ran.message + ": " + kInstallHint + ".",
-                       document);
+        return failure(ReportOutcome::OfficeMissing, withInstallHint(ran.message), document);
     case OfficeHelperStatus::TimedOut:
         finishPartialFile(document, false);
         return failure(ReportOutcome::TimedOut,
-                       "LibreOffice did not answer within " +
-                           std::to_string(options.timeoutSeconds) + " s and was stopped; " +
-                           document.string() + " is as it was.",
+                       text("LibreOffice не ответил за %1 с и был остановлен; %2 не изменен.",
+                            std::to_string(options.timeoutSeconds), document.string()),
+                       document);
+    case OfficeHelperStatus::PlainText:
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Failed,
+                       text("LibreOffice открывает %1 только как простой текст, а не как документ "
+                            "Word: отчет не сделан.",
+                            source.string()),
                        document);
     case OfficeHelperStatus::Failed:
         finishPartialFile(document, false);
         return failure(ReportOutcome::Failed,
-                       "The report was not made (" + ran.message + "); " + document.string() +
-                           " is as it was.",
+                       text("Отчет не сделан (%1); %2 не изменен.", ran.message, document.string()),
                        document);
     }
     if (!copyInto(job.path() / "out.doc", partial) || !finishPartialFile(document, true)) {
         finishPartialFile(document, false);
-        return failure(ReportOutcome::Failed, systemError("cannot write " + document.string()),
-                       document);
+        return failure(ReportOutcome::Failed,
+                       systemError("Не удалось записать %1", document.string()), document);
     }
     return {ReportOutcome::Done, {}, document.string()};
 }

@@ -3,6 +3,7 @@
 #include "database/report_document.h"
 #include "database/rtf_writer.h"
 #include "office_document.h"
+#include "platform/string_table.h"
 #include "run_fixture.h"
 
 #include <algorithm>
@@ -147,25 +148,25 @@ TEST(ReportDocument, RefusalsLeaveTheDocumentAsItWas) {
              test::writeFile(h.report(), test::readFile(h.home.file("TITLE.DOC")));
              test::writeFile(h.home.file(".~lock.REPORT.DOC#"), "someone,host,...");
          },
-         "open in a word processor"},
+         "открыт в текстовом редакторе"},
         {"REPORT.DOC open in Word",
          [](const ReportHome& h) {
              test::writeFile(h.report(), test::readFile(h.home.file("TITLE.DOC")));
              test::writeFile(h.home.file("~$PORT.DOC"), "owner");
          },
-         "open in a word processor"},
+         "открыт в текстовом редакторе"},
         {"TITLE.DOC missing",
          [](const ReportHome& h) { std::filesystem::remove(h.home.file("TITLE.DOC")); },
-         "TITLE.DOC is missing"},
+         "нет TITLE.DOC"},
         {"TITLE.DOC only plain text",
          [](const ReportHome& h) { test::writeFile(h.home.file("TITLE.DOC"), "just a line\n"); },
-         "plain text"},
+         "только как простой текст"},
         {"the folder cannot take the new document",
          [](const ReportHome& h) {
              std::filesystem::create_directory(h.report() + ".partial");
              std::filesystem::create_directory(h.report() + ".partial/keep");
          },
-         "cannot write in"},
+         "Не удалось записать в"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +206,19 @@ TEST(ReportDocument, MissingOfficeOrBridgeSaysWhatToInstall) {
     }
 }
 
+TEST(ReportDocument, MessagesFollowTheChosenLanguage) {
+    ReportHome h;
+    std::filesystem::remove(h.home.file("TITLE.DOC"));
+    setTextTranslation([](std::string_view builtin) {
+        return builtin == "В %1 нет TITLE.DOC: REPORT.DOC не может быть создан."
+                   ? std::string("TITLE.DOC is missing in %1.")
+                   : std::string(builtin);
+    });
+    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+    setTextTranslation({});
+    EXPECT_EQ(result.message.rfind("TITLE.DOC is missing in ", 0), 0u) << result.message;
+}
+
 TEST(ReportDocument, VokarinSofficeNamesTheOfficeProgram) {
     ReportHome h;
     ::setenv("VOKARIN_SOFFICE", "/nonexistent/office", 1);
@@ -220,7 +234,7 @@ TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {
     ReportDocumentResult result = appendReportsToDocument(
         h.home.path(), {reportOf("Петров")}, {.timeoutSeconds = 2, .officeProgram = office});
     EXPECT_EQ(result.outcome, ReportOutcome::TimedOut);
-    EXPECT_NE(result.message.find("2 s"), std::string::npos);
+    EXPECT_NE(result.message.find("за 2 с"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(h.report()));
     EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
     std::filesystem::remove(office);

@@ -108,7 +108,7 @@ TEST(ToolReport, NoAnswerInTimeExitsFour) {
     EXPECT_EQ(tool(h, runs + " 1 --timeout 1 --home " + shellQuote(h.home.path()), nullptr, &errors,
                    "VOKARIN_SOFFICE=" + shellQuote(office)),
               4);
-    EXPECT_NE(errors.find("within 1 s"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("за 1 с"), std::string::npos) << errors;
     EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
 }
 

@@ -3,6 +3,7 @@
 #include "app/browse_database_window.h"
 #include "app/pat_card_edit_dialog.h"
 #include "database/base_settings.h"
+#include "database/fault_injection.h"
 #include "database/run_base.h"
 #include "editor/list_table_widget.h"
 #include "platform/cp1251.h"
@@ -10,6 +11,7 @@
 #include "support/recording_sink.h"
 #include "ui_support.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QTableView>
 #include <QtTest>
 #include <cstring>
+#include <optional>
 
 using namespace vokarin;
 
@@ -143,6 +146,37 @@ StoredTable readBack(const std::string& path) {
 }
 
 // The table is opened as the menu's command opens it.
+// The controls of `dialog` the operator can reach by Tab that carry no
+// name: neither a button's text, a label that is their buddy, nor an
+// accessible name; and the controls that Tab does not reach at all.
+QStringList unnamedControls(QWidget& dialog) {
+    QStringList faults;
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w);
+        if (!control || qobject_cast<QHeaderView*>(w) || !w->isVisibleTo(&dialog))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            faults << w->objectName() + QStringLiteral(" (not reachable by Tab)");
+        bool named = !w->accessibleName().isEmpty();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            named = named || !button->text().isEmpty();
+        for (QLabel* label : labels)
+            named = named || (label->buddy() == w && !label->text().isEmpty());
+        if (!named)
+            faults << w->objectName() + QStringLiteral(" (no name)");
+    }
+    return faults;
+}
+
+// The bytes of the file at `path`.
+QByteArray fileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct OpenBrowser {
     CRunBase base;
     std::unique_ptr<CBaseOpen> browser;
@@ -391,6 +425,46 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(after.marks, (std::vector<char>{'*', ' ', '*'}));
     }
 
+    void aFailedRewriteFromTheCardKeepsTheTableAndShowsTheFileError() {
+        Installation installation({{"Before"}, {"Other"}});
+        const QByteArray before = fileBytes(installation.table());
+        {
+            OpenBrowser open(installation);
+            CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
+            clickRow(browser, 1); // record 1
+            test::whenModal([](QWidget* card) {
+                child<QLineEdit>(*card, "subject")->setText(QStringLiteral("After"));
+                static_cast<QDialog*>(card)->accept();
+            });
+            test::InjectedFault fault(test::FaultCall::Write, 1, ENOSPC, true);
+            QTest::mouseClick(child<QPushButton>(browser, "editButton"), Qt::LeftButton);
+            QVERIFY(fault.fired());
+            QCOMPARE(sink.fileErrors.size(), size_t(1));
+            QCOMPARE(listedSubjects(browser), (QStringList{"Other", "Before"}));
+        }
+        QCOMPARE(fileBytes(installation.table()), before);
+    }
+
+    void aFailedDeleteKeepsTheTableAndShowsTheFileError() {
+        Installation installation({{"One"}, {"Two"}, {"Three"}});
+        const QByteArray before = fileBytes(installation.table());
+        {
+            OpenBrowser open(installation);
+            CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
+            clickRow(browser, 0);                      // Three
+            clickRow(browser, 2, Qt::ControlModifier); // One
+            test::InjectedFault fault(test::FaultCall::Write, 1, EIO, true);
+            QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);
+            QVERIFY(fault.fired());
+            QCOMPARE(sink.fileErrors.size(), size_t(1));
+            QCOMPARE(listedSubjects(browser), (QStringList{"Three", "Two", "One"}));
+            QCOMPARE(labelText(browser, "total"), QStringLiteral("3"));
+        }
+        QCOMPARE(fileBytes(installation.table()), before);
+    }
+
     void searchConditionSelectsTheListedRuns_data() {
         QTest::addColumn<QStringList>("boxes"); // name=text pairs
         QTest::addColumn<QStringList>("listed");
@@ -485,6 +559,16 @@ class RecordBrowserTest : public QObject {
         QVERIFY(std::memcmp(&dialog.condition(), &expected, sizeof expected) == 0);
     }
 
+    void everyControlOfTheThreeDialogsIsReachableAndNamed() {
+        Installation installation({{"One"}});
+        OpenBrowser open(installation);
+        QCOMPARE(unnamedControls(*open.browser), QStringList());
+        CPatCardEdit card(record({"One"}).header);
+        QCOMPARE(unnamedControls(card), QStringList());
+        CBaseSear search(SearchCondition{});
+        QCOMPARE(unnamedControls(search), QStringList());
+    }
+
     void everySearchBoxHasItsLabel() {
         CBaseSear dialog(SearchCondition{});
         for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
@@ -551,7 +635,27 @@ class RecordBrowserTest : public QObject {
         QVERIFY2(lines.contains(QStringLiteral("Target")), qPrintable(lines));
     }
 
+    void aMissingOfficeIsReportedAndNoDocumentIsMade_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Russian") << false
+                                 << QString::fromUtf8(
+                                        "LibreOffice Writer не найден "
+                                        "(/nonexistent/soffice): установите пакеты "
+                                        "Debian libreoffice-writer-nogui и python3-uno.");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("LibreOffice Writer was not found "
+                                                   "(/nonexistent/soffice): install the Debian "
+                                                   "packages libreoffice-writer-nogui and "
+                                                   "python3-uno.");
+    }
+
     void aMissingOfficeIsReportedAndNoDocumentIsMade() {
+        QFETCH(bool, english);
+        QFETCH(QString, expected);
+        std::optional<test::ScopedEnglish> language;
+        if (english)
+            QVERIFY(language.emplace().loaded());
         Installation installation({{"Reported"}});
         QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"),
                             installation.dir.filePath("TITLE.DOC")));
@@ -564,8 +668,7 @@ class RecordBrowserTest : public QObject {
         }
         qunsetenv("VOKARIN_SOFFICE");
         QCOMPARE(sink.messages.size(), size_t(1));
-        QVERIFY2(QString::fromStdString(sink.messages[0]).contains(QStringLiteral("libreoffice")),
-                 sink.messages[0].c_str());
+        QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])), expected);
         QVERIFY(!QFile::exists(installation.dir.filePath("REPORT.DOC")));
     }
 

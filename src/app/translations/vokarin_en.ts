@@ -1317,6 +1317,10 @@ Please check the test protocol again.</translation>
         <translation>List of records</translation>
     </message>
     <message>
+        <source>Результаты по условиям</source>
+        <translation>Scores by condition</translation>
+    </message>
+    <message>
         <source>Всего записей:</source>
         <translation>Total records:</translation>
     </message>
@@ -1425,6 +1429,62 @@ SD(RT2)</translation>
     <message>
         <source>Вниз</source>
         <translation>Down</translation>
+    </message>
+    <message>
+        <source>%1: установите пакеты Debian libreoffice-writer-nogui и python3-uno.</source>
+        <translation>%1: install the Debian packages libreoffice-writer-nogui and python3-uno.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файлы задания в %1</source>
+        <translation>cannot write the job files in %1</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>LibreOffice Writer не найден (%1)</source>
+        <translation>LibreOffice Writer was not found (%1)</translation>
+    </message>
+    <message>
+        <source>%1 не найден</source>
+        <translation>%1 was not found</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть %1</source>
+        <translation>cannot open %1</translation>
+    </message>
+    <message>
+        <source>%1 открыт в текстовом редакторе (рядом лежит %2): закройте его там и сделайте отчет снова.</source>
+        <translation>%1 is open in a word processor (%2 beside it): close it there and make the report again.</translation>
+    </message>
+    <message>
+        <source>В %1 нет TITLE.DOC: REPORT.DOC не может быть создан.</source>
+        <translation>TITLE.DOC is missing in %1: REPORT.DOC cannot be made.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать в %1</source>
+        <translation>cannot write in %1</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку</source>
+        <translation>cannot make a temporary folder</translation>
+    </message>
+    <message>
+        <source>LibreOffice не ответил за %1 с и был остановлен; %2 не изменен.</source>
+        <translation>LibreOffice did not answer within %1 s and was stopped; %2 is as it was.</translation>
+    </message>
+    <message>
+        <source>LibreOffice открывает %1 только как простой текст, а не как документ Word: отчет не сделан.</source>
+        <translation>LibreOffice opens %1 only as plain text, not as a Word document: the report was not made.</translation>
+    </message>
+    <message>
+        <source>Отчет не сделан (%1); %2 не изменен.</source>
+        <translation>The report was not made (%1); %2 is as it was.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1</source>
+        <translation>cannot write %1</translation>
     </message>
 </context>
 </TS>
