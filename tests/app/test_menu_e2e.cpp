@@ -400,9 +400,9 @@ TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
     std::unique_ptr<VokarinProcess> vokarin = start();
     const std::string menu = waitForMenu(*vokarin);
     ASSERT_FALSE(menu.empty());
-    // "Просмотреть базу данных" is disabled: Tab goes from the first button
-    // to "Показать список тестов", and Space presses it.
-    xdotool("key Tab space");
+    // Tab goes from the first button over "Просмотреть базу данных" to
+    // "Показать список тестов", and Space presses it.
+    xdotool("key Tab Tab space");
     const std::string dialog = waitForWindow(kTestListTitle);
     ASSERT_FALSE(dialog.empty()) << "no test list dialog\n" << vokarin->log();
     ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
