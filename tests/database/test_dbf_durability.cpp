@@ -2,6 +2,7 @@
 // writer: SIGKILL at any moment, a failing system call, a full disk.
 #include "fault_injection.h"
 #include "run_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <csignal>
 #include <cstring>
@@ -183,31 +184,6 @@ TEST(DbfDurability, EveryFailingSystemCallLeavesATableThatReads) {
     }
 }
 
-namespace {
-
-// Lowers the file size limit of this process; SIGXFSZ is ignored so that a
-// write past the limit fails with EFBIG.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
-} // namespace
-
 TEST(DbfDurability, AFullDiskAtAnySizeLeavesATableThatReads) {
     TempDir dir;
     const rlim_t empty = 4386, record = 1548;
@@ -221,7 +197,7 @@ TEST(DbfDurability, AFullDiskAtAnySizeLeavesATableThatReads) {
         RecordingMessageSink sink;
         ScenarioResult r;
         {
-            FileSizeLimit fsize(limit);
+            test::FileSizeLimit fsize(limit);
             r = runScenario(path);
         }
         for (const FileException& e : sink.fileErrors)
