@@ -338,10 +338,10 @@ void CBaseOpen::deleteSelected() {
     base_.Selection().clear();
     for (int row : list_->selectedRowNumbers())
         base_.Selection().push_back(rows_.Number(row));
-    if (base_.DeleteSelected())
-        fill();
-    else
-        showDetails();
+    // Refilled also after a failed delete: the runs deleted before the
+    // failure are gone from the table and must not stay listed.
+    base_.DeleteSelected();
+    fill();
 }
 
 void CBaseOpen::report() {

@@ -465,6 +465,22 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(fileBytes(installation.table()), before);
     }
 
+    // A delete that fails after its first run was deleted: that run is gone
+    // from the list as from the table, the others stay.
+    void aDeleteThatFailsPartWayListsWhatIsLeft() {
+        Installation installation({{"One"}, {"Two"}, {"Three"}});
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        test::RecordingMessageSink sink;
+        clickRow(browser, 0);                      // Three
+        clickRow(browser, 2, Qt::ControlModifier); // One
+        test::InjectedFault fault(test::FaultCall::Write, 2, EIO, true);
+        QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);
+        QVERIFY(fault.fired());
+        QCOMPARE(sink.fileErrors.size(), size_t(1));
+        QCOMPARE(listedSubjects(browser), (QStringList{"Two", "One"}));
+    }
+
     void searchConditionSelectsTheListedRuns_data() {
         QTest::addColumn<QStringList>("boxes"); // name=text pairs
         QTest::addColumn<QStringList>("listed");
