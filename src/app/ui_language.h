@@ -43,8 +43,9 @@ class UiLanguage {
         if (entry && library && ours_.load(QString::fromStdString(*library)))
             code = entry->thirdWord;
         translated_ = !ours_.isEmpty();
-        qt_.load(QStringLiteral("qtbase_") + QString::fromStdString(code),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        // Without Qt's translation (the package missing) its texts stay English.
+        static_cast<void>(qt_.load(QStringLiteral("qtbase_") + QString::fromStdString(code),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     }
 
     // Makes ours the translation of the built-in texts (uiText and the

@@ -415,8 +415,9 @@ TEST_P(RunCommandE2e, AnsweredDemoTestIsStoredWithItsScores) {
         demo.protocol.stimuli.begin(), demo.protocol.stimuli.end(), [](const Stimulus& st) {
             return st.kind == StimulusKind::Image || st.kind == StimulusKind::Text;
         });
-    if (visual)
+    if (visual) {
         EXPECT_GE(swaps.shownUs.size(), 2 * labels.size()) << "an onset and an offset a trial";
+    }
     std::sort(swaps.shownUs.begin(), swaps.shownUs.end());
     for (size_t i = 1; i < swaps.shownUs.size(); ++i)
         EXPECT_GE(swaps.shownUs[i] - swaps.shownUs[i - 1], swaps.periodUs) << "flip " << i;

@@ -116,8 +116,9 @@ TEST_P(SimulatedDemo, ScoresFollowTheAccuracy) {
         if (perfect) {
             EXPECT_EQ(s.correct, s.targets);
             EXPECT_EQ(s.omissions + s.errors, 0);
-            if (press)
+            if (press) {
                 EXPECT_LE(std::abs(s.rt1 - 300), 1.0) << "the mean latency ± the clock's ms";
+            }
         } else {
             EXPECT_EQ(s.correct, 0);
             // A key to press is left alone; a key not to press is pressed.

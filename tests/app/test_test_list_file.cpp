@@ -74,8 +74,9 @@ TEST_F(TestListFileTest, AnUnreadableListIsReportedAndKept) {
         EXPECT_TRUE(file.writeBack());
         EXPECT_EQ(readFile(cfg()), c.expectedFile);
         EXPECT_EQ(fs::exists(cfg() + ".bak"), c.backup);
-        if (c.backup)
+        if (c.backup) {
             EXPECT_EQ(readFile(cfg() + ".bak"), kUnreadable);
+        }
     }
 }
 

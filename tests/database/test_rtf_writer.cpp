@@ -156,8 +156,9 @@ TEST(RtfWriter, AFailedWriteLeavesNoHalfDocument) {
             EXPECT_THROW(w.WriteDocument(path, table), FileException);
         }
         EXPECT_EQ(File::exists(path), earlier);
-        if (earlier)
+        if (earlier) {
             EXPECT_EQ(readFile(path), "{\\rtf1 earlier}");
+        }
         EXPECT_FALSE(File::exists(path + ".partial"));
         EXPECT_FALSE(w.IsOpen());
     }

@@ -63,8 +63,9 @@ TEST_F(PreviewFixture, PicturePlacement) {
         EXPECT_EQ(p.page->width(), mode.width);
         EXPECT_EQ(p.page->height(), mode.height);
         EXPECT_EQ(p.page->pixel(c.redX, c.redY), kRed.pixel());
-        if (c.borderX >= 0)
+        if (c.borderX >= 0) {
             EXPECT_EQ(p.page->pixel(c.borderX, c.borderY), paletteColour(4).pixel());
+        }
     }
 }
 

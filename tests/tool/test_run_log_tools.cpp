@@ -166,8 +166,9 @@ TEST_F(RunLogTools, TheVerdictIsWhatAnIndependentScriptComputes) {
         EXPECT_EQ(report, expected);
         EXPECT_EQ(headerVerdict(test::readFile(log)), report);
         EXPECT_NE(report.find(c.locked), std::string::npos) << report;
-        if (c.trials > 0 && (c.screen == Screen::Locked60 || c.screen == Screen::Locked60Unnamed))
+        if (c.trials > 0 && (c.screen == Screen::Locked60 || c.screen == Screen::Locked60Unnamed)) {
             EXPECT_NE(report.find("refresh_us 16667\n"), std::string::npos) << report;
+        }
     }
 }
 
