@@ -67,7 +67,16 @@ struct EditSession {
     }
 };
 
-TEST(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
+// The editor is part of vokarin only when it is built with Qt.
+class EditCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kVokarin))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+    }
+};
+
+TEST_F(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
     EditSession s;
     ASSERT_TRUE(s.x.running());
     auto vokarin = s.start();
@@ -86,7 +95,7 @@ TEST(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
 }
 
 // A new test: its name, Tab, its folder (the file name follows), OK.
-TEST(EditCommand, NewTestMakesItsFolderAndFile) {
+TEST_F(EditCommand, NewTestMakesItsFolderAndFile) {
     EditSession s;
     ASSERT_TRUE(s.x.running());
     auto vokarin = s.start({}, "--new");
@@ -104,7 +113,7 @@ TEST(EditCommand, NewTestMakesItsFolderAndFile) {
     EXPECT_EQ(made.name, "New test");
 }
 
-TEST(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
+TEST_F(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
     EditSession s;
     ASSERT_TRUE(s.x.running());
     Protocol first;
@@ -156,7 +165,7 @@ bool typeText(const std::string& text) {
     return xdotool("type --delay 30 " + shellQuote(text));
 }
 
-TEST(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
+TEST_F(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
     Xvfb x;
     ASSERT_TRUE(x.running());
     TempDir home, config;
@@ -200,7 +209,7 @@ TEST(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
     EXPECT_EQ(after.rules.back().minLatency, 100);
 }
 
-TEST(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
+TEST_F(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
     Xvfb x;
     ASSERT_TRUE(x.running());
     TempDir home, config;
