@@ -6,8 +6,6 @@
 #include "editor/number_field_widget.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,31 +32,15 @@ CAddTrials::CAddTrials(const Protocol& protocol, QWidget* parent)
         names << fromCp1251(t.name);
     list_->setNames(names);
 
-    auto* listLabel = new QLabel(uiText("Список проб"), this);
-    listLabel->setBuddy(list_);
-    auto* all = new QPushButton(uiText("Выбрать все"), this);
-    auto* none = new QPushButton(uiText("Убрать все"), this);
-    all->setAutoDefault(false);
-    none->setAutoDefault(false);
-    connect(all, &QPushButton::clicked, this, [this] { list_->setAllChecked(true); });
-    connect(none, &QPushButton::clicked, this, [this] { list_->setAllChecked(false); });
-
     auto* form = new QFormLayout;
     form->addRow(uiText(kMinLabel), min_);
     form->addRow(uiText(kMaxLabel), max_);
     form->addRow(uiText(kLabelLabel), label_);
     form->addRow(uiText(kCountLabel), count_);
-    auto* choose = new QHBoxLayout;
-    choose->addWidget(all);
-    choose->addWidget(none);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(listLabel);
-    layout->addWidget(list_);
-    layout->addLayout(choose);
+    QPushButton* none = addCheckListWithButtons(*layout, *list_, uiText("Список проб"));
     layout->addLayout(form);
     layout->addWidget(dialogButtons(this));
-    setTabOrder(list_, all);
-    setTabOrder(all, none);
     setTabOrder(none, min_);
     setTabOrder(min_, max_);
     setTabOrder(max_, label_);

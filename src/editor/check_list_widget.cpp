@@ -1,6 +1,35 @@
 #include "editor/check_list_widget.h"
 
+#include "app/ui_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace vokarin {
+
+QPushButton* addCheckListWithButtons(QVBoxLayout& layout, CheckListWidget& list,
+                                     const QString& title) {
+    QWidget* parent = list.parentWidget();
+    auto* label = new QLabel(title, parent);
+    label->setBuddy(&list);
+    auto* all = new QPushButton(uiText("Выбрать все"), parent);
+    auto* none = new QPushButton(uiText("Убрать все"), parent);
+    all->setAutoDefault(false);
+    none->setAutoDefault(false);
+    QObject::connect(all, &QPushButton::clicked, &list, [&list] { list.setAllChecked(true); });
+    QObject::connect(none, &QPushButton::clicked, &list, [&list] { list.setAllChecked(false); });
+    auto* choose = new QHBoxLayout;
+    choose->addWidget(all);
+    choose->addWidget(none);
+    layout.addWidget(label);
+    layout.addWidget(&list);
+    layout.addLayout(choose);
+    QWidget::setTabOrder(&list, all);
+    QWidget::setTabOrder(all, none);
+    return none;
+}
 
 void CheckListWidget::setNames(const QStringList& names) {
     clear();

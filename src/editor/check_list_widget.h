@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <vector>
 
+class QPushButton;
+class QVBoxLayout;
+
 namespace vokarin {
 
 class CheckListWidget : public QListWidget {
@@ -20,5 +23,12 @@ class CheckListWidget : public QListWidget {
     // The ticked rows in list order.
     std::vector<int> checkedRows() const;
 };
+
+// Adds `list` under its label (`title`, the list its buddy) to `layout`, with
+// "Выбрать все" and "Убрать все" below it, which tick and untick every entry;
+// the Tab order goes from the list to the two buttons. Returns "Убрать все",
+// the last of them, for the tab order that follows.
+QPushButton* addCheckListWithButtons(QVBoxLayout& layout, CheckListWidget& list,
+                                     const QString& title);
 
 } // namespace vokarin

@@ -6,8 +6,6 @@
 #include "editor/number_field_widget.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,30 +24,14 @@ CSimpleTrial::CSimpleTrial(const Protocol& protocol, QWidget* parent)
         names << fromCp1251(s.name);
     list_->setNames(names);
 
-    auto* listLabel = new QLabel(uiText("Список стимулов"), this);
-    listLabel->setBuddy(list_);
-    auto* all = new QPushButton(uiText("Выбрать все"), this);
-    auto* none = new QPushButton(uiText("Убрать все"), this);
-    all->setAutoDefault(false);
-    none->setAutoDefault(false);
-    connect(all, &QPushButton::clicked, this, [this] { list_->setAllChecked(true); });
-    connect(none, &QPushButton::clicked, this, [this] { list_->setAllChecked(false); });
-
     auto* form = new QFormLayout;
     form->addRow(uiText("Длительность пробы (мс):"), duration_);
     form->addRow(uiText("Начало (мс):"), start_);
     form->addRow(uiText("Длительность стимула (мс):"), stimulusDuration_);
-    auto* choose = new QHBoxLayout;
-    choose->addWidget(all);
-    choose->addWidget(none);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(listLabel);
-    layout->addWidget(list_);
-    layout->addLayout(choose);
+    QPushButton* none = addCheckListWithButtons(*layout, *list_, uiText("Список стимулов"));
     layout->addLayout(form);
     layout->addWidget(dialogButtons(this));
-    setTabOrder(list_, all);
-    setTabOrder(all, none);
     setTabOrder(none, duration_);
     setTabOrder(duration_, start_);
     setTabOrder(start_, stimulusDuration_);

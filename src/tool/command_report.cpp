@@ -9,7 +9,6 @@
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,9 +18,13 @@ namespace {
 constexpr int kExitOfficeMissing = 3;
 constexpr int kExitTimedOut = 4;
 
-bool parsePositive(const std::string& text, int& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value > 0;
+// `text` as a whole number of 1 or more ("what" names it in the usage error
+// otherwise thrown).
+int positiveNumber(const std::string& text, const std::string& what) {
+    const int32_t value = wholeNumber(text, what);
+    if (value <= 0)
+        throw UsageError(what + " must be 1 or more, not '" + text + "'");
+    return value;
 }
 
 int exitCode(ReportOutcome outcome) {
@@ -45,8 +48,9 @@ int report(const std::vector<std::string>& arguments) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--timeout") {
-            if (i + 1 == args.size() || !parsePositive(args[i + 1], options.timeoutSeconds))
-                throw UsageError("--timeout takes a whole number of seconds above 0");
+            if (i + 1 == args.size())
+                throw UsageError("--timeout needs a number of seconds");
+            options.timeoutSeconds = positiveNumber(args[i + 1], "--timeout");
             ++i;
         } else if (args[i].starts_with("--")) {
             throw UsageError("unknown option '" + args[i] + "'");
@@ -55,12 +59,8 @@ int report(const std::vector<std::string>& arguments) {
         }
     }
     std::vector<int32_t> records;
-    for (size_t i = 1; i < positional.size(); ++i) {
-        int number = 0;
-        if (!parsePositive(positional[i], number))
-            throw UsageError("RECORD must be a record number from 1, not '" + positional[i] + "'");
-        records.push_back(number);
-    }
+    for (size_t i = 1; i < positional.size(); ++i)
+        records.push_back(positiveNumber(positional[i], "RECORD"));
     if (records.empty())
         throw UsageError(positional.empty() ? "FILE.DBF and a RECORD are missing"
                                             : "no RECORD given");
