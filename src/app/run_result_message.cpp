@@ -11,7 +11,8 @@ std::string cutDetail(std::string text) {
     return text;
 }
 
-// What the display or the sound device said about why it did not open.
+// What the display or the sound device said about why it did not open; for
+// the link, its port and cause.
 std::string deviceNote(const RunOutcome& outcome) {
     return outcome.messageArgument.empty() ? std::string() : "\n\n" + outcome.messageArgument;
 }
@@ -41,7 +42,7 @@ std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
     case 7:
         return RunResultText{CannotInitInput, {}};
     case 8:
-        return RunResultText{SyncPortError, detail};
+        return RunResultText{SyncPortError, detail, deviceNote(outcome)};
     case 9:
         return RunResultText{CannotReadFile, outcome.messageArgument};
     case 10:

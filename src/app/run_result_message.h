@@ -17,7 +17,8 @@ struct RunOutcome {
     int32_t errorSubCode = 0;    // 0 when there is no detail
     std::string errorDetail;     // at most 255 characters
     std::string messageArgument; // test number or file name for codes 2, 3 and 9; for 5
-                                 // and 6 the device's words on why it did not open
+                                 // and 6 the device's words on why it did not open; for
+                                 // 8 the link's port and cause
     int32_t placementError = 0;  // the sound device's last placement error (tests only)
 };
 
@@ -32,7 +33,7 @@ std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail)
 struct RunResultText {
     int stringId = 0;
     std::string argument;
-    std::string note; // appended to the filled text as it stands (codes 5 and 6)
+    std::string note; // appended to the filled text as it stands (codes 5, 6 and 8)
 };
 std::optional<RunResultText> runResultText(const RunOutcome& outcome);
 

@@ -33,8 +33,8 @@ namespace vokarin {
 
 namespace {
 
-// The message of a result as the stimulus screen shows it; results 2, 3, 8 and
-// 9 name the message argument.
+// The message of a result as the stimulus screen shows it; results 2, 3 and 9
+// name the message argument, 8 adds it (the port and cause) below its text.
 std::string slaveMessageText(RunResult result, const std::string& argument) {
     const int code = static_cast<int>(result);
     if (code < 2 || code > 15)
@@ -43,8 +43,9 @@ std::string slaveMessageText(RunResult result, const std::string& argument) {
                    : code >= 11                          ? NotEnoughTime
                                                          : NoProtocolWithNumber + (code - 2);
     const bool named = result == RunResult::NoSuchTest || result == RunResult::ProtocolUnreadable ||
-                       result == RunResult::SyncPortFailed ||
                        result == RunResult::StimulusUnreadable;
+    if (result == RunResult::SyncPortFailed)
+        return formatStringId(id, argument.empty() ? argument : "\n\n" + argument);
     return formatStringId(id, named ? argument : std::string());
 }
 
@@ -55,6 +56,10 @@ bool isStopByte(uint8_t b) {
 } // namespace
 
 RunResult CTaskRunner::SlaveLoop() {
+    return withLinkNote(serveRecordingProgram());
+}
+
+RunResult CTaskRunner::serveRecordingProgram() {
     pause_ = false;
     RunResult startScreen = ShowStartScreen();
     if (startScreen != RunResult::Completed)

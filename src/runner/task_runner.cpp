@@ -7,7 +7,9 @@
 #include "devices/response_input.h"
 #include "devices/sync_marker.h"
 #include "devices/test_signal_lines.h"
+#include "platform/cp1251.h"
 #include "platform/path_resolve.h"
+#include "platform/string_table.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
 #include "sync/sync_link.h"
@@ -159,11 +161,36 @@ RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {
 }
 
 RunResult CTaskRunner::RunTest(int index) {
+    return withLinkNote(startTest(index));
+}
+
+// A link failure names the port and what the system said, or that no
+// recording program is connected.
+RunResult CTaskRunner::withLinkNote(RunResult result) {
+    if (result != RunResult::SyncPortFailed || !sync_)
+        return result;
+    const std::string port = sync_->PortName();
+    const std::string cause = sync_->FailureCause();
+    const bool lan = sync_->Settings().transport == static_cast<uint16_t>(SyncTransport::Lan);
+    std::string note;
+    if (lan && cause.empty())
+        note = formatString(translateText("Программа регистрации ЭЭГ не подключена к %1."), port);
+    else if (cause.empty())
+        note = formatString(translateText("Порт синхронизации: %1."), port);
+    else
+        note = formatString(translateText("Порт синхронизации: %1. Причина: %2."), port, cause);
+    messageArgument_ = utf8ToCp1251(note);
+    return result;
+}
+
+RunResult CTaskRunner::startTest(int index) {
     // What an earlier test of this slave period left describes that test.
     subCode_ = ErrorSubCode::None;
     detail_.clear();
     const bool linkNeeded =
         slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
+    if (linkNeeded && !sync_->IsUsable())
+        sync_->TakeWaitingClient(); // only slave mode polls the link
     if (linkNeeded && !sync_->IsUsable())
         return RunResult::SyncPortFailed;
     if (RunResult r = readTestProtocol(index, SlaveByte::ProtocolUnreadable);

@@ -65,9 +65,11 @@ class CTaskRunner {
     // device's words in messageArgument).
     RunResult Init(const std::string& programFolder, const std::string& testListName);
     // Runs test `index` (0-based) from its protocol to the end of its
-    // sequence. The event log stays in protocol() for scoring.
+    // sequence. The event log stays in protocol() for scoring. A link that
+    // fails (SyncPortFailed) leaves its port and cause in messageArgument.
     RunResult RunTest(int index);
-    // Slave mode until Escape while idle, a failed test, or a link failure.
+    // Slave mode until Escape while idle, a failed test, or a link failure
+    // (its port and cause in messageArgument, as for RunTest).
     RunResult SlaveLoop();
     // Closes and frees every device; safe to call twice.
     void Release();
@@ -95,6 +97,8 @@ class CTaskRunner {
 
   private:
     // Set-up and the sequence (task_runner.cpp).
+    RunResult startTest(int index);
+    RunResult withLinkNote(RunResult result);
     RunResult readTestProtocol(int index, SlaveByte failureByte);
     RunResult openTestSignal();
     RunResult setProtocolMode();
@@ -118,6 +122,9 @@ class CTaskRunner {
     bool flipPage();
     void fillBothPagesBlack();
     ScheduleSettings scheduleSettings() const;
+
+    // Slave mode (slave_loop.cpp).
+    RunResult serveRecordingProgram();
 
     // The trial loop (trial_loop.cpp).
     RunResult RunTrial(const Command& command);

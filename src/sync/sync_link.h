@@ -41,6 +41,10 @@ class SyncLink {
     virtual void Close() = 0;
     // COM: the port is open; LAN: a client is connected.
     virtual bool IsUsable() const = 0;
+    // LAN: takes on a recording program whose connection waits to be
+    // accepted, as Poll does (a second one is refused), so a run that polls
+    // no link still finds its client; COM, or nothing waiting: no change.
+    virtual void TakeWaitingClient() {}
 
     // Never blocks. Over LAN also accepts a waiting client and notices one
     // that went away (both give count 0).
@@ -59,6 +63,10 @@ class SyncLink {
 
     // The last failure, at most 255 characters, in the transport's form.
     virtual std::string ErrorText() const = 0;
+    // The port for the operator: "COM1 (/dev/ttyS0)" or "127.0.0.1:60779".
+    virtual std::string PortName() const { return {}; }
+    // The system's words for the last failure recorded; empty when none was.
+    virtual std::string FailureCause() const { return {}; }
 };
 
 } // namespace vokarin

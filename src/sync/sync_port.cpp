@@ -2,8 +2,10 @@
 
 #include "devices/com_port_names.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vokarin {
 namespace {
@@ -49,6 +51,13 @@ bool SyncPort::IsUsable() const {
     return overLan() ? lan_.hasClient() : com_.isOpen();
 }
 
+void SyncPort::TakeWaitingClient() {
+    // The transport's own poll leaves the errors of an earlier failure (why
+    // the port did not open) in place when it has nothing to report.
+    if (overLan() && lan_.isListening() && !lan_.hasClient())
+        lan_.poll();
+}
+
 SyncPollResult SyncPort::Poll() {
     errors_.clear();
     return overLan() ? lan_.poll() : com_.poll();
@@ -80,6 +89,42 @@ std::string SyncPort::ErrorText() const {
         std::snprintf(text, sizeof(text), "COM Port Error %X, GetLastError() %X",
                       errors_.lineErrors, errors_.systemError);
     return text;
+}
+
+std::string SyncPort::PortName() const {
+    if (!overLan()) {
+        const int number = settings_.comPort + 1;
+        return "COM" + std::to_string(number) + " (" + comPortDevicePath(programFolder_, number) +
+               ")";
+    }
+    in_addr address{htonl(settings_.ipAddress)};
+    char text[INET_ADDRSTRLEN] = "";
+    ::inet_ntop(AF_INET, &address, text, sizeof(text));
+    const uint16_t port = lan_.isListening() ? lan_.listeningPort() : settings_.tcpPort;
+    return std::string(text) + ":" + std::to_string(port);
+}
+
+std::string SyncPort::FailureCause() const {
+    switch (errors_.socketError) {
+    case 0:
+        break;
+    case kSocketErrorInterrupted:
+        return "a code waited to be sent and was given up";
+    case kSocketErrorBufferFull:
+        return "more than 1024 bytes came that were not read";
+    case kSocketErrorTimedOut:
+        return "an expected byte did not come";
+    default:
+        return std::strerror(errors_.socketError);
+    }
+    if (errors_.systemError != 0)
+        return std::strerror(static_cast<int>(errors_.systemError));
+    if (errors_.lineErrors != 0) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "line errors %X", errors_.lineErrors);
+        return text;
+    }
+    return {};
 }
 
 } // namespace vokarin

@@ -33,6 +33,7 @@ class SyncPort final : public SyncLink {
     bool Open(uint32_t inputQueueSize, uint32_t outputQueueSize) override;
     void Close() override;
     bool IsUsable() const override;
+    void TakeWaitingClient() override;
     SyncPollResult Poll() override;
     bool Read(uint8_t* buffer, uint32_t n) override;
     bool Send(const uint8_t* bytes, uint32_t n) override;
@@ -40,6 +41,8 @@ class SyncPort final : public SyncLink {
     void SetSendWaitCheck(SendWaitCheck check) override { lan_.setSendWaitCheck(std::move(check)); }
     bool DiscardInput() override;
     std::string ErrorText() const override;
+    std::string PortName() const override;
+    std::string FailureCause() const override;
 
     const SyncErrors& Errors() const { return errors_; }
     // LAN: the port listened on (differs from the settings only when they

@@ -19,7 +19,7 @@ TEST(RunResultMessage, EachCodeShowsItsTextWithItsArgument) {
         {5, loadString(CannotShowPicture) + "\n\nARG"}, // the device's own words
         {6, loadString(CannotInitSound) + "\n\nARG"},
         {7, loadString(CannotInitInput)},
-        {8, formatStringId(SyncPortError, detail)},
+        {8, formatStringId(SyncPortError, detail) + "\n\nARG"}, // the port and the cause
         {9, formatStringId(CannotReadFile, "ARG")},
         {10, loadString(OutOfMemory)},
         {11, formatStringId(NotEnoughTime, detail)},

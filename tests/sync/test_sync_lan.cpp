@@ -3,7 +3,9 @@
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -326,6 +328,40 @@ TEST_F(SyncLanTest, CloseStopsListeningAndIsHarmlessTwice) {
     EXPECT_FALSE(port_->Poll().ok());
     test::LoopbackClient client(listened);
     EXPECT_FALSE(client.connected());
+}
+
+TEST_F(SyncLanTest, TakeWaitingClientAcceptsTheConnectionThatWaitsAndNoSecond) {
+    EXPECT_FALSE(port_->IsUsable());
+    port_->TakeWaitingClient(); // nobody waits: still listening
+    EXPECT_FALSE(port_->IsUsable());
+    auto first = connect();
+    port_->TakeWaitingClient();
+    ASSERT_TRUE(port_->IsUsable());
+    auto second = connect();
+    port_->TakeWaitingClient(); // the first keeps the link
+    const uint8_t code = 7;
+    ASSERT_TRUE(port_->Send(&code, 1));
+    EXPECT_EQ(first->receive(1), std::vector<uint8_t>{7});
+    EXPECT_EQ(second->receive(1, 100), std::vector<uint8_t>{});
+}
+
+TEST_F(SyncLanTest, PortNameAndCauseSayWhichPortFailedAndWhy) {
+    EXPECT_EQ(port_->PortName(), "127.0.0.1:" + std::to_string(port_->ListeningPort()));
+    EXPECT_EQ(port_->FailureCause(), "");
+    auto rival = makePort(port_->ListeningPort());
+    EXPECT_FALSE(rival->Open(kQueue, kQueue));
+    EXPECT_EQ(rival->FailureCause(), std::strerror(EADDRINUSE));
+    rival->TakeWaitingClient(); // not listening: the cause stays
+    EXPECT_EQ(rival->FailureCause(), std::strerror(EADDRINUSE));
+
+    // COM 3 named in COMPORTS.CFG as a device that is not there.
+    dir_.write("COMPORTS.CFG", "COM3 " + dir_.path() + "/no-such-tty\n");
+    SyncPort com("Vokarin", dir_.path() + "/", SettingsStore(dir_.path()));
+    com.MutableSettings().transport = static_cast<uint16_t>(SyncTransport::Com);
+    com.MutableSettings().comPort = 2;
+    EXPECT_FALSE(com.Open(kQueue, kQueue));
+    EXPECT_EQ(com.PortName(), "COM3 (" + dir_.path() + "/no-such-tty)");
+    EXPECT_EQ(com.FailureCause(), std::strerror(ENOENT));
 }
 
 } // namespace

@@ -1486,5 +1486,17 @@ SD(RT2)</translation>
         <source>Не удалось записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>Программа регистрации ЭЭГ не подключена к %1.</source>
+        <translation>No recording program is connected to %1.</translation>
+    </message>
+    <message>
+        <source>Порт синхронизации: %1.</source>
+        <translation>Synchronisation port: %1.</translation>
+    </message>
+    <message>
+        <source>Порт синхронизации: %1. Причина: %2.</source>
+        <translation>Synchronisation port: %1. Cause: %2.</translation>
+    </message>
 </context>
 </TS>
