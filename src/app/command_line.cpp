@@ -33,7 +33,8 @@ const char* const kProgramSynopsis =
     "       vokarin edit-sound FILE.WPR [--home DIR]\n"
     "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n"
     "       vokarin browse [--home DIR]\n"
-    "       vokarin help [run|slave|tests|edit|edit-sound|edit-texts|browse]\n";
+    "       vokarin help [run|slave|tests|edit|edit-sound|edit-texts|browse]\n"
+    "       vokarin --version\n";
 const char* const kBrowseSynopsis = "usage: vokarin browse [--home DIR]\n";
 const char* const kAuthoringSynopsis = "usage: vokarin edit-sound FILE.WPR [--home DIR]\n"
                                        "       vokarin edit-texts FILE.PRO [--new] [--home DIR]\n";

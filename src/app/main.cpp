@@ -15,6 +15,8 @@
 #include "app/ui_language.h"
 #include "app/vokarin_app_window.h"
 #include "platform/settings_store.h"
+#include "platform/user_data_folder.h"
+#include "platform/version.h"
 
 #include <QApplication>
 #include <csignal>
@@ -38,10 +40,25 @@ int main(int argc, char** argv) {
     std::optional<std::string> home = takeHomeOption(args);
     if (std::optional<int> help = answerHelp(args))
         return *help;
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("vokarin %s\n", kVersion);
+        return 0;
+    }
     const char* environment = std::getenv("VOKARIN_HOME");
-    std::optional<std::string> folder =
-        programFolder(executablePath(), home,
-                      environment ? std::optional<std::string>(environment) : std::nullopt);
+    // An installed system runs in the user's own program folder, made from
+    // the installation's demo at the first start.
+    const std::string executable = executablePath();
+    const std::optional<std::string> installed = installedTemplateFolder(executable);
+    if (installed && !home && !(environment && *environment)) {
+        std::string problem;
+        home = userProgramFolder(*installed, userDataFolder() + "home/", kVersion, problem);
+        if (!home) {
+            std::fprintf(stderr, "vokarin: cannot make the program folder: %s\n", problem.c_str());
+            return kNoProgramFolder;
+        }
+    }
+    std::optional<std::string> folder = programFolder(
+        executable, home, environment ? std::optional<std::string>(environment) : std::nullopt);
     if (!folder) {
         std::fputs("vokarin: the program folder has more than 259 characters\n", stderr);
         return kNoProgramFolder;

@@ -1,9 +1,32 @@
 #include "app/program_folder.h"
 
+#include "platform/file.h"
+#include "platform/folder_seed.h"
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace vokarin {
+namespace {
+
+// The version a user's program folder was last filled by; empty when its
+// stamp is missing or does not read (it is then filled again, which adds only
+// what is missing).
+std::string stampedVersion(const std::string& stamp) {
+    File file;
+    if (!file.open(stamp, File::Read))
+        return {};
+    char text[64];
+    try {
+        return std::string(text, file.read(text, sizeof(text)));
+    } catch (const FileException&) {
+        return {};
+    }
+}
+
+} // namespace
 
 std::optional<std::string> takeHomeOption(std::vector<std::string>& args) {
     std::optional<std::string> home;
@@ -39,6 +62,39 @@ std::optional<std::string> programFolder(const std::string& executablePath,
     if (text.size() > kMaxProgramFolder)
         return std::nullopt;
     return text;
+}
+
+std::optional<std::string> installedTemplateFolder(const std::string& executablePath) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(executablePath).parent_path();
+    const fs::path share = bin.parent_path() / "share" / "vokarin";
+    std::error_code ec;
+    if (bin.filename() != "bin" || fs::exists(bin / "VOKARIN.CFG", ec) ||
+        !fs::is_regular_file(share / "VOKARIN.CFG", ec))
+        return std::nullopt;
+    return share.string() + "/";
+}
+
+std::optional<std::string> userProgramFolder(const std::string& templateFolder,
+                                             const std::string& userFolder,
+                                             const std::string& version, std::string& problem) {
+    const std::string stamp = userFolder + ".vokarin-version";
+    if (stampedVersion(stamp) == version)
+        return userFolder;
+    std::string failed;
+    if (!addMissingFiles(templateFolder, userFolder, failed)) {
+        problem = failed + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    try {
+        File file(stamp, File::Write | File::Create);
+        file.write(version.data(), version.size());
+        file.close();
+    } catch (const FileException& e) {
+        problem = stamp + ": " + e.what();
+        return std::nullopt;
+    }
+    return userFolder;
 }
 
 std::string executablePath() {

@@ -1,3 +1,4 @@
+#include "platform/version.h"
 #include "tool/tool_command.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void printSynopsis(std::FILE* out) {
     });
     std::fputs("usage: vokarin-tool COMMAND ARGS...\n"
                "       vokarin-tool help [COMMAND]\n"
+               "       vokarin-tool --version\n"
                "commands:\n",
                out);
     for (const ToolCommand& c : sorted)
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "help" || (isHelpOption(name) && args.empty()))
         return help(args);
+    if (name == "--version" && args.empty()) {
+        std::printf("vokarin-tool %s\n", kVersion);
+        return kToolOk;
+    }
     const ToolCommand* command = findCommand(name);
     if (!command)
         return programUsageError("unknown command '" + name + "'");

@@ -1,8 +1,15 @@
 #include "app/program_folder.h"
+#include "support/temp_dir.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::readFile;
+using vokarin::test::TempDir;
+using vokarin::test::writeFile;
 
 TEST(ProgramFolder, CommandLineWinsOverEnvironmentOverExecutable) {
     struct Case {
@@ -57,4 +64,68 @@ TEST(ProgramFolder, TakeHomeOptionRemovesThePairAndKeepsTheRest) {
 
 TEST(ProgramFolder, ExecutablePathIsThisTestProgram) {
     EXPECT_TRUE(executablePath().ends_with("/test_app"));
+}
+
+TEST(ProgramFolder, AnInstalledSystemIsAPrefixWithItsDemoInShare) {
+    TempDir prefix;
+    prefix.write("usr/share/vokarin/VOKARIN.CFG", "\"A\" A.PRO A\r\n");
+    prefix.write("usr/bin/vokarin", "");
+    prefix.write("build/bin/vokarin", "");
+    prefix.write("build/bin/VOKARIN.CFG", "");
+    prefix.write("build/share/vokarin/VOKARIN.CFG", "");
+    prefix.write("opt/tools/vokarin", "");
+    struct Case {
+        std::string executable;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {"usr/bin/vokarin", prefix.path() + "/usr/share/vokarin/"},
+        {"build/bin/vokarin", std::nullopt}, // a build tree has its own program folder
+        {"opt/tools/vokarin", std::nullopt}, // not in a bin folder
+        {"srv/bin/vokarin", std::nullopt},   // no share/vokarin beside it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(installedTemplateFolder(prefix.file(c.executable)), c.folder) << c.executable;
+}
+
+// The user's folder is made from the template, keeps the user's files, and
+// is topped up (never overwritten) when the version changes.
+TEST(ProgramFolder, TheUsersFolderIsMadeOnceAndToppedUpByANewVersion) {
+    TempDir dirs;
+    const std::string share = dirs.path() + "/share/";
+    const std::string user = dirs.path() + "/data/vokarin/home/";
+    dirs.write("share/VOKARIN.CFG", "demo list");
+    dirs.write("share/VISODD/VISODD.PRO", "demo protocol");
+    std::string problem;
+    ASSERT_EQ(userProgramFolder(share, user, "1.0", problem), user) << problem;
+    EXPECT_EQ(readFile(user + "VOKARIN.CFG"), "demo list");
+    EXPECT_EQ(readFile(user + "VISODD/VISODD.PRO"), "demo protocol");
+    EXPECT_EQ(readFile(user + ".vokarin-version"), "1.0");
+
+    // The user's own work, then a new version with a new demo file and a
+    // changed one.
+    writeFile(user + "VOKARIN.CFG", "my list");
+    std::filesystem::remove(user + "VISODD/VISODD.PRO");
+    dirs.write("share/VOKARIN.CFG", "demo list 2");
+    dirs.write("share/GONOGO/GONOGO.PRO", "new demo");
+    ASSERT_EQ(userProgramFolder(share, user, "1.0", problem), user); // same version: nothing
+    EXPECT_FALSE(std::filesystem::exists(user + "GONOGO/GONOGO.PRO"));
+    EXPECT_FALSE(std::filesystem::exists(user + "VISODD/VISODD.PRO"));
+    ASSERT_EQ(userProgramFolder(share, user, "1.1", problem), user) << problem;
+    EXPECT_EQ(readFile(user + "VOKARIN.CFG"), "my list");
+    EXPECT_EQ(readFile(user + "GONOGO/GONOGO.PRO"), "new demo");
+    EXPECT_EQ(readFile(user + "VISODD/VISODD.PRO"), "demo protocol");
+    EXPECT_EQ(readFile(user + ".vokarin-version"), "1.1");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
+        EXPECT_FALSE(entry.path().string().ends_with(".partial")) << entry.path();
+}
+
+TEST(ProgramFolder, AFolderThatCannotBeMadeSaysWhichAndWhy) {
+    TempDir dirs;
+    dirs.write("share/VOKARIN.CFG", "demo list");
+    dirs.write("data", "a file where the folder should be");
+    std::string problem;
+    EXPECT_FALSE(
+        userProgramFolder(dirs.path() + "/share/", dirs.path() + "/data/home/", "1.0", problem));
+    EXPECT_NE(problem.find(dirs.path() + "/data/home/"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(std::strerror(ENOTDIR)), std::string::npos) << problem;
 }
