@@ -40,7 +40,7 @@ scripts/package "$out" > "$out/build.log" 2>&1 || { tail -n 60 "$out/build.log";
 deb=$(ls "$out"/vokarin_"$version"_*.deb)
 
 echo "-- lintian $(basename "$deb")"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 echo "-- installing"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" > "$out/install.log" 2>&1 ||
