@@ -10,6 +10,7 @@
 #include "editor/task_responce_list_page.h"
 #include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol.h"
 
 #include <QDialogButtonBox>
@@ -70,7 +71,7 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
 CEditTaskParam::~CEditTaskParam() = default;
 
 std::string CEditTaskParam::workingFolderPath() const {
-    return programFolder_ + protocol_.workingFolder + "/";
+    return resolveName(programFolder_, protocol_.workingFolder) + "/";
 }
 
 bool CEditTaskParam::save() {

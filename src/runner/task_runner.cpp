@@ -133,7 +133,7 @@ ScheduleSettings CTaskRunner::scheduleSettings() const {
 }
 
 std::string CTaskRunner::stimulusPath(const Stimulus& stimulus) const {
-    return resolvePath(programFolder_ + protocol_->workingFolder + "\\" + stimulus.file);
+    return resolveName(programFolder_, protocol_->workingFolder + "\\" + stimulus.file);
 }
 
 RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {

@@ -4,6 +4,7 @@
 #include "editor/stimulus_list.h"
 #include "platform/file.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/token_scanner.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
@@ -65,7 +66,7 @@ TEST(SoundStimulus, FileNamesAndTokens) {
         EXPECT_EQ(withExtension(c.name, ".WAV"), c.wav);
         EXPECT_EQ(withExtension(c.name, ".WPR"), c.wpr);
     }
-    EXPECT_EQ(tokenName("high tone,\tleft"), "high_tone__left");
+    EXPECT_EQ(TokenScanner::asWord("high tone,\tleft"), "high_tone__left");
     EXPECT_EQ(toneFileNameProblem(""), ToneFileNameProblem::Empty);
     for (const char* bad : {"../x.wav", "sub/x.wav", "C:\\x.wav", "..", "."})
         EXPECT_EQ(toneFileNameProblem(bad), ToneFileNameProblem::HasFolder) << bad;
