@@ -10,6 +10,7 @@
 #include "editor/task_responce_list_page.h"
 #include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
+#include "editor/test_file_names.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol.h"
 
@@ -75,7 +76,7 @@ std::string CEditTaskParam::workingFolderPath() const {
 }
 
 bool CEditTaskParam::save() {
-    std::string path = protocolPath_;
+    std::string path = renameTestFilesToUtf8(programFolder_, protocol_, protocolPath_);
     if (newTest_) {
         path = newTestProtocolPath(programFolder_, protocol_.workingFolder, protocol_.protocolFile);
         makeWorkingFolder(programFolder_, protocol_.workingFolder);

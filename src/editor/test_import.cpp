@@ -82,8 +82,9 @@ ImportResult importTest(const std::string& programFolder, const std::string& cho
     ImportResult result;
     std::error_code error;
     const fs::path chosen = fs::absolute(chosenPath, error);
-    const std::string title = TokenScanner::asQuotedText(nameFromDisk(chosen.stem().string()));
-    const std::string wordTitle = TokenScanner::asWord(title);
+    const std::string stem = nameFromDisk(chosen.stem().string());
+    const std::string title = TokenScanner::asQuotedText(stem);
+    const std::string wordTitle = TokenScanner::asWord(stem);
     const std::string fileName = TokenScanner::asWord(nameFromDisk(chosen.filename().string()));
 
     Protocol protocol;

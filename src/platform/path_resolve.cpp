@@ -85,6 +85,22 @@ std::string resolveUnder(std::string folder, std::string_view relative, bool ren
     return result;
 }
 
+// Whether `relative` (slashes only) names something outside its folder.
+bool leavesFolder(std::string_view relative) {
+    if (relative.starts_with('/'))
+        return true;
+    size_t pos = 0;
+    while (pos <= relative.size()) {
+        size_t end = relative.find('/', pos);
+        if (end == std::string_view::npos)
+            end = relative.size();
+        if (relative.substr(pos, end - pos) == "..")
+            return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string toSlashes(std::string_view path) {
@@ -121,7 +137,8 @@ std::string resolvePath(std::string_view path) {
 }
 
 std::string renameToDiskName(std::string_view folder, std::string_view cp1251Name) {
-    return resolveUnder(std::string(folder), diskName(cp1251Name), true);
+    const std::string relative = diskName(cp1251Name);
+    return resolveUnder(std::string(folder), relative, !leavesFolder(relative));
 }
 
 } // namespace vokarin

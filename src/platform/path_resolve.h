@@ -40,8 +40,9 @@ std::string resolvePath(std::string_view path);
 
 // Renames each component of `cp1251Name` in `folder` that exists only under
 // its Windows-1251 bytes to its UTF-8 spelling (never over an existing
-// entry; a rename that fails leaves the old name). Returns the path as
-// resolveName gives it afterwards.
+// entry; a rename that fails leaves the old name). A name that leaves
+// `folder` (absolute, or with a ".." component) renames nothing. Returns the
+// path as resolveName gives it afterwards.
 std::string renameToDiskName(std::string_view folder, std::string_view cp1251Name);
 
 } // namespace vokarin
