@@ -12,6 +12,19 @@
 namespace vokarin {
 namespace {
 
+// Calls `visit(part, last)` for each part of `path` between slashes, empty
+// parts included.
+template <class Visit> void forEachPart(std::string_view path, Visit visit) {
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find('/', pos);
+        if (end == std::string_view::npos)
+            end = path.size();
+        visit(path.substr(pos, end - pos), end == path.size());
+        pos = end + 1;
+    }
+}
+
 bool existsAsWritten(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -70,35 +83,20 @@ std::string resolveComponent(const std::string& folder, const std::string& part,
 // resolved.
 std::string resolveUnder(std::string folder, std::string_view relative, bool renameToUtf8) {
     std::string result = std::move(folder);
-    size_t pos = 0;
-    while (pos <= relative.size()) {
-        size_t end = relative.find('/', pos);
-        if (end == std::string_view::npos)
-            end = relative.size();
-        const std::string part(relative.substr(pos, end - pos));
+    forEachPart(relative, [&](std::string_view part, bool last) {
         if (!part.empty())
-            result += resolveComponent(result, part, renameToUtf8);
-        if (end < relative.size())
+            result += resolveComponent(result, std::string(part), renameToUtf8);
+        if (!last)
             result += '/';
-        pos = end + 1;
-    }
+    });
     return result;
 }
 
 // Whether `relative` (slashes only) names something outside its folder.
 bool leavesFolder(std::string_view relative) {
-    if (relative.starts_with('/'))
-        return true;
-    size_t pos = 0;
-    while (pos <= relative.size()) {
-        size_t end = relative.find('/', pos);
-        if (end == std::string_view::npos)
-            end = relative.size();
-        if (relative.substr(pos, end - pos) == "..")
-            return true;
-        pos = end + 1;
-    }
-    return false;
+    bool leaves = relative.starts_with('/');
+    forEachPart(relative, [&](std::string_view part, bool) { leaves = leaves || part == ".."; });
+    return leaves;
 }
 
 } // namespace
@@ -116,7 +114,13 @@ std::string diskName(std::string_view cp1251Name) {
 }
 
 std::string nameFromDisk(std::string_view onDisk) {
-    return isValidUtf8(onDisk) ? utf8ToCp1251(onDisk) : std::string(onDisk);
+    std::string name;
+    forEachPart(onDisk, [&](std::string_view part, bool last) {
+        name += isValidUtf8(part) ? utf8ToCp1251(part) : std::string(part);
+        if (!last)
+            name += '/';
+    });
+    return name;
 }
 
 std::string resolveName(std::string_view folder, std::string_view cp1251Name) {

@@ -24,8 +24,9 @@ std::string toSlashes(std::string_view path);
 // with `\` as `/`.
 std::string diskName(std::string_view cp1251Name);
 
-// A name found on disk as the files spell it (Windows-1251): a UTF-8 name
-// converted; anything else (a name written on Windows) kept as its bytes.
+// A name or path found on disk as the files spell it (Windows-1251): each
+// component that is UTF-8 converted; any other (a name written on Windows)
+// kept as its bytes.
 std::string nameFromDisk(std::string_view onDisk);
 
 // The path to open or create for `cp1251Name` (a name or a relative path

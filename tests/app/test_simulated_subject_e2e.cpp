@@ -174,6 +174,11 @@ TEST_F(SimulatedSubject, ATestWithCyrillicNamesRunsAndItsLogIsNamedInUtf8) {
         fs::rename(folder + "VISODD.PTL", folder + onDisk("Тест_1.PTL"));
         std::string protocol = readFile(folder + "VISODD.PRO");
         protocol.replace(protocol.find("CIRCLE.BMP"), 10, utf8ToCp1251("звезда_цель.bmp"));
+        // Its first four trials (the fourth a target) are enough.
+        size_t fifth = protocol.find("\r\n", protocol.find("PsyTest"));
+        for (int line = 0; line < 4; ++line)
+            fifth = protocol.find("\r\n", fifth + 2);
+        protocol.erase(fifth + 2, protocol.find("EndTest") - fifth - 2);
         fs::remove(folder + "VISODD.PRO");
         writeFile(folder + onDisk("Тест_1.PRO"), protocol);
         std::string list = readFile(run.file("VOKARIN.CFG"));
@@ -207,6 +212,20 @@ TEST_F(SimulatedSubject, ATestWithCyrillicNamesRunsAndItsLogIsNamedInUtf8) {
         ASSERT_EQ(runCommand("ls -1 " + shellQuote(run.file("VKRBASE.runs")), &listing), 0);
         EXPECT_TRUE(isValidUtf8(listing)) << listing;
         EXPECT_NE(listing.find("_Тест_1_1.tsv"), std::string::npos) << listing;
+
+        // Without its picture the run names the file as the terminal shows it.
+        fs::remove(folder + onDisk("звезда_цель.bmp"));
+        ASSERT_EQ(runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+                                 " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                 shellQuote(kVokarin) + " run 1 --home " + shellQuote(run.path()) +
+                                 " --simulate 2>&1",
+                             &out),
+                  9)
+            << out;
+        EXPECT_NE(out.find("Не могу прочитать файл " + run.file("Зрительный_тест/звезда_цель.bmp")),
+                  std::string::npos)
+            << out;
     }
 }
 

@@ -57,8 +57,9 @@ TEST(DiskName, NamesFromFilesAreUtf8OnDisk) {
         EXPECT_EQ(diskName(c.fromFile), c.onDisk);
         EXPECT_EQ(nameFromDisk(c.onDisk), toSlashes(c.fromFile));
     }
-    // A name written on Windows keeps its bytes.
+    // A name written on Windows keeps its bytes, beside UTF-8 ones.
     EXPECT_EQ(nameFromDisk(cp("Старый")), cp("Старый"));
+    EXPECT_EQ(nameFromDisk(cp("Старый") + "/звезда.png"), cp("Старый/звезда.png"));
 }
 
 TEST(DiskName, NamesFromFilesFindTheirFilesInEveryEncodingAndCase) {
