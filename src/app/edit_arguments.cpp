@@ -1,5 +1,7 @@
 #include "app/edit_arguments.h"
 
+#include "platform/path_resolve.h"
+
 #include <filesystem>
 
 namespace vokarin {
@@ -35,7 +37,7 @@ std::string workingFolderOf(const std::string& protocolFile, const std::string& 
     std::string text = relative.generic_string();
     while (!text.empty() && text.back() == '/')
         text.pop_back();
-    return text;
+    return nameFromDisk(text);
 }
 
 } // namespace vokarin

@@ -21,7 +21,7 @@ extern const char* const kEditUsage;
 
 // The working folder that makes `protocolFile`'s folder the test's working
 // folder: that folder relative to the program folder (e.g. "TEST", or
-// "../elsewhere/TEST" outside it).
+// "../elsewhere/TEST" outside it), as the protocol holds it (Windows-1251).
 std::string workingFolderOf(const std::string& protocolFile, const std::string& programFolder);
 
 } // namespace vokarin

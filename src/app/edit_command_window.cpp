@@ -5,6 +5,7 @@
 #include "editor/protocol_edit_dialog.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
@@ -42,7 +43,7 @@ int runEditCommand(const EditArguments& arguments, const std::string& programFol
     std::string path;
     if (!arguments.newTest) {
         path = std::filesystem::absolute(arguments.file).lexically_normal().string();
-        const std::string title = utf8ToCp1251(std::filesystem::path(path).stem().string());
+        const std::string title = nameFromDisk(std::filesystem::path(path).stem().string());
         const std::string workingFolder = workingFolderOf(path, programFolder);
         if (arguments.text)
             return runTextEditor(title, path, workingFolder, -1);

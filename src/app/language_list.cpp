@@ -55,7 +55,7 @@ std::optional<std::string> languageLibraryPath(const std::string& programFolder,
     std::optional<LanguageEntry> entry = languageEntry(programFolder, index);
     if (!entry)
         return std::nullopt;
-    return resolvePath(programFolder + entry->libraryFile);
+    return resolveName(programFolder, entry->libraryFile);
 }
 
 int32_t readLanguageIndex(const SettingsStore& store) {

@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
+#include "platform/path_resolve.h"
 #include "runner/task_runner.h"
 
 #include <cctype>
@@ -16,7 +17,7 @@ namespace {
 // shell would take as a separator.
 std::string namePart(const std::string& cp1251) {
     std::string out;
-    for (char c : cp1251ToUtf8(cp1251)) {
+    for (char c : diskName(cp1251)) {
         const auto u = static_cast<unsigned char>(c);
         const bool plain = u >= 0x80 || std::isalnum(u) || c == '-' || c == '.' || c == '+';
         out += plain ? c : '_';

@@ -5,6 +5,7 @@
 #include "authoring/tone_playback.h"
 #include "devices/c_sound_device.h"
 #include "platform/message_sink.h"
+#include "protocol/token_scanner.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -299,7 +300,8 @@ void CSingleAudio::play() {
 void CSingleAudio::accept() {
     if (!synthesize() || record_.totalMs <= 0)
         return;
-    const ToneFileNameProblem problem = toneFileNameProblem(tokenName(toCp1251(fileName_->text())));
+    const ToneFileNameProblem problem =
+        toneFileNameProblem(TokenScanner::asWord(toCp1251(fileName_->text())));
     if (problem != ToneFileNameProblem::None) {
         messageSink().show(toCp1251(problem == ToneFileNameProblem::Empty
                                         ? uiText("Введите имя файла.")

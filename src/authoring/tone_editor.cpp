@@ -2,14 +2,6 @@
 
 namespace vokarin {
 
-std::string tokenName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c == ' ' || c == '\t' || c == ',')
-            c = '_';
-    return out;
-}
-
 ToneFileNameProblem toneFileNameProblem(std::string_view fileName) {
     if (fileName.empty())
         return ToneFileNameProblem::Empty;

@@ -20,10 +20,6 @@ class ToneEditor {
     virtual bool edit(ToneParams& record, std::vector<int16_t>& frames) = 0;
 };
 
-// `name` with every blank, tab and comma replaced by "_" (names are single
-// tokens in the protocol file).
-std::string tokenName(std::string_view name);
-
 enum class ToneFileNameProblem { None, Empty, HasFolder };
 // Whether `fileName` can name a sound in the working folder: not empty and
 // without a folder part.

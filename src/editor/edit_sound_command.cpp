@@ -2,6 +2,7 @@
 
 #include "editor/stimulus_list.h"
 #include "platform/file.h"
+#include "platform/path_resolve.h"
 
 #include <cstring>
 #include <filesystem>
@@ -12,7 +13,7 @@ int editSoundFile(const std::string& wprPath, ToneEditor& editor,
                   const std::function<bool(const std::string&)>& confirmReplace, std::FILE* out) {
     const std::filesystem::path path = std::filesystem::absolute(wprPath);
     const std::string folder = path.parent_path().string();
-    const std::string fileName = path.filename().string();
+    const std::string fileName = nameFromDisk(path.filename().string());
     ToneParams record{};
     std::string ownFile;
     if (File::exists(path.string())) {

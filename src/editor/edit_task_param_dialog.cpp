@@ -10,6 +10,8 @@
 #include "editor/task_responce_list_page.h"
 #include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
+#include "editor/test_file_names.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol.h"
 
 #include <QDialogButtonBox>
@@ -70,11 +72,11 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
 CEditTaskParam::~CEditTaskParam() = default;
 
 std::string CEditTaskParam::workingFolderPath() const {
-    return programFolder_ + protocol_.workingFolder + "/";
+    return resolveName(programFolder_, protocol_.workingFolder) + "/";
 }
 
 bool CEditTaskParam::save() {
-    std::string path = protocolPath_;
+    std::string path = renameTestFilesToUtf8(programFolder_, protocol_, protocolPath_);
     if (newTest_) {
         path = newTestProtocolPath(programFolder_, protocol_.workingFolder, protocol_.protocolFile);
         makeWorkingFolder(programFolder_, protocol_.workingFolder);

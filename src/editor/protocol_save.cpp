@@ -57,17 +57,15 @@ bool writePtlPartial(const Protocol& protocol, const std::string& ptlPath) {
 
 std::string newTestProtocolPath(std::string_view programFolder, std::string_view workingFolder,
                                 std::string_view fileName) {
-    std::string path(programFolder);
-    path += workingFolder;
-    path += '/';
-    path += fileName;
-    return path;
+    std::string name(workingFolder);
+    name += '/';
+    name += fileName;
+    return resolveName(programFolder, name);
 }
 
 void makeWorkingFolder(std::string_view programFolder, std::string_view workingFolder) {
     std::error_code ignored;
-    std::filesystem::create_directory(std::string(programFolder) + std::string(workingFolder),
-                                      ignored);
+    std::filesystem::create_directory(resolveName(programFolder, workingFolder), ignored);
 }
 
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {

@@ -10,6 +10,7 @@
 #include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/token_scanner.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,17 +32,14 @@ void setField(char* text, size_t size, std::string_view value) {
     std::memcpy(text, value.data(), std::min(value.size(), size - 1));
 }
 
-// The entry of `folder` named `name` without regard to letter case, or "".
-std::string entryNoCase(const std::string& folder, const std::string& name) {
+// The entry of `folder` that `name` (Windows-1251) names on disk, in any
+// spelling, or "".
+std::string existingEntry(const std::string& folder, const std::string& name) {
+    const std::filesystem::path path = resolveName(folder + "/", name);
     std::error_code error;
-    if (std::filesystem::exists(folder + "/" + name, error))
-        return name;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string entryName = entry.path().filename().string();
-        if (equalsNoCase(entryName, name))
-            return entryName;
-    }
-    return {};
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return {};
+    return path.filename().string();
 }
 
 // Writes a file beside `path` with `write` and renames it into place; false
@@ -71,8 +69,10 @@ std::string freeSoundName(const Protocol& protocol, const std::string& wanted, i
 std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams& record,
                                           const std::vector<int16_t>& frames,
                                           const std::string& ownFile) {
-    setField(record.name, sizeof record.name, tokenName(field(record.name, sizeof record.name)));
-    const std::string fileName = tokenName(field(record.fileName, sizeof record.fileName));
+    setField(record.name, sizeof record.name,
+             TokenScanner::asWord(field(record.name, sizeof record.name)));
+    const std::string fileName =
+        TokenScanner::asWord(field(record.fileName, sizeof record.fileName));
     setField(record.fileName, sizeof record.fileName, fileName);
     if (toneFileNameProblem(fileName) != ToneFileNameProblem::None)
         return std::nullopt;
@@ -83,15 +83,17 @@ std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams&
 
     const std::string wavName = withExtension(fileName, ".WAV");
     const std::string wprName = withExtension(fileName, ".WPR");
-    const std::string oldWav = entryNoCase(folder.path, wavName);
-    const std::string oldWpr = entryNoCase(folder.path, wprName);
+    const std::string oldWav = existingEntry(folder.path, wavName);
+    const std::string oldWpr = existingEntry(folder.path, wprName);
     const bool own = !ownFile.empty() && equalsNoCase(withExtension(ownFile, ".WAV"), wavName);
     const std::string taken = !oldWav.empty() ? oldWav : oldWpr;
     if (!own && !taken.empty() &&
         !(folder.confirmReplace && folder.confirmReplace(folder.path + "/" + taken)))
         return std::nullopt;
 
-    StoredSound stored{folder.path + "/" + wavName, folder.path + "/" + wprName, false};
+    const std::string wavOnDisk = diskName(wavName);
+    const std::string wprOnDisk = diskName(wprName);
+    StoredSound stored{folder.path + "/" + wavOnDisk, folder.path + "/" + wprOnDisk, false};
     int writeError = 0;
     const bool wavWritten = writeBeside(stored.wavPath, [&](const std::string& partial) {
         errno = 0;
@@ -108,9 +110,10 @@ std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams&
     stored.wprWritten = writeBeside(stored.wprPath, [&](const std::string& partial) {
         return writeToneParams(partial, record);
     });
-    // The same names in another letter case would otherwise stay beside ours.
+    // The same names in another letter case or code page would otherwise
+    // stay beside ours.
     for (const std::string& old : {oldWav, oldWpr})
-        if (!old.empty() && old != wavName && old != wprName)
+        if (!old.empty() && old != wavOnDisk && old != wprOnDisk)
             File::removeIfExists(folder.path + "/" + old);
     return stored;
 }
@@ -149,7 +152,7 @@ std::optional<ToneParams> soundRecord(const Protocol& protocol, int index,
     if (stimulus.kind != StimulusKind::Sound)
         return std::nullopt;
     ToneParams record{};
-    if (!readToneParams(resolvePath(folder + "/" + withExtension(stimulus.file, ".WPR")), record))
+    if (!readToneParams(resolveName(folder + "/", withExtension(stimulus.file, ".WPR")), record))
         return std::nullopt;
     return record;
 }

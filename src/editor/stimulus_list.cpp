@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
 #include <algorithm>
@@ -13,20 +14,9 @@ namespace fs = std::filesystem;
 namespace vokarin {
 namespace {
 
-bool nameTaken(const std::string& path) {
+bool nameTaken(const std::string& folder, std::string_view name) {
     std::error_code error;
-    return fs::exists(resolvePath(path), error);
-}
-
-// A file name as one word of the protocol file: blanks become "_", and so
-// does a first ";" or quote, which would begin a comment or a quoted text.
-std::string fileWord(std::string name) {
-    for (char& c : name)
-        if (c == ' ' || c == '\t' || c == ',')
-            c = '_';
-    if (!name.empty() && (name.front() == ';' || name.front() == '"'))
-        name.front() = '_';
-    return name;
+    return fs::exists(resolveName(folder, name), error);
 }
 
 bool isShowing(const Command& c) {
@@ -135,7 +125,7 @@ std::string withExtension(std::string_view path, std::string_view extension) {
 
 std::string freeFileName(const std::string& folder, std::string_view base, std::string_view ext) {
     std::string name = std::string(base) + std::string(ext);
-    for (int n = 1; nameTaken(folder + name); ++n)
+    for (int n = 1; nameTaken(folder, name); ++n)
         name = std::string(base) + std::to_string(n) + std::string(ext);
     return name;
 }
@@ -149,13 +139,15 @@ int addStimuliFromFiles(Protocol& protocol, const std::string& workingFolderPath
     protocol.stimuli.reserve(protocol.stimuli.size() + sourcePaths.size());
     int added = 0;
     for (const std::string& source : sourcePaths) {
-        const std::string name = fileWord(utf8ToCp1251(fs::path(source).filename().string()));
+        const std::string name =
+            TokenScanner::asWord(nameFromDisk(fs::path(source).filename().string()));
         const size_t dot = name.rfind('.');
         if (dot == std::string::npos)
             continue;
         const std::string ext = name.substr(dot);
         const std::string target = freeFileName(workingFolderPath, name.substr(0, dot), ext);
-        fs::copy_file(source, workingFolderPath + target, fs::copy_options::none, error);
+        fs::copy_file(source, resolveName(workingFolderPath, target), fs::copy_options::none,
+                      error);
         Stimulus stimulus;
         stimulus.kind = equalsNoCase(ext, ".WAV") ? StimulusKind::Sound : StimulusKind::Image;
         stimulus.name = cutTo(newStimulusName(protocol, stimulus.kind), kStimulusNameMade);
@@ -164,7 +156,7 @@ int addStimuliFromFiles(Protocol& protocol, const std::string& workingFolderPath
         ++added;
         const std::string wpr = resolvePath(withExtension(source, ".WPR"));
         if (fs::exists(wpr, error))
-            fs::copy_file(wpr, withExtension(workingFolderPath + target, ".WPR"),
+            fs::copy_file(wpr, resolveName(workingFolderPath, withExtension(target, ".WPR")),
                           fs::copy_options::overwrite_existing, error);
     }
     return added;
@@ -274,9 +266,8 @@ StimulusButtons stimulusButtons(const Protocol& protocol, int current, int selec
     const Stimulus& stimulus = protocol.stimuli[current];
     if (stimulus.kind != StimulusKind::Sound || selectedCount != 1)
         return buttons;
-    const std::string path = workingFolderPath + stimulus.file;
-    buttons.playSound = nameTaken(path);
-    buttons.editSound = nameTaken(withExtension(path, ".WPR"));
+    buttons.playSound = nameTaken(workingFolderPath, stimulus.file);
+    buttons.editSound = nameTaken(workingFolderPath, withExtension(stimulus.file, ".WPR"));
     return buttons;
 }
 

@@ -72,7 +72,7 @@ StimulusPreview stimulusPreview(const Protocol& protocol, int current,
         return {};
     const Stimulus& stimulus = protocol.stimuli[current];
     const VideoModeGeometry mode = videoModeGeometry(protocol.videoMode);
-    const std::string path = workingFolderPath + stimulus.file;
+    const std::string path = resolveName(workingFolderPath, stimulus.file);
     switch (stimulus.kind) {
     case StimulusKind::Image:
         return imagePreview(protocol, path, mode.width, mode.height);

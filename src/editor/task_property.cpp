@@ -1,6 +1,8 @@
 #include "editor/task_property.h"
 
+#include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/token_scanner.h"
 
 #include <filesystem>
 
@@ -11,21 +13,13 @@ std::string autoProtocolFileName(std::string_view workingFolder) {
 }
 
 std::string plainFileName(std::string_view typed) {
-    std::string name(typed);
-    for (char& c : name)
-        if (c == ' ' || c == '\t' || c == ',')
-            c = '_';
-    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    if (typed == "." || typed == ".." || typed.find_first_of("/\\") != std::string_view::npos)
         return {};
-    return name;
+    return TokenScanner::asWord(typed);
 }
 
 std::string storedTestName(std::string_view typed) {
-    std::string name(typed);
-    std::erase(name, '"');
-    const size_t first = name.find_first_not_of(';');
-    name.erase(0, first == std::string::npos ? name.size() : first);
-    return cutTo(name, kTestNameMax);
+    return cutTo(TokenScanner::asQuotedText(typed), kTestNameMax);
 }
 
 NewTestCheck checkNewTest(const Protocol& protocol, const std::string& programFolder) {
@@ -36,7 +30,7 @@ NewTestCheck checkNewTest(const Protocol& protocol, const std::string& programFo
     if (protocol.workingFolder.empty())
         return NewTestCheck::NoFolder;
     std::error_code error;
-    if (std::filesystem::exists(programFolder + protocol.workingFolder, error))
+    if (std::filesystem::exists(resolveName(programFolder, protocol.workingFolder), error))
         return NewTestCheck::FolderExists;
     return NewTestCheck::Ok;
 }

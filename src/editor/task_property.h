@@ -16,14 +16,13 @@ constexpr size_t kAutoNameFolderMax = 58;
 // the folder followed by ".PRO".
 std::string autoProtocolFileName(std::string_view workingFolder);
 
-// A new test's folder or file name as stored: blanks (space, tab, comma)
-// become "_"; a name that is not one plain name (it holds "/" or "\", or is
-// "." or "..") becomes "" and is refused as an empty one.
+// A new test's folder or file name as stored: one word of VOKARIN.CFG
+// (TokenScanner::asWord); a name that is not one plain name (it holds "/" or
+// "\", or is "." or "..") becomes "" and is refused as an empty one.
 std::string plainFileName(std::string_view typed);
 
-// The test name as stored: at most 31 bytes, without quotes, and without
-// ";" at its start (quoted text cannot begin with one in the files that hold
-// the name).
+// The test name as stored: at most 31 bytes of quoted text
+// (TokenScanner::asQuotedText), as VOKARIN.CFG and the protocol hold it.
 std::string storedTestName(std::string_view typed);
 
 enum class NewTestCheck { Ok, NoTestName, NoFileName, NoFolder, FolderExists };

@@ -8,6 +8,7 @@
 #include "editor/play_sound.h"
 #include "editor/stimulus_list.h"
 #include "editor/stimulus_preview_widget.h"
+#include "platform/path_resolve.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -148,7 +149,7 @@ void CTaskStimList::playSound() {
     if (current_ < 0)
         return;
     CSoundDevice device;
-    playSoundToEnd(device, workingFolderPath() + protocol().stimuli[current_].file);
+    playSoundToEnd(device, resolveName(workingFolderPath(), protocol().stimuli[current_].file));
 }
 
 void CTaskStimList::deleteSelected() {

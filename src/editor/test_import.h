@@ -12,10 +12,6 @@
 
 namespace vokarin {
 
-// `name` with each blank (space, tab, comma) as "_": VOKARIN.CFG stores the
-// folder and the protocol file as single words.
-std::string blanksToUnderscores(std::string_view name);
-
 // The first of `title`, `title`1, `title`2 … that does not exist in the
 // program folder; `number` is 0 when the title itself was free.
 struct ImportFolder {
@@ -36,14 +32,23 @@ struct ImportResult {
     std::string failedPath;
     // Imported: the folder's files that could not be copied (Windows-1251).
     std::vector<std::string> uncopied;
+    // Imported: the folder's symbolic links, which are never copied
+    // (Windows-1251).
+    std::vector<std::string> skippedLinks;
 };
 
 // Imports `chosenPath` (a path on disk) into `programFolder` (ending in "/"):
 // reads it with the file's title as name and folder, makes the first free
 // folder, writes the protocol there under the chosen file's name and copies
-// the chosen folder's files whose names do not begin with "." without
-// overwriting (no sub-folders). A failure to make the folder or write the
-// protocol leaves nothing behind.
+// the chosen folder's regular files whose names do not begin with "."
+// without overwriting (no sub-folders, no symbolic links). The name is kept
+// as quoted text of VOKARIN.CFG, the folder and file as words of it
+// (TokenScanner); on disk they are UTF-8. A failure to make the folder or
+// write the protocol leaves nothing behind.
 ImportResult importTest(const std::string& programFolder, const std::string& chosenPath);
+
+// The note on the links an import skipped, one a line (Windows-1251, in the
+// chosen language).
+std::string skippedLinksMessage(const std::vector<std::string>& links);
 
 } // namespace vokarin

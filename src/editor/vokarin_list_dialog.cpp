@@ -197,6 +197,8 @@ void CVokarinList::importFile(const std::string& path) {
     select(model_->rowCount() - 1);
     for (const std::string& uncopied : result.uncopied)
         messageSink().show(uiMessage(CannotOpenFile, uncopied), MessageButtons::Ok);
+    if (!result.skippedLinks.empty())
+        messageSink().show(skippedLinksMessage(result.skippedLinks), MessageButtons::Ok);
 }
 
 void CVokarinList::change() {

@@ -49,17 +49,15 @@ int byteForCodePoint(char32_t c) {
     return -1;
 }
 
-} // namespace
+// What a conversion from UTF-8 met besides characters it converted.
+struct Utf8Faults {
+    bool invalid = false;  // bytes that are not UTF-8
+    bool unmapped = false; // characters the code page lacks
+};
 
-std::string cp1251ToUtf8(std::string_view cp1251) {
-    std::string out;
-    out.reserve(cp1251.size() * 2);
-    for (unsigned char b : cp1251)
-        appendUtf8(out, b < 0x80 ? b : kHighHalf[b - 0x80]);
-    return out;
-}
-
-std::string utf8ToCp1251(std::string_view utf8, char replacement) {
+// Converts UTF-8 to Windows-1251, putting `replacement` for what cannot be
+// converted.
+std::string convertUtf8(std::string_view utf8, char replacement, Utf8Faults& faults) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -90,14 +88,45 @@ std::string utf8ToCp1251(std::string_view utf8, char replacement) {
         }
         if (!valid) {
             out += replacement;
+            faults.invalid = true;
             ++i;
             continue;
         }
         int mapped = byteForCodePoint(c);
+        faults.unmapped = faults.unmapped || mapped < 0;
         out += mapped < 0 ? replacement : static_cast<char>(mapped);
         i += len;
     }
     return out;
+}
+
+} // namespace
+
+std::string cp1251ToUtf8(std::string_view cp1251) {
+    std::string out;
+    out.reserve(cp1251.size() * 2);
+    for (unsigned char b : cp1251)
+        appendUtf8(out, b < 0x80 ? b : kHighHalf[b - 0x80]);
+    return out;
+}
+
+std::string utf8ToCp1251(std::string_view utf8, char replacement) {
+    Utf8Faults faults;
+    return convertUtf8(utf8, replacement, faults);
+}
+
+std::optional<std::string> utf8ToCp1251Exact(std::string_view utf8) {
+    Utf8Faults faults;
+    std::string out = convertUtf8(utf8, '?', faults);
+    if (faults.invalid || faults.unmapped)
+        return std::nullopt;
+    return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    Utf8Faults faults;
+    convertUtf8(text, '?', faults);
+    return !faults.invalid;
 }
 
 unsigned char upperCp1251(unsigned char c) {

@@ -3,6 +3,7 @@
 // between the two goes through these functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ std::string cp1251ToUtf8(std::string_view cp1251);
 // UTF-8 to Windows-1251. Characters the code page lacks, and bytes that are
 // not valid UTF-8, become `replacement`.
 std::string utf8ToCp1251(std::string_view utf8, char replacement = '?');
+// UTF-8 to Windows-1251 when every character converts; nothing for text that
+// is not valid UTF-8 or holds a character the code page lacks.
+std::optional<std::string> utf8ToCp1251Exact(std::string_view utf8);
+// Whether `text` is valid UTF-8 (ASCII is).
+bool isValidUtf8(std::string_view text);
 
 // Letter case in Windows-1251: Latin and Cyrillic letters (including Ё/ё).
 unsigned char upperCp1251(unsigned char c);

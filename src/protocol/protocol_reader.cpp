@@ -397,7 +397,7 @@ bool readProtocol(Protocol& protocol, std::string_view name, const std::string& 
         protocol.error = {ProtocolErrorKind::CannotOpen, 0, 0};
         return false;
     }
-    protocol.protocolFile = cutTo(fileNameOf(path), kPathMax);
+    protocol.protocolFile = cutTo(nameFromDisk(fileNameOf(path)), kPathMax);
 
     ProtocolReader reader(protocol, file);
     try {

@@ -103,7 +103,7 @@ void TestList::remove(size_t i) {
 
 std::string TestList::protocolPath(const std::string& programFolder, size_t i) const {
     const TestEntry& e = entries_.at(i);
-    return resolvePath(programFolder + e.folder + "\\" + e.protocolFile);
+    return resolveName(programFolder, e.folder + "\\" + e.protocolFile);
 }
 
 } // namespace vokarin

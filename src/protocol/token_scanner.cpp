@@ -4,6 +4,33 @@
 
 namespace vokarin {
 
+namespace {
+
+bool isControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+} // namespace
+
+std::string TokenScanner::asWord(std::string_view name) {
+    std::string word(name);
+    for (char& c : word)
+        if (isBlank(c) || c == '"' || isControl(c))
+            c = '_';
+    if (!word.empty() && word.front() == ';')
+        word.front() = '_';
+    return word;
+}
+
+std::string TokenScanner::asQuotedText(std::string_view text) {
+    std::string quoted(text);
+    std::erase_if(quoted, [](char c) { return c == '"' || isControl(c); });
+    const size_t first = quoted.find_first_not_of(';');
+    quoted.erase(0, first == std::string::npos ? quoted.size() : first);
+    return quoted;
+}
+
 size_t TokenScanner::skipBlanks(size_t from) const {
     while (from < line_.size() && isBlank(line_[from]))
         ++from;

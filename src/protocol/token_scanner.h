@@ -34,6 +34,14 @@ class TokenScanner {
     static int32_t toNumber(std::string_view word);
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == ','; }
 
+    // A name (a file name, an identifier) as one word that reads back as it
+    // was written: blanks, double quotes and control characters (line ends
+    // included) become "_", and so does a ";" at its start.
+    static std::string asWord(std::string_view name);
+    // A text as quoted text that reads back as it was written: without
+    // double quotes and control characters, and without the ";" at its start.
+    static std::string asQuotedText(std::string_view text);
+
   private:
     size_t skipBlanks(size_t from) const;
 

@@ -36,6 +36,12 @@ std::shared_ptr<Bitmap> bitmapOf(const Stimulus& stimulus) {
     return std::static_pointer_cast<Bitmap>(stimulus.loadedData);
 }
 
+// A file's path on disk as the argument of a message (Windows-1251, at most
+// a path's length).
+std::string pathForMessage(const std::string& onDisk) {
+    return nameFromDisk(onDisk).substr(0, kPathMax);
+}
+
 } // namespace
 
 CTaskRunner::CTaskRunner(RunnerDeviceFactory& devices, ProtocolReadFn readProtocol)
@@ -135,7 +141,7 @@ ScheduleSettings CTaskRunner::scheduleSettings() const {
 }
 
 std::string CTaskRunner::stimulusPath(const Stimulus& stimulus) const {
-    return resolvePath(programFolder_ + protocol_->workingFolder + "\\" + stimulus.file);
+    return resolveName(programFolder_, protocol_->workingFolder + "\\" + stimulus.file);
 }
 
 RunResult CTaskRunner::readTestProtocol(int index, SlaveByte failureByte) {
@@ -348,7 +354,7 @@ RunResult CTaskRunner::LoadStimuli(const Trial* onlyTrial) {
             stimulus.loadedData = std::make_shared<Bitmap>(std::move(*bitmap));
         }
         if (!stimulus.loadedData) {
-            messageArgument_ = path.substr(0, kPathMax);
+            messageArgument_ = pathForMessage(path);
             return RunResult::StimulusUnreadable;
         }
         return RunResult::Completed;
@@ -469,7 +475,7 @@ RunResult CTaskRunner::ShowPicture(const Command& command) {
     const std::string path = stimulusPath(stimulus);
     std::optional<Bitmap> picture = loadImageFile(path);
     if (!picture) {
-        messageArgument_ = path.substr(0, kPathMax);
+        messageArgument_ = pathForMessage(path);
         return RunResult::StimulusUnreadable;
     }
     if (RunResult r = showOnBothPages(*picture); r != RunResult::Completed)
@@ -496,7 +502,7 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
             const std::string path = stimulusPath(stimulus);
             std::optional<Bitmap> loaded = loadImageFile(path);
             if (!loaded) {
-                messageArgument_ = path.substr(0, kPathMax);
+                messageArgument_ = pathForMessage(path);
                 return RunResult::StimulusUnreadable;
             }
             bitmap = std::make_shared<Bitmap>(std::move(*loaded));

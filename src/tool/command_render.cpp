@@ -96,7 +96,7 @@ std::optional<std::string> drawStimulus(MemoryDisplay& display, const Protocol& 
                                         const std::filesystem::path& workingFolder) {
     const Colour border = borderColour(protocol.borderColour);
     if (stimulus.kind == StimulusKind::Image) {
-        const std::string path = resolvePath((workingFolder / toSlashes(stimulus.file)).string());
+        const std::string path = resolveName(workingFolder.string() + "/", stimulus.file);
         const auto picture = loadImageFile(path);
         if (!picture) {
             return "cannot load picture " + cp1251ToUtf8(stimulus.file);

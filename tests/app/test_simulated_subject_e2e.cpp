@@ -155,6 +155,80 @@ TEST_F(SimulatedSubject, TheSameSeedGivesTheSameScoresAndStoreKeepsTheRun) {
     EXPECT_NE(second.find("Журнал событий: " + home.file("VKRBASE.runs/")), std::string::npos);
 }
 
+// The visual demo test moved to Cyrillic names: its folder, its protocol and
+// its target picture, on disk either in UTF-8 or under the Windows-1251 bytes
+// an older version or a copy from Windows left. Either way it runs, and what
+// the run writes is named in UTF-8.
+TEST_F(SimulatedSubject, ATestWithCyrillicNamesRunsAndItsLogIsNamedInUtf8) {
+    for (const bool utf8OnDisk : {true, false}) {
+        SCOPED_TRACE(utf8OnDisk ? "UTF-8 on disk" : "Windows-1251 on disk");
+        TempDir run;
+        for (const fs::directory_entry& e : fs::directory_iterator(home.path()))
+            fs::copy(e.path(), run.path() / e.path().filename(), fs::copy_options::recursive);
+        const auto onDisk = [&](const char* utf8) {
+            return utf8OnDisk ? std::string(utf8) : utf8ToCp1251(utf8);
+        };
+        const std::string folder = run.file(onDisk("Зрительный_тест")) + "/";
+        fs::rename(run.file("VISODD"), folder);
+        fs::rename(folder + "CIRCLE.BMP", folder + onDisk("звезда_цель.bmp"));
+        fs::rename(folder + "VISODD.PTL", folder + onDisk("Тест_1.PTL"));
+        std::string protocol = readFile(folder + "VISODD.PRO");
+        protocol.replace(protocol.find("CIRCLE.BMP"), 10, utf8ToCp1251("звезда_цель.bmp"));
+        // Its first four trials (the fourth a target) are enough.
+        size_t fifth = protocol.find("\r\n", protocol.find("PsyTest"));
+        for (int line = 0; line < 4; ++line)
+            fifth = protocol.find("\r\n", fifth + 2);
+        protocol.erase(fifth + 2, protocol.find("EndTest") - fifth - 2);
+        fs::remove(folder + "VISODD.PRO");
+        writeFile(folder + onDisk("Тест_1.PRO"), protocol);
+        std::string list = readFile(run.file("VOKARIN.CFG"));
+        list.replace(0, list.find('\r'), utf8ToCp1251("\"Тест 1\" Тест_1.PRO Зрительный_тест"));
+        writeFile(run.file("VOKARIN.CFG"), list);
+        ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-create " +
+                             shellQuote(run.file("VKRBASE.DBF"))),
+                  0);
+
+        std::string out;
+        int code = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            code = runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+                                  " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+                                  " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                  shellQuote(kVokarin) + " run 1 --home " + shellQuote(run.path()) +
+                                  " --simulate --accuracy 1 --rt-mean 300 --rt-sd 0 --store 2>&1",
+                              &out);
+            if (code != 11) // a timing check on a busy machine: run again
+                break;
+        }
+        ASSERT_EQ(code, 0) << out;
+        EXPECT_EQ(out.rfind("result 0\nТест: Тест 1.", 0), 0u) << out;
+        const std::vector<Score> scores = scoresOf(out);
+        ASSERT_FALSE(scores.empty()) << out;
+        EXPECT_GT(scores[0].targets, 0);
+        EXPECT_EQ(scores[0].correct, scores[0].targets) << "the target picture was shown";
+
+        // The kept log, as `ls` shows it: UTF-8 bytes.
+        std::string listing;
+        ASSERT_EQ(runCommand("ls -1 " + shellQuote(run.file("VKRBASE.runs")), &listing), 0);
+        EXPECT_TRUE(isValidUtf8(listing)) << listing;
+        EXPECT_NE(listing.find("_Тест_1_1.tsv"), std::string::npos) << listing;
+
+        // Without its picture the run names the file as the terminal shows it.
+        fs::remove(folder + onDisk("звезда_цель.bmp"));
+        ASSERT_EQ(runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+                                 " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+                                 " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                 shellQuote(kVokarin) + " run 1 --home " + shellQuote(run.path()) +
+                                 " --simulate 2>&1",
+                             &out),
+                  9)
+            << out;
+        EXPECT_NE(out.find("Не могу прочитать файл " + run.file("Зрительный_тест/звезда_цель.bmp")),
+                  std::string::npos)
+            << out;
+    }
+}
+
 TEST_F(SimulatedSubject, BadSimulationOptionsAreWrongUsage) {
     for (const char* options :
          {"--accuracy 1.5", "--accuracy x", "--rt-mean 0", "--rt-sd -1", "--seed"}) {

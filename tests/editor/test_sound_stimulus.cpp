@@ -1,9 +1,13 @@
 #include "authoring/tone_synth.h"
+#include "devices/wav_file.h"
 #include "editor/edit_sound_command.h"
 #include "editor/sound_stimulus.h"
 #include "editor/stimulus_list.h"
+#include "platform/cp1251.h"
 #include "platform/file.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/token_scanner.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +15,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace vokarin {
 namespace {
@@ -65,7 +70,7 @@ TEST(SoundStimulus, FileNamesAndTokens) {
         EXPECT_EQ(withExtension(c.name, ".WAV"), c.wav);
         EXPECT_EQ(withExtension(c.name, ".WPR"), c.wpr);
     }
-    EXPECT_EQ(tokenName("high tone,\tleft"), "high_tone__left");
+    EXPECT_EQ(TokenScanner::asWord("high tone,\tleft"), "high_tone__left");
     EXPECT_EQ(toneFileNameProblem(""), ToneFileNameProblem::Empty);
     for (const char* bad : {"../x.wav", "sub/x.wav", "C:\\x.wav", "..", "."})
         EXPECT_EQ(toneFileNameProblem(bad), ToneFileNameProblem::HasFolder) << bad;
@@ -220,6 +225,50 @@ TEST(EditSoundCommand, NewOrExistingRecordAndWhatItPrints) {
     test::writeFile(dir.file("short.WPR"), "short");
     EXPECT_EQ(editSoundFile(dir.file("short.WPR"), editor, ask, sinkFile), kAuthoringNotDone);
     std::fclose(sinkFile);
+}
+
+TEST(EditSoundCommand, HostileFileNamesInARecordStayInTheFolder) {
+    struct Case {
+        std::string fileName;  // as the record holds it (Windows-1251)
+        const char* wavOnDisk; // nullptr: refused
+    } cases[] = {
+        {"x\"y\ny", "x_y_y.WAV"}, {utf8ToCp1251("звук 1"), "звук_1.WAV"},
+        {"../evil", nullptr},     {"..", nullptr},
+        {"sub/x", nullptr},       {"link", "link.WAV"}, // a symbolic link planted under the name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cp1251ToUtf8(c.fileName));
+        test::TempDir root;
+        const std::string outside = root.write("outside.WAV", "not ours");
+        const std::string folder = root.file("TEST");
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_symlink(outside, folder + "/link.WAV");
+        ScriptedToneEditor editor;
+        editor.fileName = c.fileName;
+        std::FILE* sinkFile = std::fopen("/dev/null", "w");
+        const int done = editSoundFile(
+            folder + "/tone.WPR", editor, [](const std::string&) { return true; }, sinkFile);
+        std::fclose(sinkFile);
+
+        EXPECT_EQ(test::readFile(outside), "not ours");
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root.path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"outside.WAV", "TEST"}));
+        if (!c.wavOnDisk) {
+            EXPECT_EQ(done, kAuthoringNotDone);
+            continue;
+        }
+        ASSERT_EQ(done, kAuthoringDone);
+        const std::string wav = folder + "/" + c.wavOnDisk;
+        EXPECT_FALSE(std::filesystem::is_symlink(wav)) << "the link is replaced, not followed";
+        WaveReadFile wave;
+        EXPECT_EQ(OpenWaveRead(wav, wave), WavCode::Ok);
+        CloseWaveRead(wave);
+        ToneParams stored{};
+        ASSERT_TRUE(readToneParams(withExtension(wav, ".WPR"), stored));
+        EXPECT_EQ(withExtension(diskName(stored.fileName), ".WAV"), c.wavOnDisk);
+    }
 }
 
 } // namespace

@@ -94,6 +94,22 @@ TEST_F(AddFixture, FileNamesBecomeOneWord) {
     EXPECT_EQ(readFile(folder() + "my_sound_1.wav"), "data");
 }
 
+// Copies get UTF-8 names on disk whatever the source's encoding; the
+// protocol holds them in Windows-1251.
+TEST_F(AddFixture, CopiesGetUtf8NamesOnDisk) {
+    const std::string files[] = {sourceFile("звезда цель.png"),
+                                 sourceFile(utf8ToCp1251("старый.bmp")), sourceFile("a\"b.bmp")};
+    EXPECT_EQ(addStimuliFromFiles(protocol, folder(), {files[0], files[1], files[2]}), 3);
+    const char* expected[] = {"звезда_цель.png", "старый.bmp", "a_b.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(protocol.stimuli[i].file, utf8ToCp1251(expected[i]));
+        EXPECT_EQ(readFile(folder() + expected[i]), "data") << expected[i];
+    }
+    // Another copy of the same name in another case is numbered.
+    EXPECT_EQ(addStimuliFromFiles(protocol, folder(), {sourceFile("ЗВЕЗДА ЦЕЛЬ.png")}), 1);
+    EXPECT_EQ(protocol.stimuli[3].file, utf8ToCp1251("ЗВЕЗДА_ЦЕЛЬ1.png"));
+}
+
 // A name taken in another letter case is not free.
 TEST_F(AddFixture, FreeNamesIgnoreLetterCase) {
     home.write("TEST/A.WAV", "x");

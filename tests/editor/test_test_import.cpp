@@ -4,12 +4,15 @@
 #include "support/temp_dir.h"
 
 #include "editor/test_import.h"
+#include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace vokarin::test {
@@ -151,6 +154,89 @@ TEST_F(TestImport, AFileThatCannotBeCopiedIsNamedAndTheImportStands) {
     EXPECT_EQ(result.uncopied, std::vector<std::string>{big});
     EXPECT_FALSE(fs::exists(home() + "TEST/BIG.BMP")) << "no half-copied file";
     EXPECT_TRUE(fs::exists(home() + "TEST/BEEP.WAV"));
+}
+
+// Every path under `root`, each with its content ("" for folders and links).
+std::map<std::string, std::string> everythingUnder(const std::string& root) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        found[entry.path().string()] =
+            entry.is_regular_file() && !entry.is_symlink() ? readFile(entry.path().string()) : "";
+    return found;
+}
+
+std::string cp(const char* utf8) {
+    return utf8ToCp1251(utf8);
+}
+
+TEST(TestImportNames, HostileNamesStayNamesAndStayInTheProgramFolder) {
+    struct Case {
+        std::string chosen; // the file's name on disk
+        TestEntry entry;    // Windows-1251, as VOKARIN.CFG holds it
+        std::string folderOnDisk;
+        std::string fileOnDisk;
+    } cases[] = {
+        {"A\"B C.PRO", {"AB C", "A_B_C.PRO", "A_B_C"}, "A_B_C", "A_B_C.PRO"},
+        {"x\ny\r.PRO", {"xy", "x_y_.PRO", "x_y_"}, "x_y_", "x_y_.PRO"},
+        {";semi.PRO", {"semi", "_semi.PRO", "_semi"}, "_semi", "_semi.PRO"},
+        {"Тест 1.PRO", {cp("Тест 1"), cp("Тест_1.PRO"), cp("Тест_1")}, "Тест_1", "Тест_1.PRO"},
+        // Copied raw from Windows: the name is Windows-1251 on disk.
+        {cp("Старый.PRO"), {cp("Старый"), cp("Старый.PRO"), cp("Старый")}, "Старый", "Старый.PRO"},
+        // Its title is "..": the folder is one of the program folder's own.
+        {"...PRO", {".. 1", "...PRO", "..1"}, "..1", "...PRO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cp1251ToUtf8(c.entry.name));
+        TempDir root;
+        const std::string home = root.path() + "/home/";
+        fs::create_directory(home);
+        const std::string chosen = root.write("source/" + c.chosen, kUnnamed);
+        root.write("source/" + cp("звезда цель.png"), "picture");
+        const auto outside = everythingUnder(root.path());
+
+        const ImportResult result = importTest(home, chosen);
+        ASSERT_EQ(result.status, ImportResult::Status::Imported) << result.message;
+        EXPECT_EQ(result.entry, c.entry);
+
+        // Nothing changed outside the program folder; inside it, UTF-8 names.
+        auto after = everythingUnder(root.path());
+        std::erase_if(after, [&](const auto& file) { return file.first.starts_with(home); });
+        EXPECT_EQ(after, outside);
+        const std::string folder = home + c.folderOnDisk + "/";
+        EXPECT_EQ(
+            namesIn(folder),
+            (std::set<std::string>{c.fileOnDisk, fs::path(c.fileOnDisk).stem().string() + ".PTL",
+                                   "звезда цель.png"}));
+
+        // The entry reads back from VOKARIN.CFG and its protocol opens.
+        TestList list;
+        list.append(result.entry);
+        ASSERT_TRUE(list.write(home + "VOKARIN.CFG"));
+        TestList back;
+        ASSERT_TRUE(back.read(home + "VOKARIN.CFG"));
+        EXPECT_EQ(back.entries(), list.entries());
+        Protocol protocol;
+        EXPECT_TRUE(readProtocol(protocol, back.entry(0).name, back.protocolPath(home, 0),
+                                 back.entry(0).folder))
+            << back.protocolPath(home, 0);
+    }
+}
+
+TEST_F(TestImport, SymbolicLinksAreSkippedWithANote) {
+    TempDir outside;
+    const std::string secret = outside.write("secret.txt", "not for the lab");
+    fs::create_symlink(secret, sourceDir_.file("secret.txt"));
+    fs::create_directory_symlink(outside.path(), sourceDir_.file("elsewhere"));
+    const ImportResult result = importTest(home(), source_);
+    ASSERT_EQ(result.status, ImportResult::Status::Imported) << result.message;
+    EXPECT_EQ(namesIn(home() + "TEST"),
+              (std::set<std::string>{"TEST.PRO", "TEST.PTL", "BEEP.WAV", "notes.txt"}));
+    std::vector<std::string> links = result.skippedLinks;
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(links, (std::vector<std::string>{sourceDir_.file("elsewhere"),
+                                               sourceDir_.file("secret.txt")}));
+    const std::string note = skippedLinksMessage(links);
+    EXPECT_NE(note.find(sourceDir_.file("secret.txt")), std::string::npos) << note;
 }
 
 TEST(ImportFolder, TheFirstFreeNumberIsTaken) {

@@ -1,10 +1,14 @@
 // vokarin-tool bids, run as the real program; the files read back by the
 // BIDS validator and by MNE-Python as annotations of a recording whose
 // markers are the run's codes.
+#include "platform/cp1251.h"
 #include "runner/run_log.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 using namespace vokarin;
 using vokarin::test::TempDir;
@@ -111,6 +115,55 @@ TEST(BidsExport, LabelsThatAreNotLettersAndDigitsAreRefused) {
         SCOPED_TRACE(options);
         EXPECT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " bids " +
                                    test::shellQuote(log) + " " + options + " 2>/dev/null"),
+                  2);
+    }
+}
+
+TEST(BidsExport, HostileNamesStayInTheOutputFolderAndReadBack) {
+    // The protocol in a Cyrillic folder (UTF-8, or the Windows-1251 bytes a
+    // copy from Windows leaves) with a quote and Cyrillic in its file names;
+    // a link planted under the output's name points outside.
+    for (const bool utf8Folder : {true, false}) {
+        SCOPED_TRACE(utf8Folder ? "UTF-8 folder" : "Windows-1251 folder");
+        TempDir dir;
+        const std::string folder = utf8Folder ? "Тест" : utf8ToCp1251("Тест");
+        std::string protocolText = kProtocol;
+        protocolText.replace(protocolText.find("pic.bmp"), 7, utf8ToCp1251("звезда\"цель.bmp"));
+        protocolText.replace(protocolText.find("beep.wav"), 8, "sub\\beep.wav");
+        const std::string protocol =
+            dir.write(folder + "/" + utf8ToCp1251("Тест.PRO"), protocolText);
+        // The log names the protocol as the runner does: its path on disk,
+        // here spelt in UTF-8 whatever the folder's bytes.
+        const std::string log = dir.write("run.tsv", runLog(dir.file("Тест/Тест.PRO")));
+        const std::string outside = dir.write("outside.tsv", "not ours");
+        const std::string out = dir.file("выход");
+        std::filesystem::create_directory(out);
+        std::filesystem::create_symlink(outside, out + "/sub-01_task-a_events.tsv");
+
+        ASSERT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " bids " +
+                                   test::shellQuote(log) + " --subject 01 --task a --out " +
+                                   test::shellQuote(out) + " >/dev/null"),
+                  0)
+            << protocol;
+        EXPECT_EQ(test::readFile(outside), "not ours");
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names,
+                  (std::set<std::string>{"sub-01_task-a_events.tsv", "sub-01_task-a_events.json"}));
+        const std::string tsv = test::readFile(out + "/sub-01_task-a_events.tsv");
+        EXPECT_NE(tsv.find("\tзвезда\"цель.bmp\t"), std::string::npos) << tsv;
+        EXPECT_NE(tsv.find("\tsub\\beep.wav\t"), std::string::npos) << tsv;
+    }
+    // Labels become file names: anything but ASCII letters and digits is refused.
+    TempDir dir;
+    const std::string log = dir.write("run.tsv", runLog(dir.write("T.PRO", kProtocol)));
+    for (const char* label : {"Тест", "a\nb", "a\"b", "..", "a/b"}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " bids " +
+                                   test::shellQuote(log) + " --subject " + test::shellQuote(label) +
+                                   " --task a --out " + test::shellQuote(dir.path()) +
+                                   " 2>/dev/null"),
                   2);
     }
 }

@@ -21,6 +21,12 @@
         <translation>Text files (*.txt)|*.txt|All files (*.*)|*.*||</translation>
     </message>
     <message>
+        <source>Символические ссылки не скопированы (копируются только обычные файлы):
+%1</source>
+        <translation>Symbolic links were not copied (only regular files are copied):
+%1</translation>
+    </message>
+    <message>
         <source>Не могу открыть файл %1.</source>
         <translation>Cannot open the file %1.</translation>
     </message>
