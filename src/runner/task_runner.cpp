@@ -10,6 +10,7 @@
 #include "platform/path_resolve.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
+#include "runner/timing_plan.h"
 #include "sync/sync_link.h"
 
 #include <algorithm>
@@ -120,16 +121,8 @@ void CTaskRunner::sendByte(SlaveByte b) {
 }
 
 ScheduleSettings CTaskRunner::scheduleSettings() const {
-    const SyncPortSettings& s = sync_->Settings();
-    ScheduleSettings settings;
-    settings.codeMode = static_cast<CodeMode>(s.codeMode);
-    settings.visualCorrection = s.visualCorrection;
-    settings.auditoryCorrection = s.auditoryCorrection;
-    settings.signalCorrection = s.signalCorrection;
-    settings.displayOpen = displayOpen_;
-    settings.framePeriod = framePeriodFor(displayOpen_, displayOpen_ ? display_->refreshRate() : 0);
-    settings.slaveMode = slave_;
-    return settings;
+    return scheduleSettingsFor(sync_->Settings(), displayOpen_,
+                               displayOpen_ ? display_->refreshRate() : 0, slave_);
 }
 
 std::string CTaskRunner::stimulusPath(const Stimulus& stimulus) const {

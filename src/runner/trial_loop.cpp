@@ -108,11 +108,7 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
     const int64_t preparingFrom = runClock_.nowMicroseconds();
     const ScheduleSettings settings = scheduleSettings();
     PrepareTrialStim(*protocol_, trial, settings, adjusted_);
-    bool hasSound = false;
-    for (int i = 0; i < adjusted_.slotCount; ++i) {
-        const size_t s = static_cast<size_t>(adjusted_.slots[static_cast<size_t>(i)].stimulus);
-        hasSound |= protocol_->stimuli[s].kind == StimulusKind::Sound;
-    }
+    const bool hasSound = hasSoundEntry(*protocol_, trial);
     auto fail = [this](RunResult r, ErrorSubCode code) {
         releaseTrack();
         UnloadStimuli();
