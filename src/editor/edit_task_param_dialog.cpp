@@ -10,6 +10,7 @@
 #include "editor/task_responce_list_page.h"
 #include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
+#include "editor/timing_warning.h"
 #include "protocol/protocol.h"
 
 #include <QDialogButtonBox>
@@ -87,6 +88,7 @@ bool CEditTaskParam::save() {
     for (EditTaskPage* page : pages_)
         page->setModified(false);
     Q_EMIT savedTo(QString::fromStdString(path));
+    warnAboutTiming(protocol_);
     return true;
 }
 
