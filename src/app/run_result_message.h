@@ -19,6 +19,7 @@ struct RunOutcome {
     std::string messageArgument; // test number or file name for codes 2, 3 and 9; for 5
                                  // and 6 the device's words on why it did not open
     int32_t placementError = 0;  // the sound device's last placement error (tests only)
+    std::string timingAdvice;    // codes 11, 13, 14, 15: the trial that failed and what would do
 };
 
 // The detail part: "\n\nVOKARIN Error Code = <sub-code>\n<detail text>" when
@@ -32,7 +33,8 @@ std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail)
 struct RunResultText {
     int stringId = 0;
     std::string argument;
-    std::string note; // appended to the filled text as it stands (codes 5 and 6)
+    std::string note; // appended to the filled text as it stands (codes 5 and 6: the
+                      // device's words; 11, 13, 14, 15: the timing advice)
 };
 std::optional<RunResultText> runResultText(const RunOutcome& outcome);
 

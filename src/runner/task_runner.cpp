@@ -155,6 +155,7 @@ RunResult CTaskRunner::RunTest(int index) {
     // What an earlier test of this slave period left describes that test.
     subCode_ = ErrorSubCode::None;
     detail_.clear();
+    trialFailure_ = {};
     const bool linkNeeded =
         slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
@@ -247,11 +248,12 @@ RunResult CTaskRunner::setProtocolMode() {
 }
 
 RunResult CTaskRunner::performSequence() {
-    for (const Command& command : protocol_->commands) {
+    for (size_t i = 0; i < protocol_->commands.size(); ++i) {
+        const Command& command = protocol_->commands[i];
         RunResult r = RunResult::Completed;
         switch (command.type) {
         case CommandType::Trial:
-            r = RunTrial(command);
+            r = RunTrial(command, static_cast<int32_t>(i));
             ++trialCounter_;
             break;
         case CommandType::ShowPicture:

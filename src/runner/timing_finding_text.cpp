@@ -41,15 +41,6 @@ const char* adviceText(TimingAdvice advice) {
     return "%2";
 }
 
-// The trial command's number among the sequence's trial commands, from 1, as
-// the sequence page and a run's trial counter number them.
-int trialNumberOf(const std::vector<Command>& commands, int32_t command) {
-    int number = 0;
-    for (int32_t i = 0; i <= command && static_cast<size_t>(i) < commands.size(); ++i)
-        number += commands[static_cast<size_t>(i)].type == CommandType::Trial;
-    return number;
-}
-
 std::string nameOf(const std::vector<Stimulus>& stimuli, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= stimuli.size())
         return {};

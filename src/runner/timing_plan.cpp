@@ -110,6 +110,13 @@ ScheduleSettings scheduleSettingsFor(const SyncPortSettings& link, bool displayO
     return settings;
 }
 
+int trialNumberOf(const std::vector<Command>& commands, int32_t command) {
+    const size_t end = std::min(commands.size(), static_cast<size_t>(std::max(command + 1, 0)));
+    return static_cast<int>(
+        std::count_if(commands.begin(), commands.begin() + end,
+                      [](const Command& c) { return c.type == CommandType::Trial; }));
+}
+
 TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,
                     const ScheduleSettings& settings) {
     TrialPlan plan;

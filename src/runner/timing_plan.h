@@ -72,6 +72,10 @@ struct ProtocolTimingPlan {
     std::vector<TimingFinding> findings;
 };
 
+// The trial command's number among the sequence's trial commands, from 1:
+// as the sequence page numbers them and a run counts its trials.
+int trialNumberOf(const std::vector<Command>& commands, int32_t command);
+
 // Plans trial `trial` (an index into the protocol's trials) as a run does:
 // with a sound track when it has a Sound entry.
 TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,

@@ -155,6 +155,14 @@ The file does not exist or its format is not supported</translation>
         <translation>give trial no. %1 an interval of %2 ms or more.</translation>
     </message>
     <message>
+        <source>Сбой в пробе № %1 ('%2')</source>
+        <translation>Failed in trial no. %1 ('%2')</translation>
+    </message>
+    <message>
+        <source>, стимул '%1'</source>
+        <translation>, stimulus '%1'</translation>
+    </message>
+    <message>
         <source>Заданный COM порт для тестового сигнала отсутствует или занят.</source>
         <translation>The COM port given for the test signal is missing or busy.</translation>
     </message>
