@@ -2,6 +2,7 @@
 
 #include "app/run_flow_devices.h"
 #include "app/run_log_writer.h"
+#include "app/run_timing_advice.h"
 #include "app/start_new_task.h"
 #include "database/base_settings.h"
 #include "database/store_run.h"
@@ -30,6 +31,8 @@ RunOutcome outcomeOf(const CTaskRunner& runner, RunResult result, int placementE
     outcome.errorDetail = runner.errorDetail();
     outcome.messageArgument = runner.messageArgument();
     outcome.placementError = placementError;
+    if (runner.protocol())
+        outcome.timingAdvice = runTimingAdvice(*runner.protocol(), runner.trialFailure());
     return outcome;
 }
 

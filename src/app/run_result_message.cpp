@@ -17,6 +17,11 @@ std::string deviceNote(const RunOutcome& outcome) {
     return outcome.messageArgument.empty() ? std::string() : "\n\n" + outcome.messageArgument;
 }
 
+// The timing plan's word on a run that failed for time.
+std::string timingNote(const RunOutcome& outcome) {
+    return outcome.timingAdvice.empty() ? std::string() : "\n\n" + outcome.timingAdvice;
+}
+
 } // namespace
 
 std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail) {
@@ -48,16 +53,18 @@ std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
     case 10:
         return RunResultText{OutOfMemory, {}};
     case 11:
-        return RunResultText{NotEnoughTime, detail};
+        return RunResultText{NotEnoughTime, detail, timingNote(outcome)};
     case 12:
         return RunResultText{TestSignalPortMissing, {}};
     case 13:
-        return RunResultText{NotEnoughTime, cutDetail(detail + "\nAlloc")};
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nAlloc"), timingNote(outcome)};
     case 14:
-        return RunResultText{NotEnoughTime, cutDetail(detail + "\nCopy error " +
-                                                      std::to_string(outcome.placementError))};
+        return RunResultText{
+            NotEnoughTime,
+            cutDetail(detail + "\nCopy error " + std::to_string(outcome.placementError)),
+            timingNote(outcome)};
     case 15:
-        return RunResultText{NotEnoughTime, cutDetail(detail + "\nNoStim")};
+        return RunResultText{NotEnoughTime, cutDetail(detail + "\nNoStim"), timingNote(outcome)};
     default:
         return std::nullopt;
     }

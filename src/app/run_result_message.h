@@ -20,6 +20,7 @@ struct RunOutcome {
                                  // and 6 the device's words on why it did not open; for
                                  // 8 the link's port and cause
     int32_t placementError = 0;  // the sound device's last placement error (tests only)
+    std::string timingAdvice;    // codes 11, 13, 14, 15: the trial that failed and what would do
 };
 
 // The detail part: "\n\nVOKARIN Error Code = <sub-code>\n<detail text>" when
@@ -33,7 +34,9 @@ std::string runErrorDetail(int32_t errorSubCode, const std::string& errorDetail)
 struct RunResultText {
     int stringId = 0;
     std::string argument;
-    std::string note; // appended to the filled text as it stands (codes 5, 6 and 8)
+    std::string note; // appended to the filled text as it stands (codes 5 and 6: the
+                      // device's words; 8: the port and cause; 11, 13, 14, 15: the
+                      // timing advice)
 };
 std::optional<RunResultText> runResultText(const RunOutcome& outcome);
 

@@ -107,6 +107,15 @@ struct CFullScreenDisplay::State {
     std::string openFailure;
 };
 
+int desktopRefreshRate() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 0;
+    SDL_DisplayMode mode;
+    const int rate = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return rate;
+}
+
 CFullScreenDisplay::CFullScreenDisplay(Clock& clock) : state_(std::make_unique<State>(clock)) {}
 
 CFullScreenDisplay::~CFullScreenDisplay() {

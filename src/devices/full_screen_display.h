@@ -23,6 +23,11 @@ struct SDL_Window;
 
 namespace vokarin {
 
+// The refresh rate in Hz of the desktop that a stimulus window would cover
+// (SDL's first display), 0 when SDL cannot tell or finds no display. For
+// planning a run's timing without opening the screen.
+int desktopRefreshRate();
+
 class CFullScreenDisplay final : public PagedDisplay {
   public:
     // `clock` stamps the flip completions; it must be safe to read from the

@@ -11,6 +11,7 @@
 #include "editor/task_stim_list_page.h"
 #include "editor/task_trial_list_page.h"
 #include "editor/test_file_names.h"
+#include "editor/timing_warning.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol.h"
 
@@ -89,6 +90,7 @@ bool CEditTaskParam::save() {
     for (EditTaskPage* page : pages_)
         page->setModified(false);
     Q_EMIT savedTo(QString::fromStdString(path));
+    warnAboutTiming(protocol_);
     return true;
 }
 

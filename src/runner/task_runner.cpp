@@ -12,6 +12,7 @@
 #include "platform/string_table.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
+#include "runner/timing_plan.h"
 #include "sync/sync_link.h"
 
 #include <algorithm>
@@ -128,16 +129,8 @@ void CTaskRunner::sendByte(SlaveByte b) {
 }
 
 ScheduleSettings CTaskRunner::scheduleSettings() const {
-    const SyncPortSettings& s = sync_->Settings();
-    ScheduleSettings settings;
-    settings.codeMode = static_cast<CodeMode>(s.codeMode);
-    settings.visualCorrection = s.visualCorrection;
-    settings.auditoryCorrection = s.auditoryCorrection;
-    settings.signalCorrection = s.signalCorrection;
-    settings.displayOpen = displayOpen_;
-    settings.framePeriod = framePeriodFor(displayOpen_, displayOpen_ ? display_->refreshRate() : 0);
-    settings.slaveMode = slave_;
-    return settings;
+    return scheduleSettingsFor(sync_->Settings(), displayOpen_,
+                               displayOpen_ ? display_->refreshRate() : 0, slave_);
 }
 
 std::string CTaskRunner::stimulusPath(const Stimulus& stimulus) const {
@@ -193,6 +186,7 @@ RunResult CTaskRunner::startTest(int index) {
     // What an earlier test of this slave period left describes that test.
     subCode_ = ErrorSubCode::None;
     detail_.clear();
+    trialFailure_ = {};
     const bool linkNeeded =
         slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
@@ -287,11 +281,12 @@ RunResult CTaskRunner::setProtocolMode() {
 }
 
 RunResult CTaskRunner::performSequence() {
-    for (const Command& command : protocol_->commands) {
+    for (size_t i = 0; i < protocol_->commands.size(); ++i) {
+        const Command& command = protocol_->commands[i];
         RunResult r = RunResult::Completed;
         switch (command.type) {
         case CommandType::Trial:
-            r = RunTrial(command);
+            r = RunTrial(command, static_cast<int32_t>(i));
             ++trialCounter_;
             break;
         case CommandType::ShowPicture:

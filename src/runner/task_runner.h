@@ -42,6 +42,14 @@ struct ReplyPiece; // a piece of a slave-mode reply (slave_loop.cpp)
 using ProtocolReadFn =
     std::function<bool(const std::string& path, const TestEntry& entry, Protocol& out)>;
 
+// Where a run's trial failed, and the settings its schedule was made with.
+struct TrialFailure {
+    int32_t command = -1;  // the sequence command, -1 when no trial failed
+    int32_t trial = -1;    // its trial
+    int32_t stimulus = -1; // the stimulus of the late event or the sound not placed, -1 none
+    ScheduleSettings settings;
+};
+
 class CTaskRunner {
   public:
     static constexpr const char* kOwnerName = "Vokarin";
@@ -86,6 +94,8 @@ class CTaskRunner {
     const std::string& testName() const { return testName_; }
     // When each event of the last run was performed and each flip shown.
     const EventTimingLog& timings() const { return timings_; }
+    // The trial the last run failed in (command -1 when none did).
+    const TrialFailure& trialFailure() const { return trialFailure_; }
     // The display's refresh rate in the last run's video mode (Hz, 0 unknown).
     int refreshRate() const { return refreshRate_; }
     // Called in slave mode after each test has run, with its result, while
@@ -127,7 +137,7 @@ class CTaskRunner {
     RunResult serveRecordingProgram();
 
     // The trial loop (trial_loop.cpp).
-    RunResult RunTrial(const Command& command);
+    RunResult RunTrial(const Command& command, int32_t commandIndex);
     RunResult PrepareTrialSounds();
     RunResult WaitTrialStart(uint32_t target);
     RunResult WaitUntil(uint32_t target);
@@ -185,6 +195,7 @@ class CTaskRunner {
     bool pause_ = false;
     int markerPhase_ = 0;
     ErrorSubCode subCode_ = ErrorSubCode::None;
+    TrialFailure trialFailure_;
     std::string detail_;
     std::string messageArgument_;
     EventTimingLog timings_;

@@ -100,19 +100,16 @@ void CTaskRunner::noteFlipCompletions() {
     }
 }
 
-RunResult CTaskRunner::RunTrial(const Command& command) {
+RunResult CTaskRunner::RunTrial(const Command& command, int32_t commandIndex) {
     if (command.reference < 0 || static_cast<size_t>(command.reference) >= protocol_->trials.size())
         return RunResult::TestListUnreadable;
     const Trial& trial = protocol_->trials[static_cast<size_t>(command.reference)];
     trialState_ = TrialState::Preparing;
     const int64_t preparingFrom = runClock_.nowMicroseconds();
     const ScheduleSettings settings = scheduleSettings();
+    trialFailure_ = {commandIndex, command.reference, -1, settings};
     PrepareTrialStim(*protocol_, trial, settings, adjusted_);
-    bool hasSound = false;
-    for (int i = 0; i < adjusted_.slotCount; ++i) {
-        const size_t s = static_cast<size_t>(adjusted_.slots[static_cast<size_t>(i)].stimulus);
-        hasSound |= protocol_->stimuli[s].kind == StimulusKind::Sound;
-    }
+    const bool hasSound = hasSoundEntry(*protocol_, trial);
     auto fail = [this](RunResult r, ErrorSubCode code) {
         releaseTrack();
         UnloadStimuli();
@@ -205,6 +202,8 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
     if (!preloaded_)
         UnloadStimuli();
     trialState_ = TrialState::Idle;
+    if (result == RunResult::Completed)
+        trialFailure_ = {};
     return result;
 }
 
@@ -216,6 +215,7 @@ RunResult CTaskRunner::lateEvent(const TrialEvent& event, uint32_t due, uint32_t
                   static_cast<int>(nowMs));
     detail_.assign(text); // fits the capacity reserved by setDetail's callers
     subCode_ = code;
+    trialFailure_.stimulus = event.stimulus;
     return RunResult::TimingError;
 }
 
@@ -351,6 +351,7 @@ RunResult CTaskRunner::PrepareTrialSounds() {
         const Stimulus& stimulus = protocol_->stimuli[static_cast<size_t>(entry.stimulus)];
         if (stimulus.kind != StimulusKind::Sound)
             continue;
+        trialFailure_.stimulus = entry.stimulus;
         if (!stimulus.loadedData) {
             releaseTrack();
             return RunResult::SoundNotLoaded;
@@ -361,6 +362,7 @@ RunResult CTaskRunner::PrepareTrialSounds() {
             return RunResult::PlacementFailed;
         }
     }
+    trialFailure_.stimulus = -1;
     return RunResult::Completed;
 }
 

@@ -68,26 +68,45 @@ std::span<const TrialStimulus> usedSlots(const Trial& trial) {
     return {trial.slots.data(), static_cast<size_t>(count)};
 }
 
+bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
+    StimulusKind kind;
+    for (const TrialStimulus& slot : usedSlots(trial))
+        if (stimulusKind(protocol, slot.stimulus, kind) && kind == StimulusKind::Sound)
+            return true;
+    return false;
+}
+
 void PrepareTrialStim(const Protocol& protocol, const Trial& trial,
-                      const ScheduleSettings& settings, Trial& adjusted) {
-    adjusted = trial;
-    adjusted.slotCount = static_cast<int32_t>(usedSlots(trial).size());
-    for (int i = 0; i < adjusted.slotCount; ++i) {
-        TrialStimulus& slot = adjusted.slots[static_cast<size_t>(i)];
-        StimulusKind kind;
-        if (!stimulusKind(protocol, slot.stimulus, kind))
-            continue;
+                      const ScheduleSettings& settings, Trial& adjusted, AdjustedOrder* order) {
+    const std::span<const TrialStimulus> listed = usedSlots(trial);
+    std::array<int32_t, kMaxTrialSlots> shifted{};
+    AdjustedOrder from{};
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const TrialStimulus& slot = listed[i];
         int64_t shift = 0;
-        if (isVisual(kind) && settings.displayOpen)
-            shift = int64_t{settings.visualCorrection} + kDisplayDelay + settings.framePeriod;
-        else if (kind == StimulusKind::Sound)
-            shift = settings.auditoryCorrection;
-        else if (kind == StimulusKind::Impulse)
-            shift = settings.signalCorrection;
-        slot.start = clampToInt32(int64_t{slot.start} - shift);
+        StimulusKind kind;
+        if (stimulusKind(protocol, slot.stimulus, kind)) {
+            if (isVisual(kind) && settings.displayOpen)
+                shift = int64_t{settings.visualCorrection} + kDisplayDelay + settings.framePeriod;
+            else if (kind == StimulusKind::Sound)
+                shift = settings.auditoryCorrection;
+            else if (kind == StimulusKind::Impulse)
+                shift = settings.signalCorrection;
+        }
+        shifted[i] = clampToInt32(int64_t{slot.start} - shift);
+        from[i] = static_cast<int32_t>(i);
     }
-    insertionSort(adjusted.slots.data(), adjusted.slotCount,
-                  [](const TrialStimulus& s) { return s.start; });
+    const int count = static_cast<int>(listed.size());
+    insertionSort(from.data(), count, [&](int32_t i) { return shifted[static_cast<size_t>(i)]; });
+    adjusted = trial;
+    adjusted.slotCount = count;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const size_t source = static_cast<size_t>(from[i]);
+        adjusted.slots[i] = listed[source];
+        adjusted.slots[i].start = shifted[source];
+    }
+    if (order)
+        *order = from;
 }
 
 int BuildTrialEvents(const Protocol& protocol, std::span<const TrialStimulus> listed,

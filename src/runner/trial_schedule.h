@@ -69,13 +69,18 @@ int32_t framePeriodFor(bool displayOpen, int32_t refreshRate);
 
 // --- The adjusted trial --------------------------------------------------
 
+// For each entry of an adjusted trial, the listed entry (0-based) it came from.
+using AdjustedOrder = std::array<int32_t, kMaxTrialSlots>;
+
 // Fills `adjusted` with a copy of `trial` whose entry starts are shifted by the
 // corrections of their stimulus kind and then sorted by the shifted start
 // (ascending, signed; entries with equal starts keep their listed order).
 // Entries naming no stimulus of the protocol are left unshifted. Reusing one
-// `adjusted` between trials allocates nothing once its name has grown.
+// `adjusted` between trials allocates nothing once its name has grown. When
+// `order` is given it receives where each adjusted entry was listed.
 void PrepareTrialStim(const Protocol& protocol, const Trial& trial,
-                      const ScheduleSettings& settings, Trial& adjusted);
+                      const ScheduleSettings& settings, Trial& adjusted,
+                      AdjustedOrder* order = nullptr);
 
 // --- Trial events --------------------------------------------------------
 
@@ -132,5 +137,9 @@ int BuildTrialEvents(const Protocol& protocol, std::span<const TrialStimulus> li
 
 // The used slots of a trial (slot count clamped to 0..8).
 std::span<const TrialStimulus> usedSlots(const Trial& trial);
+
+// Whether an entry of the trial is a Sound: a run then plays the trial's
+// sounds from one track.
+bool hasSoundEntry(const Protocol& protocol, const Trial& trial);
 
 } // namespace vokarin

@@ -15,12 +15,18 @@ constexpr size_t kMaxErrorText = 255;
 
 } // namespace
 
+SyncPortSettings readSyncPortSettings(const SettingsStore& store, const std::string& name) {
+    SyncPortSettings settings;
+    auto stored = store.read(kSyncSettingsKey, name);
+    if (!stored || !SyncPortSettings::fromBytes(*stored, settings))
+        settings = SyncPortSettings{};
+    return settings;
+}
+
 SyncPort::SyncPort(std::string name, std::string programFolder, SettingsStore store)
     : name_(name.substr(0, kMaxNameLength)), programFolder_(std::move(programFolder)),
       store_(std::move(store)) {
-    auto stored = store_.read(kSyncSettingsKey, name_);
-    if (!stored || !SyncPortSettings::fromBytes(*stored, settings_))
-        settings_ = SyncPortSettings{};
+    settings_ = readSyncPortSettings(store_, name_);
     settings_.tcpPort = kSyncTcpPort;
     WriteSettings();
 }

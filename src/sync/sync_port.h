@@ -14,6 +14,9 @@ namespace vokarin {
 
 inline constexpr const char* kSyncSettingsKey = "SynchroPorts";
 
+// The settings stored under `name`; defaults when they cannot be read.
+SyncPortSettings readSyncPortSettings(const SettingsStore& store, const std::string& name);
+
 class SyncPort final : public SyncLink {
   public:
     // Reads the settings named `name` (defaults when they cannot be read),

@@ -5,6 +5,8 @@
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
+#include "runner/machine_schedule.h"
+#include "runner/timing_finding_text.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -122,13 +124,24 @@ std::string protocolJson(const Protocol& p) {
         .str();
 }
 
+// A protocol that reads is planned as a run on this machine would run it
+// (the options change the settings); what cannot be done in time is printed,
+// one finding a line, with an exit code of its own.
 int runCheck(const std::vector<std::string>& args) {
-    expectArguments(args, 1, "FILE.PRO");
+    if (args.empty())
+        throw UsageError("expects FILE.PRO");
+    ScheduleSettings settings = machineScheduleSettings();
+    parseScheduleOptions(args, 1, settings);
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
-    std::printf("OK\n");
-    return kToolOk;
+    const ProtocolTimingPlan plan = planProtocolTiming(protocol, settings);
+    if (plan.findings.empty()) {
+        std::printf("OK\n");
+        return kToolOk;
+    }
+    std::printf("%s", cp1251ToUtf8(timingFindingsText(protocol, plan.findings)).c_str());
+    return kToolTimingFindings;
 }
 
 int runDump(const std::vector<std::string>& args) {
@@ -155,7 +168,8 @@ int runWrite(const std::vector<std::string>& args) {
     return kToolOk;
 }
 
-const ToolCommandRegistration checkCommand({"check", "FILE.PRO", runCheck});
+const ToolCommandRegistration checkCommand({"check", "FILE.PRO " VOKARIN_SCHEDULE_OPTIONS,
+                                            runCheck});
 const ToolCommandRegistration dumpCommand({"dump", "FILE.PRO", runDump});
 const ToolCommandRegistration writeCommand({"write", "IN.PRO OUT.PRO [--correct]", runWrite});
 

@@ -29,52 +29,7 @@ std::string jsonNumber(double value) {
     return ec == std::errc{} ? std::string(text, end) : "0";
 }
 
-constexpr const char* kEventsSynopsis =
-    "FILE.PRO COMMAND [--code-mode M] [--visual MS] [--auditory MS] [--signal MS] [--frame MS] "
-    "[--no-display] [--slave]";
-
-// The options of `events`; a UsageError for a wrong one.
-void parseScheduleOptions(const std::vector<std::string>& args, size_t from,
-                          ScheduleSettings& settings) {
-    int32_t codeMode = 0;
-    const std::pair<const char*, int32_t*> valued[] = {
-        {"--code-mode", &codeMode},
-        {"--visual", &settings.visualCorrection},
-        {"--auditory", &settings.auditoryCorrection},
-        {"--signal", &settings.signalCorrection},
-        {"--frame", &settings.framePeriod},
-    };
-    for (size_t i = from; i < args.size(); ++i) {
-        if (args[i] == "--no-display") {
-            settings.displayOpen = false;
-            continue;
-        }
-        if (args[i] == "--slave") {
-            settings.slaveMode = true;
-            continue;
-        }
-        auto option = std::find_if(std::begin(valued), std::end(valued),
-                                   [&](const auto& o) { return args[i] == o.first; });
-        if (option == std::end(valued))
-            throw UsageError("unknown option '" + args[i] + "'");
-        if (i + 1 == args.size())
-            throw UsageError(args[i] + " needs a value");
-        *option->second = wholeNumber(args[i + 1], args[i]);
-        ++i;
-    }
-    if (codeMode < 0 || codeMode > 3)
-        throw UsageError("--code-mode must be 0, 1, 2 or 3, not " + std::to_string(codeMode));
-    settings.codeMode = static_cast<CodeMode>(codeMode);
-}
-
-bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
-    return std::any_of(
-        usedSlots(trial).begin(), usedSlots(trial).end(), [&](const TrialStimulus& slot) {
-            return slot.stimulus >= 0 &&
-                   static_cast<size_t>(slot.stimulus) < protocol.stimuli.size() &&
-                   protocol.stimuli[static_cast<size_t>(slot.stimulus)].kind == StimulusKind::Sound;
-        });
-}
+constexpr const char* kEventsSynopsis = "FILE.PRO COMMAND " VOKARIN_SCHEDULE_OPTIONS;
 
 std::string slotJson(const TrialStimulus& s) {
     return JsonObject()

@@ -2,7 +2,8 @@
 // static ToolCommandRegistration; main() looks the first argument up.
 //
 // Exit codes: 0 success, 1 the command's own failure (bad file, ...),
-// 2 wrong usage. Results go to stdout, errors to stderr.
+// 2 wrong usage, 3 (check) a protocol that reads but cannot be run in time.
+// Results go to stdout, errors to stderr.
 #pragma once
 
 #include <stdexcept>
@@ -11,7 +12,7 @@
 
 namespace vokarin {
 
-enum ToolExit : int { kToolOk = 0, kToolFailed = 1, kToolUsage = 2 };
+enum ToolExit : int { kToolOk = 0, kToolFailed = 1, kToolUsage = 2, kToolTimingFindings = 3 };
 
 // Thrown by a command for wrong usage, saying what was wrong; main() prints it
 // with the command's synopsis on stderr and exits with kToolUsage.

@@ -5,6 +5,7 @@
 #include "protocol/protocol_reader.h"
 #include "tool/tool_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -75,6 +76,41 @@ int32_t wholeNumber(const std::string& text, const std::string& what) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw UsageError(what + " must be a whole number, not '" + text + "'");
     return value;
+}
+
+// The options of `events` and `check` over `settings` (which hold the
+// defaults); a UsageError for a wrong one.
+void parseScheduleOptions(const std::vector<std::string>& args, size_t from,
+                          ScheduleSettings& settings) {
+    int32_t codeMode = static_cast<int32_t>(settings.codeMode);
+    const std::pair<const char*, int32_t*> valued[] = {
+        {"--code-mode", &codeMode},
+        {"--visual", &settings.visualCorrection},
+        {"--auditory", &settings.auditoryCorrection},
+        {"--signal", &settings.signalCorrection},
+        {"--frame", &settings.framePeriod},
+    };
+    for (size_t i = from; i < args.size(); ++i) {
+        if (args[i] == "--no-display") {
+            settings.displayOpen = false;
+            continue;
+        }
+        if (args[i] == "--slave") {
+            settings.slaveMode = true;
+            continue;
+        }
+        auto option = std::find_if(std::begin(valued), std::end(valued),
+                                   [&](const auto& o) { return args[i] == o.first; });
+        if (option == std::end(valued))
+            throw UsageError("unknown option '" + args[i] + "'");
+        if (i + 1 == args.size())
+            throw UsageError(args[i] + " needs a value");
+        *option->second = wholeNumber(args[i + 1], args[i]);
+        ++i;
+    }
+    if (codeMode < 0 || codeMode > 3)
+        throw UsageError("--code-mode must be 0, 1, 2 or 3, not " + std::to_string(codeMode));
+    settings.codeMode = static_cast<CodeMode>(codeMode);
 }
 
 } // namespace vokarin

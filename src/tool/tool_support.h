@@ -3,6 +3,7 @@
 #pragma once
 
 #include "protocol/protocol.h"
+#include "runner/trial_schedule.h"
 
 #include <cstdint>
 #include <string>
@@ -58,5 +59,16 @@ void expectArguments(const std::vector<std::string>& args, size_t count, const c
 // `text` as a whole int32 ("what" names it in the usage error otherwise
 // thrown).
 int32_t wholeNumber(const std::string& text, const std::string& what);
+
+#define VOKARIN_SCHEDULE_OPTIONS                                                                   \
+    "[--code-mode M] [--visual MS] [--auditory MS] [--signal MS] [--frame MS] [--no-display] "     \
+    "[--slave]"
+
+// The schedule options of `events` and `check` ("--code-mode M", "--visual
+// MS", "--auditory MS", "--signal MS", "--frame MS", "--no-display",
+// "--slave") from args[from] on, over the defaults in `settings`; a
+// UsageError for a wrong one.
+void parseScheduleOptions(const std::vector<std::string>& args, size_t from,
+                          ScheduleSettings& settings);
 
 } // namespace vokarin

@@ -282,23 +282,6 @@ TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
     expectEscapeEnds(*vokarin);
 }
 
-// What a person reads in window `id`: a screenshot (ImageMagick) read by
-// OCR (tesseract) for `language` ("eng", "rus"), scaled up for the small UI
-// font.
-std::string readWindow(const std::string& id, const std::string& language, const TempDir& logs,
-                       const std::string& name) {
-    const std::string shot = logs.file(name + ".png");
-    const std::string scaled = logs.file(name + "-ocr.png");
-    // Black text on white: the buttons' grey icons and frames fade out.
-    if (runCommand("import -window " + id + " " + shellQuote(shot)) != 0 ||
-        runCommand("convert " + shellQuote(shot) +
-                   " -resize 400% -colorspace gray -threshold 45% " + shellQuote(scaled)) != 0)
-        return "";
-    std::string text;
-    runCommand("tesseract " + shellQuote(scaled) + " - -l " + language + " 2>/dev/null", &text);
-    return text;
-}
-
 // A test stopped by the operator in the chosen language: the keep-incomplete
 // question and, for a Yes with a database that is not a run table, the
 // database's message are message boxes whose texts and Qt's buttons read

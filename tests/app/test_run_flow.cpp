@@ -2,8 +2,10 @@
 // database and files: what is stored, when, and what the event log file
 // holds.
 #include "app/run_flow.h"
+#include "app/run_result_message.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
+#include "platform/cp1251.h"
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
 #include "runner/run_log.h"
@@ -202,6 +204,47 @@ TEST_F(RunFlow, ARunTheDatabaseRefusesIsKeptWithItsEventLog) {
     EXPECT_EQ(second.storage->recoveryRecord, 2);
     EXPECT_NE(second.recoveryEventLog, r.recoveryEventLog);
     EXPECT_TRUE(File::exists(second.recoveryEventLog));
+}
+
+// A run that fails for time names the trial (by its number in the run and
+// its name) and the stimulus, and gives the timing plan's advice for that
+// trial after the message and its detail.
+TEST_F(RunFlow, ARunThatFailsForTimeNamesTheTrialAndTheStimulusAndAdvises) {
+    struct Case {
+        const char* name;
+        Protocol protocol;
+        int32_t result;
+        const char* advice;
+    };
+    Protocol late = pictureTest(2);
+    late.trials[0].slots[0].start = 1;
+    Protocol soon = pictureTest(2, 0);
+    Protocol sound = oneEntryTest(StimulusKind::Sound, "low.wav", 2000, 10, 0);
+    const Case cases[] = {
+        {"a picture at 1 ms", late, 11,
+         "Сбой в пробе № 1 ('T'), стимул 'Pic'.\n"
+         "Тест 'Picture', проба 'T': 'Pic' приходится на время до начала пробы; начните 'Pic' "
+         "с 30 мс или позже.\n"},
+        {"no interval after the first trial", soon, 11,
+         "Сбой в пробе № 2 ('T').\n"
+         "Тест 'Picture', проба 'T': проба начинается слишком скоро после пробы № 1, чтобы "
+         "успеть её подготовить; задайте пробе № 1 интервал 10 мс или больше.\n"},
+        {"a sound that does not go into the track", sound, 14,
+         "Сбой в пробе № 1 ('T'), стимул 'S'.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        script.sounds["low.wav"] = WaveFormat::pcm(2, 22050, 16);
+        installFiles(c.protocol);
+        const RunFlowResult r = runFlow();
+        ASSERT_EQ(r.outcome.resultCode, c.result);
+        EXPECT_EQ(cp1251ToUtf8(r.outcome.timingAdvice), c.advice);
+        const std::string message = runResultMessage(r.outcome);
+        EXPECT_TRUE(message.ends_with("\n\n" + r.outcome.timingAdvice)) << cp1251ToUtf8(message);
+        EXPECT_NE(message.find(runErrorDetail(r.outcome.errorSubCode, r.outcome.errorDetail)),
+                  std::string::npos);
+    }
 }
 
 } // namespace

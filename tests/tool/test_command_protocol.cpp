@@ -2,6 +2,7 @@
 #include "platform/cp1251.h"
 #include "protocol/protocol_edit.h"
 #include "support/temp_dir.h"
+#include "sync/sync_port_settings.h"
 
 #include <cstring>
 #include <filesystem>
@@ -43,7 +44,8 @@ const std::string kProtocol = "TaskName \"" + utf8ToCp1251("Тест") +
 TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessageOnStderr) {
     TempDir dir;
     std::string out;
-    EXPECT_EQ(tool("check " + shellQuote(dir.write("GOOD.PRO", kProtocol)), &out), 0);
+    EXPECT_EQ(tool("check " + shellQuote(dir.write("GOOD.PRO", kProtocol)) + " --no-display", &out),
+              0);
     EXPECT_EQ(out, "OK\n");
 
     const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
@@ -60,6 +62,32 @@ TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessageOnStderr) {
     EXPECT_EQ(none.err.substr(0, none.err.find('\n')), "Не могу прочитать файл " + missing);
 }
 
+// A protocol that reads but cannot be run in time: each finding on a line of
+// its own and exit 3; the settings of this machine (the stored corrections)
+// unless the options say otherwise.
+TEST(ToolProtocol, CheckPrintsTimingFindingsWithExitCode3) {
+    TempDir dir;
+    TempDir config;
+    const std::string pro = dir.write("LATE.PRO", kProtocol); // P1 at 1 ms
+    const std::string tool = "VOKARIN_CONFIG_DIR=" + shellQuote(config.path()) + " " +
+                             shellQuote(VOKARIN_TOOL_PATH) + " check " + shellQuote(pro);
+    CommandOutput late = runCapturing(tool + " --frame 10");
+    EXPECT_EQ(late.status, 3);
+    EXPECT_EQ(late.out, "Тест 'Тест', проба 'TR1': 'P1' приходится на время до начала пробы; "
+                        "начните 'P1' с 30 мс или позже.\n");
+
+    SyncPortSettings stored;
+    stored.visualCorrection = 25;
+    const std::vector<uint8_t> bytes = stored.toBytes();
+    config.write("SynchroPorts/Vokarin", std::string(bytes.begin(), bytes.end()));
+    EXPECT_NE(runCapturing(tool + " --frame 10").out.find("с 55 мс"), std::string::npos);
+    EXPECT_NE(runCapturing(tool + " --frame 10 --visual 0").out.find("с 30 мс"), std::string::npos);
+
+    const CommandOutput withoutScreen = runCapturing(tool + " --no-display");
+    EXPECT_EQ(withoutScreen.status, 0);
+    EXPECT_EQ(withoutScreen.out, "OK\n");
+}
+
 // A .PTL shorter than its header announces is a file error: the protocol does
 // not read whole, for every command that reads it; a missing one is no error.
 TEST(ToolProtocol, AProtocolWhosePtlDoesNotReadFails) {
@@ -69,8 +97,10 @@ TEST(ToolProtocol, AProtocolWhosePtlDoesNotReadFails) {
     const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
     for (const std::string command : {"check", "dump", "write"}) {
         SCOPED_TRACE(command);
-        const std::string line =
-            tool + " " + command + " " + shellQuote(pro) + (command == "write" ? " " + out : "");
+        const std::string line = tool + " " + command + " " + shellQuote(pro) +
+                                 (command == "write"   ? " " + out
+                                  : command == "check" ? " --no-display"
+                                                       : "");
         std::filesystem::remove(dir.file("T.PTL"));
         EXPECT_EQ(runCapturing(line).status, 0);
         std::filesystem::remove(out);
@@ -136,7 +166,7 @@ TEST(ToolProtocol, WriteWritesTheProtocolAndItsPtl) {
               0);
     EXPECT_EQ(out, "corrected 4\n");
     EXPECT_EQ(readFile(dir.file("FIX.PTL")).size(), 32u + 60u + 704u);
-    EXPECT_EQ(tool("check " + shellQuote(dir.file("FIX.PRO")), &out), 0);
+    EXPECT_EQ(tool("check " + shellQuote(dir.file("FIX.PRO")) + " --no-display", &out), 0);
 
     EXPECT_EQ(tool("write " + shellQuote(in) + " " + shellQuote(dir.file("no/OUT.PRO")), &out), 1);
     EXPECT_EQ(

@@ -113,6 +113,62 @@ The file does not exist or its format is not supported</translation>
         <translation>Synchronisation error: not enough time for an operation. Check the test protocol and increase some of its intervals (for example the interval after (between) trials, the interval between stimuli or the length of the prestimulus interval).%1</translation>
     </message>
     <message>
+        <source>Протокол сохранён, но запуск теста не успеет вовремя:</source>
+        <translation>The protocol is saved, but a run of the test cannot keep to time:</translation>
+    </message>
+    <message>
+        <source>… и ещё %1 (их все выводит vokarin-tool check).</source>
+        <translation>… and %1 more (vokarin-tool check lists them all).</translation>
+    </message>
+    <message>
+        <source>Тест '%1', проба '%2': </source>
+        <translation>Test '%1', trial '%2': </translation>
+    </message>
+    <message>
+        <source>'%1' приходится на время до начала пробы</source>
+        <translation>'%1' falls due before the trial starts</translation>
+    </message>
+    <message>
+        <source>'%1' меняет экран меньше чем через кадр после предыдущей смены</source>
+        <translation>'%1' changes the screen less than a frame after the change before</translation>
+    </message>
+    <message>
+        <source>'%1' не успевает подготовиться за кадр до показа</source>
+        <translation>'%1' cannot be drawn a frame before it is shown</translation>
+    </message>
+    <message>
+        <source>'%1' приходится на время после конца пробы и не будет выполнен</source>
+        <translation>'%1' falls due after the trial ends and is never done</translation>
+    </message>
+    <message>
+        <source>проба начинается слишком скоро после пробы № %1, чтобы успеть её подготовить</source>
+        <translation>the trial starts too soon after trial no. %1 to be prepared</translation>
+    </message>
+    <message>
+        <source>начните '%1' с %2 мс или позже.</source>
+        <translation>start '%1' at %2 ms or later.</translation>
+    </message>
+    <message>
+        <source>показывайте '%1' не меньше %2 мс.</source>
+        <translation>show '%1' for %2 ms or longer.</translation>
+    </message>
+    <message>
+        <source>сделайте пробу длиной %2 мс или больше.</source>
+        <translation>make the trial %2 ms long or longer.</translation>
+    </message>
+    <message>
+        <source>задайте пробе № %1 интервал %2 мс или больше.</source>
+        <translation>give trial no. %1 an interval of %2 ms or more.</translation>
+    </message>
+    <message>
+        <source>Сбой в пробе № %1 ('%2')</source>
+        <translation>Failed in trial no. %1 ('%2')</translation>
+    </message>
+    <message>
+        <source>, стимул '%1'</source>
+        <translation>, stimulus '%1'</translation>
+    </message>
+    <message>
         <source>Заданный COM порт для тестового сигнала отсутствует или занят.</source>
         <translation>The COM port given for the test signal is missing or busy.</translation>
     </message>
