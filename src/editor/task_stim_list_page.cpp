@@ -4,6 +4,7 @@
 #include "devices/c_sound_device.h"
 #include "devices/font_cache.h"
 #include "editor/edit_task_param_dialog.h"
+#include "editor/editor_message.h"
 #include "editor/list_table_widget.h"
 #include "editor/play_sound.h"
 #include "editor/stimulus_list.h"
@@ -152,9 +153,15 @@ void CTaskStimList::playSound() {
 }
 
 void CTaskStimList::deleteSelected() {
-    if (current_ < 0)
+    const std::vector<int> rows = list_->selectedRowNumbers();
+    if (rows.empty())
         return;
-    deleteStimuli(protocol(), list_->selectedRowNumbers());
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(protocol().stimuli[row].name);
+    if (!deleteConfirmed(dependentsQuestion(names, stimulusDependents(protocol(), rows))))
+        return;
+    deleteStimuli(protocol(), rows);
     stimuliChanged();
 }
 

@@ -1486,5 +1486,49 @@ SD(RT2)</translation>
         <source>Не удалось записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>1 пробе</source>
+        <translation>1 trial</translation>
+    </message>
+    <message>
+        <source>%1 пробе</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>%1 пробах</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>1 строке последовательности</source>
+        <translation>1 sequence line</translation>
+    </message>
+    <message>
+        <source>%1 строке последовательности</source>
+        <translation>%1 sequence lines</translation>
+    </message>
+    <message>
+        <source>%1 строках последовательности</source>
+        <translation>%1 sequence lines</translation>
+    </message>
+    <message>
+        <source>%1 и в %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 используется в %2. Удалить их тоже?</source>
+        <translation>%1 is used by %2; delete them too?</translation>
+    </message>
+    <message>
+        <source>%1 используются в %2. Удалить их тоже?</source>
+        <translation>%1 are used by %2; delete them too?</translation>
+    </message>
+    <message>
+        <source>Удалить правило &quot;%1&quot;?</source>
+        <translation>Delete the rule &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Удалить выбранные правила (%1)?</source>
+        <translation>Delete the %1 selected rules?</translation>
+    </message>
 </context>
 </TS>
