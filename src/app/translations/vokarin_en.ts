@@ -1530,5 +1530,21 @@ SD(RT2)</translation>
         <source>Удалить выбранные правила (%1)?</source>
         <translation>Delete the %1 selected rules?</translation>
     </message>
+    <message>
+        <source>Удалить запись испытуемого %1 от %2?</source>
+        <translation>Delete the run of %1 made on %2?</translation>
+    </message>
+    <message>
+        <source>%1 от %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Удалить выбранные записи (%1)?</source>
+        <translation>Delete the %1 selected runs?</translation>
+    </message>
+    <message>
+        <source>Файл единичных проб %1 уже существует. Заменить его?</source>
+        <translation>The single-trial file %1 already exists. Replace it?</translation>
+    </message>
 </context>
 </TS>
