@@ -1,5 +1,6 @@
 #include "editor/task_property.h"
 
+#include "platform/cp1251.h"
 #include "protocol/protocol_edit.h"
 
 #include <filesystem>
@@ -17,6 +18,17 @@ std::string plainFileName(std::string_view typed) {
             c = '_';
     if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
         return {};
+    return name;
+}
+
+std::string storedProtocolFileName(std::string_view typed) {
+    std::string name = plainFileName(typed);
+    constexpr std::string_view kExtension = ".PRO";
+    const bool hasExtension =
+        name.size() >= kExtension.size() &&
+        equalsNoCase(std::string_view(name).substr(name.size() - kExtension.size()), kExtension);
+    if (!name.empty() && !hasExtension)
+        name += kExtension;
     return name;
 }
 

@@ -108,6 +108,47 @@ class EditTaskParamTest : public QObject {
         QVERIFY(sheet.applyButton()->isEnabled());
     }
 
+    // The protocol file gets ".PRO" when typed without it, whatever the
+    // order in which the three names are typed.
+    void fileNameGetsProInAnyOrder_data() {
+        QTest::addColumn<QStringList>("steps"); // "N:" test name, "F:" folder, "P:" file
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("name, folder, file")
+            << QStringList{"N:Test", "F:DIR", "P:MINE"} << "MINE.PRO";
+        QTest::newRow("file, folder, name")
+            << QStringList{"P:MINE", "F:DIR", "N:Test"} << "MINE.PRO";
+        QTest::newRow("folder, file, name")
+            << QStringList{"F:DIR", "P:MINE", "N:Test"} << "MINE.PRO";
+        QTest::newRow("extension removed from the automatic name")
+            << QStringList{"F:DIR", "P:DIR", "N:Test"} << "DIR.PRO";
+        QTest::newRow("folder only") << QStringList{"N:Test", "F:DIR"} << "DIR.PRO";
+        QTest::newRow("typed with it, in lower case")
+            << QStringList{"P:mine.pro", "F:DIR", "N:Test"} << "mine.pro";
+    }
+    void fileNameGetsProInAnyOrder() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, fileName);
+        RecordingMessageSink sink;
+        EditorFolder folder;
+        Protocol protocol;
+        CEditTaskParam sheet(protocol, "", true, folder.folder());
+        sheet.show();
+        CTaskProperty* page = properties(sheet);
+        for (const QString& step : steps) {
+            QLineEdit* edit = step.startsWith("N:")   ? page->testName()
+                              : step.startsWith("F:") ? page->workingFolder()
+                                                      : page->protocolFile();
+            typeInto(edit, step.mid(2));
+        }
+        sheet.tabs()->setCurrentIndex(1);
+        QCOMPARE(sheet.tabs()->currentIndex(), 1);
+        QVERIFY(sink.messages.empty());
+        QCOMPARE(sheet.protocolPath(), folder.path("DIR/" + fileName.toStdString()));
+        QVERIFY(QFile::exists(QString::fromStdString(sheet.protocolPath())));
+        sheet.tabs()->setCurrentIndex(0);
+        QCOMPARE(page->protocolFile()->text(), fileName);
+    }
+
     // A new test is checked, in order, before its folder is made; the
     // first problem keeps tab 1.
     void newTestChecks_data() {
