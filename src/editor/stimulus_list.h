@@ -65,6 +65,8 @@ DeletionDependents stimulusDependents(const Protocol& protocol, std::vector<int>
 // first (deleteStimulus), in one pass over the protocol.
 void deleteStimuli(Protocol& protocol, std::vector<int> indexes);
 
+// The buttons for the stimulus `current` (the only selected one, else the
+// focused one, -1 for none) with `selectedCount` rows selected.
 struct StimulusButtons {
     bool editSound = false; // a sound with its ".WPR", the only selected row
     bool playSound = false; // a sound whose file exists, the only selected row

@@ -69,7 +69,7 @@ CTaskStimList::CTaskStimList(CEditTaskParam& sheet)
     connect(addFile_, &QPushButton::clicked, this, &CTaskStimList::chooseFiles);
     connect(addSound_, &QPushButton::clicked, this, &CTaskStimList::addSoundRequested);
     connect(editSound_, &QPushButton::clicked, this,
-            [this] { Q_EMIT editSoundRequested(current_); });
+            [this] { Q_EMIT editSoundRequested(soleSelectedRow()); });
     connect(playSound_, &QPushButton::clicked, this, &CTaskStimList::playSound);
     connect(delete_, &QPushButton::clicked, this, &CTaskStimList::deleteSelected);
 
@@ -145,11 +145,18 @@ void CTaskStimList::addImpulse() {
     stimuliChanged();
 }
 
+int CTaskStimList::soleSelectedRow() const {
+    if (list_->selectedRowCount() != 1)
+        return -1;
+    return list_->selectionModel()->selection().first().top();
+}
+
 void CTaskStimList::playSound() {
-    if (current_ < 0)
+    const int row = soleSelectedRow();
+    if (row < 0)
         return;
     CSoundDevice device;
-    playSoundToEnd(device, workingFolderPath() + protocol().stimuli[current_].file);
+    playSoundToEnd(device, workingFolderPath() + protocol().stimuli[row].file);
 }
 
 void CTaskStimList::deleteSelected() {
@@ -176,8 +183,9 @@ void CTaskStimList::showPreview() {
 }
 
 void CTaskStimList::updateButtons() {
-    const StimulusButtons state =
-        stimulusButtons(protocol(), current_, list_->selectedRowCount(), workingFolderPath());
+    const int selected = list_->selectedRowCount();
+    const StimulusButtons state = stimulusButtons(
+        protocol(), selected == 1 ? soleSelectedRow() : current_, selected, workingFolderPath());
     auto connected = [this](auto signal) {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     };
