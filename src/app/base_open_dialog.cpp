@@ -334,9 +334,33 @@ void CBaseOpen::search() {
     fill();
 }
 
+QString CBaseOpen::deleteQuestion(const std::vector<int>& rows) {
+    auto run = [this](int row) {
+        return std::pair(fromCp1251(rows_.CellText(row, RecordColumn::Subject)).trimmed(),
+                         fromCp1251(rows_.CellText(row, RecordColumn::Date)).trimmed());
+    };
+    if (rows.size() == 1) {
+        const auto [subject, date] = run(rows[0]);
+        return uiText("Удалить запись испытуемого %1 от %2?").arg(subject, date);
+    }
+    QStringList runs;
+    for (size_t i = 0; i < rows.size() && i < kRunsNamed; ++i) {
+        const auto [subject, date] = run(rows[i]);
+        runs << uiText("%1 от %2").arg(subject, date);
+    }
+    if (rows.size() > kRunsNamed)
+        runs << QStringLiteral("...");
+    return uiText("Удалить выбранные записи (%1)?").arg(rows.size()) + QLatin1Char('\n') +
+           runs.join(QLatin1Char('\n'));
+}
+
 void CBaseOpen::deleteSelected() {
+    const std::vector<int> rows = list_->selectedRowNumbers();
+    if (rows.empty() || messageSink().show(toCp1251(deleteQuestion(rows)),
+                                           MessageButtons::YesNoDefaultNo) != MessageAnswer::Yes)
+        return;
     base_.Selection().clear();
-    for (int row : list_->selectedRowNumbers())
+    for (int row : rows)
         base_.Selection().push_back(rows_.Number(row));
     // Refilled also after a failed delete: the runs deleted before the
     // failure are gone from the table and must not stay listed.

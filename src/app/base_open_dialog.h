@@ -12,6 +12,7 @@
 #include <QItemSelection>
 #include <array>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,8 @@ class ListTableModel;
 class CBaseOpen : public QDialog {
     Q_OBJECT
   public:
+    static constexpr size_t kRunsNamed = 5;
+
     CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent = nullptr);
 
     // The record whose details and scores are shown, 0 for none.
@@ -54,6 +57,9 @@ class CBaseOpen : public QDialog {
     bool decodeCurrent(RunRecord& record);
     void editCard();
     void search();
+    // Asks before the runs of `rows` are deleted, naming the subject and the
+    // date of each (of the first kRunsNamed).
+    QString deleteQuestion(const std::vector<int>& rows);
     void deleteSelected();
     void report();
 

@@ -19,8 +19,11 @@ MessageAnswer MessageBoxSink::show(const std::string& text, MessageButtons butto
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        if (buttons == MessageButtons::YesNoDefaultNo)
+            box.setDefaultButton(QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -31,7 +34,9 @@ MessageAnswer MessageBoxSink::show(const std::string& text, MessageButtons butto
     case QMessageBox::No:
         return MessageAnswer::No;
     default:
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel
+                   ? MessageAnswer::Ok
+                   : MessageAnswer::No;
     }
 }
 

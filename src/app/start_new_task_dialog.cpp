@@ -3,6 +3,7 @@
 #include "app/dialog_buttons.h"
 #include "app/header_fields_widget.h"
 #include "app/ui_text.h"
+#include "platform/file.h"
 #include "platform/message_sink.h"
 
 #include <QCheckBox>
@@ -70,8 +71,22 @@ void CStartNewTask::browse() {
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(QStringLiteral("noname"));
     dialog.setNameFilters(nameFilters(uiText(TextFileFilter)));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        singleTrialFile_->setText(dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().front();
+    singleTrialFile_->setText(chosen);
+    // The file dialog has asked before choosing an existing file.
+    replaceConfirmed_ = QFile::encodeName(chosen).toStdString();
+}
+
+bool CStartNewTask::replaceAllowed() const {
+    const std::string& path = task_.singleTrialFile;
+    if (path == replaceConfirmed_ || !File::exists(path))
+        return true;
+    const QString question = uiText("Файл единичных проб %1 уже существует. Заменить его?")
+                                 .arg(singleTrialFile_->text());
+    return messageSink().show(toCp1251(question), MessageButtons::YesNoDefaultNo) ==
+           MessageAnswer::Yes;
 }
 
 void CStartNewTask::takeValues() {
@@ -88,8 +103,10 @@ void CStartNewTask::takeValues() {
 
 void CStartNewTask::accept() {
     takeValues();
-    if (task_.singleTrial && !task_.singleTrialFile.empty() &&
-        !prepareSingleTrialFile(task_.singleTrialFile)) {
+    const bool singleTrialFile = task_.singleTrial && !task_.singleTrialFile.empty();
+    if (singleTrialFile && !replaceAllowed())
+        return;
+    if (singleTrialFile && !prepareSingleTrialFile(task_.singleTrialFile)) {
         messageSink().show(uiMessage(CannotOpenFile, toCp1251(singleTrialFile_->text())),
                            MessageButtons::Ok);
         return;

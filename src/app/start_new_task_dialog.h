@@ -5,6 +5,7 @@
 #include "app/start_new_task.h"
 
 #include <QDialog>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,9 @@ class CStartNewTask : public QDialog {
   private:
     void browse();
     void takeValues();
+    // True when the single-trial file is new, or the operator agrees to
+    // replace the one there (asked here unless the file dialog asked).
+    bool replaceAllowed() const;
 
     StartNewTask task_;
     QComboBox* test_;
@@ -37,6 +41,7 @@ class CStartNewTask : public QDialog {
     QPlainTextEdit* notes_;
     QCheckBox* singleTrial_;
     QLineEdit* singleTrialFile_;
+    std::string replaceConfirmed_; // the file the file dialog confirmed
 };
 
 } // namespace vokarin

@@ -149,6 +149,8 @@ CSynParam::CSynParam(SynParamSettings settings, std::function<uint32_t(uint32_t)
     layout->addWidget(corrections);
     layout->addWidget(marker);
     layout->addWidget(buttons);
+    // The mode's two lists are read together, above the corrections.
+    setTabOrder(codeMode_, slaveVideoMode_);
     showValues();
 }
 

@@ -8,11 +8,11 @@
 #include "protocol/token_scanner.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,22 +140,30 @@ CSingleAudio::CSingleAudio(ToneParams& record, std::string programFolder, QWidge
     auto* totalLabel = new QLabel(uiText("Общая длительность (мс)"), this);
     totalLabel->setBuddy(total_);
 
-    auto* buttons = new QDialogButtonBox(this);
-    accept_ = buttons->addButton(uiText("Принять"), QDialogButtonBox::AcceptRole);
+    // One row in a fixed order, made in that order so that Tab follows it on
+    // every desktop (a button box would order the buttons by the desktop's
+    // rules, and Tab would no longer go left to right).
+    show_ = new QPushButton(uiText("Показать"), this);
+    show_->setObjectName("show");
+    play_ = new QPushButton(uiText("Проиграть"), this);
+    play_->setObjectName("play");
+    accept_ = new QPushButton(uiText("Принять"), this);
     accept_->setObjectName("accept");
     accept_->setDefault(true);
-    QPushButton* cancel = buttons->addButton(uiText("Отменить"), QDialogButtonBox::RejectRole);
+    auto* cancel = new QPushButton(uiText("Отменить"), this);
     cancel->setObjectName("cancel");
-    show_ = buttons->addButton(uiText("Показать"), QDialogButtonBox::ActionRole);
-    show_->setObjectName("show");
-    play_ = buttons->addButton(uiText("Проиграть"), QDialogButtonBox::ActionRole);
-    play_->setObjectName("play");
-    for (QPushButton* button : {cancel, show_, play_})
+    for (QPushButton* button : {show_, play_, cancel})
         button->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(accept_, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(show_, &QPushButton::clicked, this, &CSingleAudio::showWaveform);
     connect(play_, &QPushButton::clicked, this, &CSingleAudio::play);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(show_);
+    buttons->addWidget(play_);
+    buttons->addStretch();
+    buttons->addWidget(accept_);
+    buttons->addWidget(cancel);
 
     auto* names = new QGridLayout;
     names->addWidget(nameLabel, 0, 0);
@@ -170,26 +178,7 @@ CSingleAudio::CSingleAudio(ToneParams& record, std::string programFolder, QWidge
     layout->addLayout(names);
     layout->addLayout(segments);
     layout->addLayout(bottom);
-    layout->addWidget(buttons);
-
-    // Tab: the names, each row's nine fields left to right, then the buttons.
-    QWidget* previous = fileName_;
-    setTabOrder(name_, fileName_);
-    for (const SegmentFields& row : rows_)
-        for (QWidget* field :
-             {static_cast<QWidget*>(row.duration), static_cast<QWidget*>(row.rise),
-              static_cast<QWidget*>(row.fall), static_cast<QWidget*>(row.leftWaveform),
-              static_cast<QWidget*>(row.leftFrequency), static_cast<QWidget*>(row.leftLevel),
-              static_cast<QWidget*>(row.rightWaveform), static_cast<QWidget*>(row.rightFrequency),
-              static_cast<QWidget*>(row.rightLevel)}) {
-            setTabOrder(previous, field);
-            previous = field;
-        }
-    for (QWidget* button : {static_cast<QWidget*>(accept_), static_cast<QWidget*>(cancel),
-                            static_cast<QWidget*>(show_), static_cast<QWidget*>(play_)}) {
-        setTabOrder(previous, button);
-        previous = button;
-    }
+    layout->addLayout(buttons);
     showRecord();
     name_->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/protocol_edit.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vokarin {
@@ -17,6 +18,20 @@ std::string lineText(const TextItem& item, int line) {
 void storeLine(TextItem& item, int line, const std::string& text) {
     std::memset(item.lines[line], 0, sizeof item.lines[line]);
     std::memcpy(item.lines[line], text.data(), std::min(text.size(), kTextLineMax));
+}
+
+// Moves the non-empty lines up over the empty ones, in their order.
+void closeLineGaps(TextItem& item) {
+    int kept = 0;
+    for (int k = 0; k < kTextLines; ++k) {
+        if (item.lines[k][0] == '\0')
+            continue;
+        if (kept != k) {
+            std::memcpy(item.lines[kept], item.lines[k], sizeof item.lines[k]);
+            std::memset(item.lines[k], 0, sizeof item.lines[k]);
+        }
+        ++kept;
+    }
 }
 
 } // namespace
@@ -59,13 +74,17 @@ int TextStimuliCopy::appendItem(const TextLines& lines) {
 
 void TextStimuliCopy::clearItems() {
     copy_.textItems.clear();
+    typedIn_.clear();
     applied_ = 0;
     nextNumber_ = 0;
 }
 
 void TextStimuliCopy::setLine(int index, int line, const std::string& text) {
-    if (line >= 0 && line < kTextLines)
-        storeLine(item(index), line, text);
+    if (line < 0 || line >= kTextLines)
+        return;
+    storeLine(item(index), line, text);
+    typedIn_.resize(std::max(typedIn_.size(), static_cast<size_t>(index) + 1), 0);
+    typedIn_[static_cast<size_t>(index)] = 1;
 }
 
 void TextStimuliCopy::setLines(int index, const TextLines& lines) {
@@ -95,6 +114,10 @@ void TextStimuliCopy::setPlacement(const std::vector<int>& items, const TextPlac
 }
 
 void TextStimuliCopy::apply(Protocol& target) {
+    for (size_t i = 0; i < typedIn_.size() && i < copy_.textItems.size(); ++i)
+        if (typedIn_[i])
+            closeLineGaps(copy_.textItems[i]);
+    typedIn_.clear();
     compactFonts(copy_.fonts, copy_.textItems);
     target.fonts = copy_.fonts;
     target.textItems = copy_.textItems;

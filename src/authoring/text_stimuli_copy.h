@@ -2,9 +2,13 @@
 // edited apart from the protocol until applied.
 //
 // Items beyond those the protocol had (or had at the last apply) are new;
-// the pages show their names in angle brackets. Applying compacts the fonts (only those some item
-// uses stay, in their order, and the items' font indexes follow), replaces the protocol's fonts and
-// items by the copy's, and makes every item applied.
+// the pages show their names in angle brackets. Applying closes the gaps in
+// the lines typed since the last apply (a stimulus shows its lines up to the
+// first empty one, so a text after an empty line moves up instead of being
+// lost; items nobody typed in keep their bytes), compacts the fonts (only
+// those some item uses stay, in their order, and the items' font indexes
+// follow), replaces the protocol's fonts and items by the copy's, and makes
+// every item applied.
 #pragma once
 
 #include "authoring/text_stimuli_file.h"
@@ -51,7 +55,8 @@ class TextStimuliCopy {
     // starts over (the fonts stay until applied).
     void clearItems();
 
-    // Line `line` (0..7) of an item, cut to 63 characters.
+    // Line `line` (0..7) of an item, cut to 63 characters; the item's lines
+    // close up at the next apply.
     void setLine(int item, int line, const std::string& text);
     // All eight lines of an item.
     void setLines(int item, const TextLines& lines);
@@ -70,6 +75,7 @@ class TextStimuliCopy {
 
     Protocol copy_; // only its fonts and text items are used
     int applied_ = 0;
+    std::vector<char> typedIn_; // per item: a line was typed since the last apply
     // The number of the next "Text" name, once known (the names of the copy
     // change only by appending), so that a long import does not scan every
     // name for every item.

@@ -88,9 +88,11 @@ void CChangeLineText::leave() {
     grid_->commitEdit();
 }
 
-void CChangeLineText::showNames() {
-    for (int row = 0; row < rows_->rowCount(); ++row)
+void CChangeLineText::showApplied() {
+    for (int row = 0; row < rows_->rowCount(); ++row) {
         rows_->item(row, 0)->setText(fromCp1251(copy_.shownName(row)));
+        setRowLines(row);
+    }
 }
 
 void CChangeLineText::addRow(int item) {

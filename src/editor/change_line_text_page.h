@@ -39,8 +39,8 @@ class CChangeLineText : public QWidget {
     void activate();
     // Left: commits an open edit.
     void leave();
-    // Names lose their brackets after an apply.
-    void showNames();
+    // After an apply: names without their brackets, lines closed up.
+    void showApplied();
 
     void addFrom();
     void replaceFrom();

@@ -66,7 +66,7 @@ void CEditTextLines::apply() {
     textPage_->leave();
     copy_.apply(target_);
     applied_ = true;
-    textPage_->showNames();
+    textPage_->showApplied();
     if (page_ == 1)
         attribPage_->activate();
     setModified(false);

@@ -5,11 +5,21 @@
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 
+#include <string>
+
 namespace vokarin {
 
 inline MessageAnswer editorMessage(const char* russian,
                                    MessageButtons buttons = MessageButtons::Ok) {
     return messageSink().show(utf8ToCp1251(russian), buttons);
+}
+
+// Asks `question` (UTF-8, in the chosen language) before a delete, No the
+// default; true when there is no question or the answer is Yes.
+inline bool deleteConfirmed(const std::string& question) {
+    return question.empty() ||
+           messageSink().show(utf8ToCp1251(question), MessageButtons::YesNoDefaultNo) ==
+               MessageAnswer::Yes;
 }
 
 } // namespace vokarin

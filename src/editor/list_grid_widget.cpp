@@ -179,6 +179,13 @@ void CListGrid::keyPressEvent(QKeyEvent* event) {
         commitEdit();
     if (key == Qt::Key_Shift || key == Qt::Key_Control)
         return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Moves on as Down does; the dialog's default button never sees it.
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        keyPressEvent(&down);
+        event->accept();
+        return;
+    }
     if (!movesBetweenCells(key) && typesText(event)) {
         if (row_ < 0 || column_ <= 0)
             return;

@@ -11,6 +11,7 @@
 //   editing --arrows, Home, End, Page Up/Down, Enter, Tab, a click, scrolling,
 //             the focus leaving--> committed (cellChanged) and moved
 //   editing --Escape--> the edit is dropped
+//   Enter (editing or not) moves to the cell below as Down does
 #pragma once
 
 #include "editor/list_table_widget.h"

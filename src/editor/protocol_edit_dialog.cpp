@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +48,9 @@ CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPa
     file_ = splitRawLines(bytes);
     text_->setPlainText(shownText(file_));
     text_->moveCursor(QTextCursor::Start);
+    // As in a dialog's multi-line edit: Tab goes on to the buttons, Ctrl+Tab
+    // types a tab (a blank in the protocol).
+    text_->setTabChangesFocus(true);
     text_->installEventFilter(this);
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { modified_ = true; });
     setWindowTitle(fromCp1251(testName_));
@@ -79,6 +83,13 @@ void CProtocolEdit::showLine(int line) {
 }
 
 bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            text_->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
     if (watched == text_ && event->type() == QEvent::FocusIn && firstFocus_) {
         firstFocus_ = false;
         if (errorLine_ >= 0)

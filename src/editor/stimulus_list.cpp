@@ -60,6 +60,35 @@ class Removal {
     std::vector<int> below_;
 };
 
+// `indexes` sorted, without repeats and without those outside the stimuli.
+void keepStimulusIndexes(const Protocol& protocol, std::vector<int>& indexes) {
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    std::erase_if(
+        indexes, [&](int i) { return i < 0 || static_cast<size_t>(i) >= protocol.stimuli.size(); });
+}
+
+// The trials that use a removed stimulus (ascending).
+std::vector<int> trialsUsing(const Protocol& protocol, const Removal& stimuli) {
+    std::vector<int> trialIndexes;
+    for (size_t t = 0; t < protocol.trials.size(); ++t) {
+        const Trial& trial = protocol.trials[t];
+        for (int s = 0; s < trial.slotCount && s < kMaxTrialSlots; ++s)
+            if (stimuli.removed(trial.slots[s].stimulus)) {
+                trialIndexes.push_back(static_cast<int>(t));
+                break;
+            }
+    }
+    return trialIndexes;
+}
+
+// A sequence line that goes with the removed stimuli and trials: it shows a
+// removed stimulus or runs a removed trial.
+bool commandGoes(const Command& c, const Removal& stimuli, const Removal& trials) {
+    return (isShowing(c) && stimuli.removed(c.reference)) ||
+           (c.type == CommandType::Trial && trials.removed(c.reference));
+}
+
 // Erasing position after position of a list, each position counted in the
 // list as it is by then: which of the original records go. A Fenwick tree of
 // the records still there finds the p-th one.
@@ -198,30 +227,27 @@ std::string renameStimulus(Protocol& protocol, int index, std::string_view typed
     return name;
 }
 
+DeletionDependents stimulusDependents(const Protocol& protocol, std::vector<int> indexes) {
+    keepStimulusIndexes(protocol, indexes);
+    const Removal stimuli(protocol.stimuli.size(), indexes);
+    const std::vector<int> trialIndexes = trialsUsing(protocol, stimuli);
+    const Removal trials(protocol.trials.size(), trialIndexes);
+    DeletionDependents dependents;
+    dependents.trials = static_cast<int>(trialIndexes.size());
+    dependents.sequenceLines = static_cast<int>(
+        std::count_if(protocol.commands.begin(), protocol.commands.end(),
+                      [&](const Command& c) { return commandGoes(c, stimuli, trials); }));
+    return dependents;
+}
+
 void deleteStimuli(Protocol& protocol, std::vector<int> indexes) {
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    std::erase_if(
-        indexes, [&](int i) { return i < 0 || static_cast<size_t>(i) >= protocol.stimuli.size(); });
+    keepStimulusIndexes(protocol, indexes);
     if (indexes.empty())
         return;
     const Removal stimuli(protocol.stimuli.size(), indexes);
-
-    // The trials that use a deleted stimulus go, with their commands.
-    std::vector<int> trialIndexes;
-    for (size_t t = 0; t < protocol.trials.size(); ++t) {
-        const Trial& trial = protocol.trials[t];
-        for (int s = 0; s < trial.slotCount && s < kMaxTrialSlots; ++s)
-            if (stimuli.removed(trial.slots[s].stimulus)) {
-                trialIndexes.push_back(static_cast<int>(t));
-                break;
-            }
-    }
-    const Removal trials(protocol.trials.size(), trialIndexes);
-    std::erase_if(protocol.commands, [&](const Command& c) {
-        return (isShowing(c) && stimuli.removed(c.reference)) ||
-               (c.type == CommandType::Trial && trials.removed(c.reference));
-    });
+    const Removal trials(protocol.trials.size(), trialsUsing(protocol, stimuli));
+    std::erase_if(protocol.commands,
+                  [&](const Command& c) { return commandGoes(c, stimuli, trials); });
     for (Command& c : protocol.commands) {
         if (isShowing(c))
             c.reference = stimuli.renumbered(c.reference);
@@ -260,9 +286,10 @@ void deleteStimuli(Protocol& protocol, std::vector<int> indexes) {
 StimulusButtons stimulusButtons(const Protocol& protocol, int current, int selectedCount,
                                 const std::string& workingFolderPath) {
     StimulusButtons buttons;
-    if (current < 0 || static_cast<size_t>(current) >= protocol.stimuli.size())
+    const bool hasCurrent = current >= 0 && static_cast<size_t>(current) < protocol.stimuli.size();
+    buttons.remove = hasCurrent || selectedCount > 0;
+    if (!hasCurrent)
         return buttons;
-    buttons.remove = true;
     const Stimulus& stimulus = protocol.stimuli[current];
     if (stimulus.kind != StimulusKind::Sound || selectedCount != 1)
         return buttons;

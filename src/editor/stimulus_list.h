@@ -8,6 +8,7 @@
 // same base name beside its ".WAV".
 #pragma once
 
+#include "editor/delete_question.h"
 #include "protocol/protocol.h"
 
 #include <string>
@@ -56,14 +57,20 @@ int addTextStimuli(Protocol& protocol);
 // name stored.
 std::string renameStimulus(Protocol& protocol, int index, std::string_view typed);
 
+// What deleting the stimuli at `indexes` takes along: the trials that use
+// one of them, and the sequence lines that show one or run such a trial.
+DeletionDependents stimulusDependents(const Protocol& protocol, std::vector<int> indexes);
+
 // Deletes the stimuli at `indexes` as if one by one from the last to the
 // first (deleteStimulus), in one pass over the protocol.
 void deleteStimuli(Protocol& protocol, std::vector<int> indexes);
 
+// The buttons for the stimulus `current` (the only selected one, else the
+// focused one, -1 for none) with `selectedCount` rows selected.
 struct StimulusButtons {
     bool editSound = false; // a sound with its ".WPR", the only selected row
     bool playSound = false; // a sound whose file exists, the only selected row
-    bool remove = false;    // there is a current stimulus
+    bool remove = false;    // a stimulus is current or selected
 };
 StimulusButtons stimulusButtons(const Protocol& protocol, int current, int selectedCount,
                                 const std::string& workingFolderPath);

@@ -21,6 +21,10 @@ std::string autoProtocolFileName(std::string_view workingFolder);
 // "\", or is "." or "..") becomes "" and is refused as an empty one.
 std::string plainFileName(std::string_view typed);
 
+// A new test's protocol file name as stored: plainFileName, with ".PRO"
+// appended unless it ends in ".PRO" in any letter case ("" stays "").
+std::string storedProtocolFileName(std::string_view typed);
+
 // The test name as stored: at most 31 bytes of quoted text
 // (TokenScanner::asQuotedText), as VOKARIN.CFG and the protocol hold it.
 std::string storedTestName(std::string_view typed);

@@ -97,7 +97,8 @@ void CTaskProperty::storeControls() {
     Protocol& p = protocol();
     p.name = storedTestName(toCp1251(testName_->text()));
     if (sheet().isNewTest()) {
-        p.protocolFile = cutTo(plainFileName(toCp1251(protocolFile_->text())), kPathMax);
+        p.protocolFile = cutTo(storedProtocolFileName(toCp1251(protocolFile_->text())), kPathMax);
+        protocolFile_->setText(fromCp1251(p.protocolFile));
         p.workingFolder = cutTo(plainFileName(toCp1251(workingFolder_->text())), kPathMax);
     }
     p.placement = static_cast<ImagePlacement>(std::max(placement_->currentIndex(), 0));

@@ -1,7 +1,9 @@
 #include "editor/task_responce_list_page.h"
 
 #include "app/ui_text.h"
+#include "editor/delete_question.h"
 #include "editor/edit_task_param_dialog.h"
+#include "editor/editor_message.h"
 #include "editor/responce_dialog.h"
 #include "editor/response_list.h"
 #include "protocol/protocol_edit.h"
@@ -22,7 +24,6 @@ CTaskResponceList::CTaskResponceList(CEditTaskParam& sheet)
           [&sheet](int row, int column) {
               return fromCp1251(ruleCellText(sheet.protocol().rules[row], column));
           }) {
-    list()->setSelectionMode(QAbstractItemView::SingleSelection);
     list()->rowDelegate()->setEditLimit(static_cast<int>(kRuleNameMax));
     model()->setEditable(0, [this](int row, const QString& text) {
         protocol().rules[row].name = cutTo(toCp1251(text), kRuleNameMax);
@@ -82,12 +83,18 @@ void CTaskResponceList::changeSelected() {
 }
 
 void CTaskResponceList::deleteSelected() {
-    const int row = selectedRule();
-    if (row < 0)
+    const std::vector<int> rows = list()->selectedRowNumbers();
+    if (rows.empty())
         return;
     std::vector<ResponseRule>& rules = protocol().rules;
-    rules.erase(rules.begin() + row);
-    changed(std::min(row, static_cast<int>(rules.size()) - 1));
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(rules[row].name);
+    if (!deleteConfirmed(deleteRulesQuestion(names)))
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        rules.erase(rules.begin() + *row);
+    changed(std::min(rows.front(), static_cast<int>(rules.size()) - 1));
 }
 
 } // namespace vokarin

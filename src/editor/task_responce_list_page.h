@@ -1,5 +1,6 @@
 // CTaskResponceList "Обработка ответной реакции": the protocol's response
-// rules, added, changed, renamed in place and deleted one at a time.
+// rules, added, changed and renamed in place one at a time, deleted as a
+// selection after a question.
 #pragma once
 
 #include "editor/list_edit_page.h"

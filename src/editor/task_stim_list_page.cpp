@@ -4,6 +4,7 @@
 #include "devices/c_sound_device.h"
 #include "devices/font_cache.h"
 #include "editor/edit_task_param_dialog.h"
+#include "editor/editor_message.h"
 #include "editor/list_table_widget.h"
 #include "editor/play_sound.h"
 #include "editor/stimulus_list.h"
@@ -69,7 +70,7 @@ CTaskStimList::CTaskStimList(CEditTaskParam& sheet)
     connect(addFile_, &QPushButton::clicked, this, &CTaskStimList::chooseFiles);
     connect(addSound_, &QPushButton::clicked, this, &CTaskStimList::addSoundRequested);
     connect(editSound_, &QPushButton::clicked, this,
-            [this] { Q_EMIT editSoundRequested(current_); });
+            [this] { Q_EMIT editSoundRequested(soleSelectedRow()); });
     connect(playSound_, &QPushButton::clicked, this, &CTaskStimList::playSound);
     connect(delete_, &QPushButton::clicked, this, &CTaskStimList::deleteSelected);
 
@@ -145,17 +146,30 @@ void CTaskStimList::addImpulse() {
     stimuliChanged();
 }
 
+int CTaskStimList::soleSelectedRow() const {
+    if (list_->selectedRowCount() != 1)
+        return -1;
+    return list_->selectionModel()->selection().first().top();
+}
+
 void CTaskStimList::playSound() {
-    if (current_ < 0)
+    const int row = soleSelectedRow();
+    if (row < 0)
         return;
     CSoundDevice device;
-    playSoundToEnd(device, resolveName(workingFolderPath(), protocol().stimuli[current_].file));
+    playSoundToEnd(device, resolveName(workingFolderPath(), protocol().stimuli[row].file));
 }
 
 void CTaskStimList::deleteSelected() {
-    if (current_ < 0)
+    const std::vector<int> rows = list_->selectedRowNumbers();
+    if (rows.empty())
         return;
-    deleteStimuli(protocol(), list_->selectedRowNumbers());
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(protocol().stimuli[row].name);
+    if (!deleteConfirmed(dependentsQuestion(names, stimulusDependents(protocol(), rows))))
+        return;
+    deleteStimuli(protocol(), rows);
     stimuliChanged();
 }
 
@@ -170,8 +184,9 @@ void CTaskStimList::showPreview() {
 }
 
 void CTaskStimList::updateButtons() {
-    const StimulusButtons state =
-        stimulusButtons(protocol(), current_, list_->selectedRowCount(), workingFolderPath());
+    const int selected = list_->selectedRowCount();
+    const StimulusButtons state = stimulusButtons(
+        protocol(), selected == 1 ? soleSelectedRow() : current_, selected, workingFolderPath());
     auto connected = [this](auto signal) {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     };

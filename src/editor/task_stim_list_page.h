@@ -65,11 +65,14 @@ class CTaskStimList : public EditTaskPage {
   Q_SIGNALS:
     void editTextStimuliRequested();
     void addSoundRequested();
-    // The current stimulus is a sound with its ".WPR" file.
+    // The only selected stimulus is a sound with its ".WPR" file.
     void editSoundRequested(int stimulus);
 
   private:
     void chooseFiles();
+    // The row that Play and Edit sound act on: the only selected one, else
+    // -1 (the focused row may be another).
+    int soleSelectedRow() const;
     void selectionChanged();
     void updateButtons();
     void showPreview();

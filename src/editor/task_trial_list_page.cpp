@@ -3,6 +3,7 @@
 #include "app/ui_text.h"
 #include "editor/complex_trial_dialog.h"
 #include "editor/edit_task_param_dialog.h"
+#include "editor/editor_message.h"
 #include "editor/simple_trial_dialog.h"
 #include "editor/trial_list.h"
 #include "protocol/protocol_edit.h"
@@ -94,6 +95,11 @@ void CTaskTrialList::changeSelected() {
 void CTaskTrialList::deleteSelected() {
     const std::vector<int> rows = list()->selectedRowNumbers();
     if (rows.empty())
+        return;
+    std::vector<std::string> names;
+    for (int row : rows)
+        names.push_back(protocol().trials[row].name);
+    if (!deleteConfirmed(dependentsQuestion(names, trialDependents(protocol(), rows))))
         return;
     deleteTrials(protocol(), rows);
     changed();

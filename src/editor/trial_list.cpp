@@ -105,6 +105,16 @@ void changeTrials(Protocol& protocol, const std::vector<int>& rows,
     }
 }
 
+DeletionDependents trialDependents(const Protocol& protocol, const std::vector<int>& rows) {
+    DeletionDependents dependents;
+    dependents.sequenceLines = static_cast<int>(
+        std::count_if(protocol.commands.begin(), protocol.commands.end(), [&](const Command& c) {
+            return c.type == CommandType::Trial &&
+                   std::binary_search(rows.begin(), rows.end(), c.reference);
+        }));
+    return dependents;
+}
+
 void deleteTrials(Protocol& protocol, const std::vector<int>& rows) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         deleteTrial(protocol, *it);

@@ -2,6 +2,7 @@
 // simple trials added, selected trials changed and deleted, names renamed.
 #pragma once
 
+#include "editor/delete_question.h"
 #include "protocol/protocol.h"
 
 #include <array>
@@ -65,6 +66,10 @@ int addSimpleTrials(Protocol& protocol, const std::vector<int>& stimuli,
 // theirs, the entries become the rows with a stimulus and non-zero start and
 // duration, and with a single row a non-empty name replaces its name.
 void changeTrials(Protocol& protocol, const std::vector<int>& rows, const ComplexTrialInput& input);
+
+// What deleting the trials `rows` (ascending) takes along: the sequence
+// lines that run one of them.
+DeletionDependents trialDependents(const Protocol& protocol, const std::vector<int>& rows);
 
 // Deletes the trials `rows` (ascending) last first, with their commands.
 void deleteTrials(Protocol& protocol, const std::vector<int>& rows);

@@ -1,6 +1,6 @@
 // Keeps the messages shown while it lives instead of showing them, so that a
 // caller can report a failure in one message of its own (naming the file and
-// the cause). Questions are answered with their first button.
+// the cause). Questions are answered without asking.
 #pragma once
 
 #include "platform/message_sink.h"
@@ -20,7 +20,7 @@ class ScopedMessageCapture final : public MessageSink {
         if (!text_.empty())
             text_ += '\n';
         text_ += text;
-        return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+        return answerWithoutAsking(buttons);
     }
     // What was shown, one message a line (Windows-1251).
     const std::string& text() const { return text_; }

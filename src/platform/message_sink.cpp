@@ -12,9 +12,20 @@ MessageSink* installed = nullptr;
 
 } // namespace
 
+MessageAnswer answerWithoutAsking(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return MessageAnswer::Yes;
+    case MessageButtons::YesNoDefaultNo:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Ok;
+    }
+}
+
 MessageAnswer StderrMessageSink::show(const std::string& text, MessageButtons buttons) {
     std::fprintf(stderr, "%s\n", cp1251ToUtf8(text).c_str());
-    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    return answerWithoutAsking(buttons);
 }
 
 MessageSink& messageSink() {

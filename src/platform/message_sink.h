@@ -9,8 +9,13 @@
 
 namespace vokarin {
 
-enum class MessageButtons { Ok, OkCancel, YesNo };
+// YesNoDefaultNo asks before something is destroyed: Enter, Escape and a
+// sink that cannot ask answer No.
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// What a sink answers without asking: Ok, Yes, or No for YesNoDefaultNo.
+MessageAnswer answerWithoutAsking(MessageButtons buttons);
 
 class MessageSink {
   public:
@@ -23,7 +28,7 @@ class MessageSink {
     }
 };
 
-// Prints each message as UTF-8 on stderr and answers Ok or Yes.
+// Prints each message as UTF-8 on stderr and answers without asking.
 class StderrMessageSink : public MessageSink {
   public:
     MessageAnswer show(const std::string& text, MessageButtons buttons) override;

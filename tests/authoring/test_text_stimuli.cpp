@@ -129,6 +129,30 @@ TEST(TextStimuliCopy, FirstItemBringsTheDefaultFont) {
     EXPECT_EQ(copy.lines(index)[2], std::string(63, 'q'));
 }
 
+// A text typed after an empty line would never be shown: the apply moves it
+// up. An item nobody typed in keeps its lines, gaps and all, byte for byte.
+TEST(TextStimuliCopy, ApplyClosesTheGapsOfTypedItemsOnly) {
+    Protocol p = protocolWithTexts(2);
+    std::strcpy(p.textItems[1].lines[0], "kept");
+    std::strcpy(p.textItems[1].lines[2], "after a gap");
+    const TextItem untouched = p.textItems[1];
+    TextStimuliCopy copy(p);
+    copy.setLine(0, 0, "one");
+    copy.setLine(0, 3, "four");
+    copy.setLine(0, 5, "six");
+    copy.apply(p);
+    const TextLines expected = {"one", "four", "six", "", "", "", "", ""};
+    EXPECT_EQ(copy.lines(0), expected);
+    EXPECT_STREQ(p.textItems[0].lines[1], "four");
+    EXPECT_STREQ(p.textItems[0].lines[2], "six");
+    EXPECT_STREQ(p.textItems[0].lines[5], "");
+    EXPECT_EQ(std::memcmp(&p.textItems[1], &untouched, sizeof untouched), 0);
+    // Emptied between two texts: the later one moves up.
+    copy.setLine(0, 1, "");
+    copy.apply(p);
+    EXPECT_EQ(copy.lines(0), (TextLines{"one", "six", "", "", "", "", "", ""}));
+}
+
 TEST(TextStimuliCopy, FontsAreSharedAndCompacted) {
     Protocol p = protocolWithTexts(3);
     TextStimuliCopy copy(p);

@@ -200,7 +200,8 @@ Protocol referencedProtocol(std::mt19937& random) {
 }
 
 // Deleting a selection in one pass leaves what deleting its rows one by
-// one from the last leaves.
+// one from the last leaves, and takes along the trials and sequence lines
+// that the question before it counts.
 TEST(StimulusList, DeleteSelectedEqualsOneByOne) {
     std::mt19937 random(15);
     for (int round = 0; round < 300; ++round) {
@@ -212,7 +213,13 @@ TEST(StimulusList, DeleteSelectedEqualsOneByOne) {
                 selected.push_back(i);
         for (auto i = selected.rbegin(); i != selected.rend(); ++i)
             deleteStimulus(single, *i);
+        const DeletionDependents counted = stimulusDependents(bulk, selected);
+        const size_t trials = bulk.trials.size();
+        const size_t commands = bulk.commands.size();
         deleteStimuli(bulk, selected);
+        ASSERT_EQ(trials - bulk.trials.size(), size_t(counted.trials)) << "round " << round;
+        ASSERT_EQ(commands - bulk.commands.size(), size_t(counted.sequenceLines))
+            << "round " << round;
         ASSERT_EQ(protocolText(bulk), protocolText(single)) << "round " << round;
         ASSERT_EQ(bulk.textItems.size(), single.textItems.size());
         for (size_t i = 0; i < bulk.textItems.size(); ++i)
@@ -258,6 +265,7 @@ TEST(StimulusList, Buttons) {
     const Case cases[] = {
         {-1, 0, false, false, false}, {0, 1, true, true, true},   {0, 2, false, false, true},
         {1, 1, false, true, true},    {2, 1, false, false, true}, {3, 1, false, false, true},
+        {-1, 4, false, false, true}, // all selected, no row focused
     };
     for (const Case& c : cases) {
         const StimulusButtons b = stimulusButtons(p, c.current, c.selected, folder);

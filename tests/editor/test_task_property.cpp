@@ -27,6 +27,23 @@ TEST(TaskProperty, PlainFileName) {
         EXPECT_EQ(plainFileName(c.typed), c.stored) << c.typed;
 }
 
+TEST(TaskProperty, StoredProtocolFileNameEndsInPro) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"MINE", "MINE.PRO"},
+                          {"MINE.PRO", "MINE.PRO"},
+                          {"mine.pro", "mine.pro"},
+                          {"my test", "my_test.PRO"},
+                          {"a.txt", "a.txt.PRO"},
+                          {"PRO", "PRO.PRO"},
+                          {"a/b", ""},
+                          {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(storedProtocolFileName(c.typed), c.stored) << c.typed;
+}
+
 TEST(TaskProperty, StoredTestName) {
     EXPECT_EQ(storedTestName("Test 1"), "Test 1");
     EXPECT_EQ(storedTestName("a\"b\""), "ab");

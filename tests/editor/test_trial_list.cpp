@@ -1,13 +1,16 @@
 #include "editor/trial_list.h"
 
 #include "editor_test_protocol.h"
+#include "editor_test_util.h"
 
 #include <gtest/gtest.h>
 
 namespace vokarin {
 namespace {
 
+using test::showCommand;
 using test::smallProtocol;
+using test::trialCommand;
 
 ComplexTrialInput rowsInput(std::initializer_list<std::pair<int, ComplexTrialInput::Row>> rows) {
     ComplexTrialInput input;
@@ -107,10 +110,15 @@ TEST(TrialList, ChangeKeepsRowsWithStartAndDurationAndNamesOnlyOne) {
 
 TEST(TrialList, DeleteTakesTheTrialsCommandsAlong) {
     Protocol p = smallProtocol(1, 4);
+    p.commands.push_back(trialCommand(3));
+    p.commands.push_back(showCommand(CommandType::ShowPicture, 1)); // stimulus 1, not trial 1
+    EXPECT_EQ(trialDependents(p, {1, 3}).sequenceLines, 3);
+    EXPECT_EQ(trialDependents(p, {1, 3}).trials, 0);
+    EXPECT_FALSE(trialDependents(p, {}).any());
     deleteTrials(p, {1, 3});
     ASSERT_EQ(p.trials.size(), 2u);
     EXPECT_EQ(p.trials[1].name, "T2");
-    ASSERT_EQ(p.commands.size(), 2u);
+    ASSERT_EQ(p.commands.size(), 3u);
     EXPECT_EQ(p.commands[1].reference, 1);
 }
 

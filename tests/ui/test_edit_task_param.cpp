@@ -45,6 +45,27 @@ void typeInto(QLineEdit* edit, const QString& text) {
         edit->insert(text);
 }
 
+// Types each step into its field: "N:text" the test name, "F:text" the
+// working folder, "P:text" the protocol file.
+void typeSteps(CTaskProperty* page, const QStringList& steps) {
+    for (const QString& step : steps) {
+        QLineEdit* edit = step.startsWith("N:")   ? page->testName()
+                          : step.startsWith("F:") ? page->workingFolder()
+                                                  : page->protocolFile();
+        typeInto(edit, step.mid(2));
+    }
+}
+
+// The sheet of a new test in an empty program folder, its messages recorded.
+struct NewTestSheet {
+    RecordingMessageSink sink;
+    EditorFolder folder;
+    Protocol protocol;
+    CEditTaskParam sheet{protocol, "", true, folder.folder()};
+    CTaskProperty* page = properties(sheet);
+    NewTestSheet() { sheet.show(); }
+};
+
 } // namespace
 
 class EditTaskParamTest : public QObject {
@@ -94,18 +115,42 @@ class EditTaskParamTest : public QObject {
     void autoName() {
         QFETCH(QStringList, steps);
         QFETCH(QString, fileName);
-        EditorFolder folder;
-        Protocol protocol;
-        CEditTaskParam sheet(protocol, "", true, folder.folder());
-        sheet.show();
-        CTaskProperty* page = properties(sheet);
-        QVERIFY(page->autoName());
-        for (const QString& step : steps) {
-            QLineEdit* edit = step.startsWith("F:") ? page->workingFolder() : page->protocolFile();
-            typeInto(edit, step.mid(2));
-        }
-        QCOMPARE(page->protocolFile()->text(), fileName);
-        QVERIFY(sheet.applyButton()->isEnabled());
+        NewTestSheet t;
+        QVERIFY(t.page->autoName());
+        typeSteps(t.page, steps);
+        QCOMPARE(t.page->protocolFile()->text(), fileName);
+        QVERIFY(t.sheet.applyButton()->isEnabled());
+    }
+
+    // The protocol file gets ".PRO" when typed without it, whatever the
+    // order in which the three names are typed.
+    void fileNameGetsProInAnyOrder_data() {
+        QTest::addColumn<QStringList>("steps"); // "N:" test name, "F:" folder, "P:" file
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("name, folder, file")
+            << QStringList{"N:Test", "F:DIR", "P:MINE"} << "MINE.PRO";
+        QTest::newRow("file, folder, name")
+            << QStringList{"P:MINE", "F:DIR", "N:Test"} << "MINE.PRO";
+        QTest::newRow("folder, file, name")
+            << QStringList{"F:DIR", "P:MINE", "N:Test"} << "MINE.PRO";
+        QTest::newRow("extension removed from the automatic name")
+            << QStringList{"F:DIR", "P:DIR", "N:Test"} << "DIR.PRO";
+        QTest::newRow("folder only") << QStringList{"N:Test", "F:DIR"} << "DIR.PRO";
+        QTest::newRow("typed with it, in lower case")
+            << QStringList{"P:mine.pro", "F:DIR", "N:Test"} << "mine.pro";
+    }
+    void fileNameGetsProInAnyOrder() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, fileName);
+        NewTestSheet t;
+        typeSteps(t.page, steps);
+        t.sheet.tabs()->setCurrentIndex(1);
+        QCOMPARE(t.sheet.tabs()->currentIndex(), 1);
+        QVERIFY(t.sink.messages.empty());
+        QCOMPARE(t.sheet.protocolPath(), t.folder.path("DIR/" + fileName.toStdString()));
+        QVERIFY(QFile::exists(QString::fromStdString(t.sheet.protocolPath())));
+        t.sheet.tabs()->setCurrentIndex(0);
+        QCOMPARE(t.page->protocolFile()->text(), fileName);
     }
 
     // A new test is checked, in order, before its folder is made; the
@@ -138,21 +183,14 @@ class EditTaskParamTest : public QObject {
         QFETCH(QString, folderName);
         QFETCH(QString, fileName);
         QFETCH(QString, message);
-        RecordingMessageSink sink;
-        EditorFolder folder;
-        Protocol protocol;
-        CEditTaskParam sheet(protocol, "", true, folder.folder());
-        sheet.show();
-        CTaskProperty* page = properties(sheet);
-        typeInto(page->testName(), name);
-        typeInto(page->workingFolder(), folderName);
-        typeInto(page->protocolFile(), fileName);
-        sheet.tabs()->setCurrentIndex(1);
-        QCOMPARE(sheet.tabs()->currentIndex(), 0);
-        QCOMPARE(sink.messages, std::vector<std::string>{toCp1251(message)});
-        QVERIFY(!sheet.saved());
-        QVERIFY(sheet.isNewTest());
-        QCOMPARE(QDir(QString::fromStdString(folder.folder()))
+        NewTestSheet t;
+        typeSteps(t.page, {"N:" + name, "F:" + folderName, "P:" + fileName});
+        t.sheet.tabs()->setCurrentIndex(1);
+        QCOMPARE(t.sheet.tabs()->currentIndex(), 0);
+        QCOMPARE(t.sink.messages, std::vector<std::string>{toCp1251(message)});
+        QVERIFY(!t.sheet.saved());
+        QVERIFY(t.sheet.isNewTest());
+        QCOMPARE(QDir(QString::fromStdString(t.folder.folder()))
                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{});
     }

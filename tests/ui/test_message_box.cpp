@@ -13,8 +13,9 @@ class MessageBoxTest : public QObject {
     void answersFollowTheButtonPressed() {
         struct Case {
             MessageButtons buttons;
-            QMessageBox::StandardButton press; // NoButton: Escape
+            QMessageBox::StandardButton press; // NoButton: the key below
             MessageAnswer answer;
+            Qt::Key key = Qt::Key_Escape;
         } cases[] = {
             {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
             {MessageButtons::OkCancel, QMessageBox::Ok, MessageAnswer::Ok},
@@ -22,6 +23,10 @@ class MessageBoxTest : public QObject {
             {MessageButtons::OkCancel, QMessageBox::NoButton, MessageAnswer::Cancel},
             {MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
             {MessageButtons::YesNo, QMessageBox::No, MessageAnswer::No},
+            {MessageButtons::YesNoDefaultNo, QMessageBox::Yes, MessageAnswer::Yes},
+            {MessageButtons::YesNoDefaultNo, QMessageBox::NoButton, MessageAnswer::No},
+            {MessageButtons::YesNoDefaultNo, QMessageBox::NoButton, MessageAnswer::No,
+             Qt::Key_Return},
         };
         MessageBoxSink sink;
         for (const Case& c : cases) {
@@ -31,7 +36,7 @@ class MessageBoxTest : public QObject {
                 QVERIFY(box);
                 shown = box->text();
                 if (c.press == QMessageBox::NoButton)
-                    QTest::keyClick(box, Qt::Key_Escape);
+                    QTest::keyClick(box, c.key);
                 else
                     box->button(c.press)->click();
             });

@@ -80,6 +80,20 @@ class ProtocolEditTest : public QObject {
         QVERIFY(e.dialog->text()->lineWrapMode() == QPlainTextEdit::NoWrap);
     }
 
+    // As in a dialog's multi-line edit: Ctrl+Tab types a tab, Tab goes on to
+    // "Сохранить".
+    void ctrlTabTypesATabAndTabLeavesTheText() {
+        RawEdit e;
+        e.open(protocolLines(false));
+        e.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+        QCOMPARE(QApplication::focusWidget(), e.dialog->text());
+        QTest::keyClick(e.dialog->text(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(e.dialog->text()->toPlainText().startsWith(QLatin1Char('\t')));
+        QTest::keyClick(e.dialog->text(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), e.dialog->saveButton());
+    }
+
     void anUneditedSaveIsByteIdenticalAndNewLinesTakeTheFilesEnd_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved");

@@ -406,11 +406,51 @@ class RecordBrowserTest : public QObject {
         QVERIFY(std::memcmp(&after.records[0], &before.records[0], sizeof(RunRecord)) == 0);
     }
 
+    // "Удалить" asks first, naming each run's subject and date; No (the
+    // answer of Enter and Escape) leaves the table as it was.
+    void deleteAsksNamingTheSubjectAndTheDate_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("two");
+        QTest::newRow("Russian") << false << "Удалить запись испытуемого Two от 02/12/2024?"
+                                 << "Удалить выбранные записи (2)?\nTwo от 02/12/2024\nOne от "
+                                    "01/12/2024";
+        QTest::newRow("English") << true << "Delete the run of Two made on 02/12/2024?"
+                                 << "Delete the 2 selected runs?\nTwo, 02/12/2024\nOne, 01/12/2024";
+    }
+    void deleteAsksNamingTheSubjectAndTheDate() {
+        QFETCH(bool, english);
+        QFETCH(QString, one);
+        QFETCH(QString, two);
+        std::optional<test::ScopedEnglish> language;
+        if (english)
+            language.emplace();
+        Installation installation(std::vector<Run>{{"One", "01/12/2024"}, {"Two", "02/12/2024"}});
+        const QByteArray before = fileBytes(installation.table());
+        {
+            OpenBrowser open(installation);
+            CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
+            sink.answer = MessageAnswer::No;
+            clickRow(browser, 0);
+            QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);
+            clickRow(browser, 1, Qt::ControlModifier);
+            QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(sink.messages.size(), size_t(2));
+            QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])), one);
+            QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[1])), two);
+            QCOMPARE(listedSubjects(browser), (QStringList{"Two", "One"}));
+            QCOMPARE(labelText(browser, "selected"), QStringLiteral("2"));
+        }
+        QCOMPARE(fileBytes(installation.table()), before);
+    }
+
     void deletingTwoSelectedRowsMarksBothAndKeepsTheCount() {
         Installation installation({{"One"}, {"Two"}, {"Three"}});
         {
             OpenBrowser open(installation);
             CBaseOpen& browser = *open.browser;
+            test::RecordingMessageSink sink;
             clickRow(browser, 0);                      // Three
             clickRow(browser, 2, Qt::ControlModifier); // One
             QTest::mouseClick(child<QPushButton>(browser, "deleteButton"), Qt::LeftButton);

@@ -24,7 +24,7 @@ class ResponsePageTest : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
-    void listsTheRulesOneSelectable() {
+    void listsTheRulesAndSelectsRanges() {
         PagesTest t;
         CTaskResponceList* p = page(t);
         QVERIFY(p);
@@ -36,9 +36,12 @@ class ResponsePageTest : public QObject {
         QVERIFY(!p->deleteButton()->isEnabled());
         p->list()->selectRow(0);
         QTest::keyClick(p->list(), Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(p->list()->selectedRowNumbers(), std::vector<int>{1});
-        QCOMPARE(p->selectedCount(), 1);
+        QCOMPARE(p->list()->selectedRowNumbers(), (std::vector<int>{0, 1}));
+        QCOMPARE(p->selectedCount(), 2);
         QVERIFY(p->changeButton()->isEnabled());
+        QTest::keyClick(p->list(), Qt::Key_Down);
+        QCOMPARE(p->list()->selectedRowNumbers(), std::vector<int>{2});
+        QCOMPARE(p->selectedCount(), 1);
     }
 
     void newRuleWithDefaults() {

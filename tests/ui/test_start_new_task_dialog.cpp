@@ -1,7 +1,9 @@
 #include "app/start_new_task_dialog.h"
+#include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "runner/single_trial_file.h"
 #include "support/recording_sink.h"
+#include "ui_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
+#include <optional>
 
 using namespace vokarin;
 
@@ -103,18 +106,42 @@ class StartNewTaskDialogTest : public QObject {
         QCOMPARE(sink.messages[0], formatStringId(CannotOpenFile, missing));
     }
 
-    void anExistingSingleTrialFileIsDeletedAtOk() {
+    // An existing single-trial file of a previous run: OK asks first; Yes
+    // deletes it (the run starts a new one), No keeps it and the dialog.
+    void anExistingSingleTrialFileIsReplacedOnlyAfterYes_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        const QString russian = "Файл единичных проб %1 уже существует. Заменить его?";
+        const QString english = "The single-trial file %1 already exists. Replace it?";
+        QTest::newRow("Russian, Yes") << false << true << russian;
+        QTest::newRow("Russian, No") << false << false << russian;
+        QTest::newRow("English, No") << true << false << english;
+    }
+    void anExistingSingleTrialFileIsReplacedOnlyAfterYes() {
+        QFETCH(bool, english);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        std::optional<test::ScopedEnglish> language;
+        if (english)
+            language.emplace();
         test::RecordingMessageSink sink;
+        sink.answer = yes ? MessageAnswer::Yes : MessageAnswer::No;
         QTemporaryDir dir;
         const std::string path = dir.path().toStdString() + "/trials.txt";
         std::ofstream(path) << "old rows\n";
         CStartNewTask dialog(twoTests());
+        dialog.show();
         child<QLineEdit>(dialog, "singleTrialFile")->setText(QString::fromStdString(path));
         dialog.accept();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(!QFile::exists(QString::fromStdString(path)));
-        QVERIFY(sink.messages.empty());
-        QCOMPARE(dialog.task().singleTrialFile, path);
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])),
+                 question.arg(QString::fromStdString(path)));
+        QCOMPARE(dialog.isVisible(), !yes);
+        QCOMPARE(dialog.result(), int(yes ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(QFile::exists(QString::fromStdString(path)), !yes);
+        if (yes)
+            QCOMPARE(dialog.task().singleTrialFile, path);
     }
 
     void aSingleTrialFileInACyrillicFolderIsUsedByItsOwnName() {

@@ -153,6 +153,52 @@ class TaskStimListTest : public QObject {
         QVERIFY(t.page->editSoundButton()->isEnabled());
     }
 
+    // Play and Edit follow the selection whatever clicks made it: on while
+    // the one selected row is a sound with its files, wherever the focus is
+    // (row 1 Beep has its .wav, row 2 Tone its .wav and .WPR; row 0 is a
+    // picture).
+    void playFollowsEveryClickSequence_data() {
+        QTest::addColumn<QStringList>("clicks"); // row, "c" Ctrl, "s" Shift, "a" Ctrl+A
+        QTest::addColumn<bool>("play");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("sound") << QStringList{"1"} << true << false;
+        QTest::newRow("sound again after a picture") << QStringList{"1", "0", "1"} << true << false;
+        QTest::newRow("sound with parameters after a picture")
+            << QStringList{"0", "2"} << true << true;
+        QTest::newRow("same sound twice") << QStringList{"2", "2"} << true << true;
+        QTest::newRow("picture added") << QStringList{"1", "c0"} << false << false;
+        QTest::newRow("picture added and taken off")
+            << QStringList{"1", "c0", "c0"} << true << false;
+        QTest::newRow("sound taken off a pair") << QStringList{"0", "c2", "c0"} << true << true;
+        QTest::newRow("range") << QStringList{"1", "s2"} << false << false;
+        QTest::newRow("all, then all but a sound taken off")
+            << QStringList{"0", "a", "c0", "c1", "c3", "c4"} << true << true;
+        QTest::newRow("all") << QStringList{"2", "a"} << false << false;
+        QTest::newRow("sound taken off") << QStringList{"2", "c2"} << false << false;
+    }
+    void playFollowsEveryClickSequence() {
+        QFETCH(QStringList, clicks);
+        QFETCH(bool, play);
+        QFETCH(bool, edit);
+        StimPage t;
+        QVERIFY(t.open());
+        CListTable* list = t.page->list();
+        for (const QString& click : clicks) {
+            if (click == "a") {
+                QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+                continue;
+            }
+            const Qt::KeyboardModifiers modifiers = click.startsWith('c')   ? Qt::ControlModifier
+                                                    : click.startsWith('s') ? Qt::ShiftModifier
+                                                                            : Qt::NoModifier;
+            const int row = click.right(1).toInt();
+            const QRect rect = list->visualRect(t.model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+        }
+        QCOMPARE(t.page->playSoundButton()->isEnabled(), play);
+        QCOMPARE(t.page->editSoundButton()->isEnabled(), edit);
+    }
+
     // The same file twice gets base1; a file without extension adds nothing;
     // the list is refilled with no current stimulus and Apply comes on.
     void addFromFile() {

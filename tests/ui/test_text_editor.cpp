@@ -63,8 +63,7 @@ void moveTo(CListGrid* grid, int row, int column) {
         QTest::keyClick(grid, Qt::Key_Left);
 }
 
-// Types `text` into a cell and commits it by moving up (Enter would also
-// press the sheet's default button).
+// Types `text` into a cell and commits it by moving up.
 void typeInto(CListGrid* grid, int row, int column, const QString& text) {
     moveTo(grid, row, column);
     QTest::keyClicks(grid, text.left(1));
@@ -133,11 +132,41 @@ class TextEditorTest : public QObject {
         sheet.apply();
         QCOMPARE(names(grid), (QStringList{"Text1", "Text2"}));
         QCOMPARE(p.textItems.size(), size_t(2));
-        QCOMPARE(QString(p.textItems[1].lines[2]), QString(59, 'w')); // the grid keeps 59
+        // The grid keeps 59; typed after two empty lines, the text moves up
+        // to the first, where the stimulus shows it.
+        QCOMPARE(QString(p.textItems[1].lines[0]), QString(59, 'w'));
+        QCOMPARE(QString(p.textItems[1].lines[2]), QString());
+        QCOMPARE(cell(grid, 1, 1), QString(59, 'w'));
         // Cancel after Apply keeps what was applied and drops the rest.
         typeInto(grid, 0, 1, "changed");
         sheet.reject();
         QCOMPARE(QString(p.textItems[0].lines[0]), QStringLiteral("line of 1"));
+    }
+
+    // Enter commits the cell and moves down, editing or not, also on the
+    // last row where no row may be added; the sheet stays open.
+    void enterCommitsAndMovesOnWithoutClosingTheSheet() {
+        Protocol p = withItems(2);
+        CEditTextLines sheet(p, p, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        CListGrid* grid = sheet.textPage()->grid();
+        moveTo(grid, 0, 2);
+        QTest::keyClicks(grid, "s");
+        QTest::keyClicks(grid->cellEditor(), "econd");
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+        QVERIFY(!grid->cellEditor());
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("second"));
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 2);
+        QTest::keyClick(grid, Qt::Key_Enter);
+        QCOMPARE(grid->currentRow(), 1);
+        QTest::keyClicks(grid, "x");
+        QTest::keyClick(grid->cellEditor(), Qt::Key_Enter);
+        QCOMPARE(cell(grid, 1, 2), QStringLiteral("x"));
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.result(), int(QDialog::Rejected));
+        QCOMPARE(rows(grid), 2);
     }
 
     void addingAFileReplacesTheAutomaticFirstRow() {

@@ -1559,6 +1559,64 @@ SD(RT2)</translation>
     <message>
         <source>Порт синхронизации: %1. Причина: %2.</source>
         <translation>Synchronisation port: %1. Cause: %2.</translation>
+        <source>1 пробе</source>
+        <translation>1 trial</translation>
+    </message>
+    <message>
+        <source>%1 пробе</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>%1 пробах</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>1 строке последовательности</source>
+        <translation>1 sequence line</translation>
+    </message>
+    <message>
+        <source>%1 строке последовательности</source>
+        <translation>%1 sequence lines</translation>
+    </message>
+    <message>
+        <source>%1 строках последовательности</source>
+        <translation>%1 sequence lines</translation>
+    </message>
+    <message>
+        <source>%1 и в %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 используется в %2. Удалить их тоже?</source>
+        <translation>%1 is used by %2; delete them too?</translation>
+    </message>
+    <message>
+        <source>%1 используются в %2. Удалить их тоже?</source>
+        <translation>%1 are used by %2; delete them too?</translation>
+    </message>
+    <message>
+        <source>Удалить правило &quot;%1&quot;?</source>
+        <translation>Delete the rule &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Удалить выбранные правила (%1)?</source>
+        <translation>Delete the %1 selected rules?</translation>
+    </message>
+    <message>
+        <source>Удалить запись испытуемого %1 от %2?</source>
+        <translation>Delete the run of %1 made on %2?</translation>
+    </message>
+    <message>
+        <source>%1 от %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Удалить выбранные записи (%1)?</source>
+        <translation>Delete the %1 selected runs?</translation>
+    </message>
+    <message>
+        <source>Файл единичных проб %1 уже существует. Заменить его?</source>
+        <translation>The single-trial file %1 already exists. Replace it?</translation>
     </message>
 </context>
 </TS>
