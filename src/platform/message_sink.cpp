@@ -12,8 +12,12 @@ MessageSink* installed = nullptr;
 
 } // namespace
 
-MessageAnswer StderrMessageSink::show(const std::string& text, MessageButtons buttons) {
+void printMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", cp1251ToUtf8(text).c_str());
+}
+
+MessageAnswer StderrMessageSink::show(const std::string& text, MessageButtons buttons) {
+    printMessage(text);
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
