@@ -57,7 +57,8 @@ CVokarinDlg::CVokarinDlg(QWidget* parent) : QDialog(parent) {
     status_->setObjectName(QStringLiteral("status"));
     status_->setAccessibleName(uiText("Последний тест"));
     status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
+    // Each line whole (paths do not wrap): the menu grows to show them.
+    status_->setWordWrap(false);
     status_->hide();
     layout->addWidget(status_);
     setDefaultCommand(CommandStartNewTest);
@@ -68,6 +69,8 @@ void CVokarinDlg::setStatusLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         texts << QString::fromStdString(line);
     status_->setText(texts.join(QLatin1Char('\n')));
+    // Screen readers read the lines after the line's name.
+    status_->setAccessibleDescription(status_->text());
     status_->setVisible(!texts.isEmpty());
 }
 
