@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vokarin {
 namespace {
@@ -72,6 +74,22 @@ void CVokarinDlg::setStatusLines(const std::vector<std::string>& lines) {
     // Screen readers read the lines after the line's name.
     status_->setAccessibleDescription(status_->text());
     status_->setVisible(!texts.isEmpty());
+    keepOnScreen();
+}
+
+void CVokarinDlg::keepOnScreen() {
+    if (!isVisible() || !screen())
+        return;
+    // The menu has grown to its lines: moved back where it would leave the
+    // screen.
+    layout()->activate();
+    const QRect area = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    move(frame.topLeft());
 }
 
 QString CVokarinDlg::statusText() const {

@@ -35,6 +35,7 @@
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 #include <cstring>
@@ -260,7 +261,7 @@ class WindowReadabilityTest : public QObject {
     }
 
     // The status line lies below the last button, grows the menu to show
-    // every line, and screen readers read the lines themselves.
+    // every line (kept on the screen), and screen readers read the lines.
     void theMenusStatusLinesAreAllShownAndRead() {
         for (bool english : {false, true}) {
             std::optional<ScopedEnglish> translation;
@@ -269,12 +270,16 @@ class WindowReadabilityTest : public QObject {
             CVokarinDlg menu;
             menu.show();
             QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            // At the screen's right edge: the menu grows leftwards.
+            const QRect area = menu.screen()->availableGeometry();
+            menu.move(area.right() - menu.frameGeometry().width(), area.top());
             const int before = menu.height();
             menu.setStatusLines(longStatusLines());
             QApplication::processEvents();
             auto* status = menu.findChild<QLabel*>("status");
             QVERIFY(status->geometry().top() >= menu.button(CommandExit)->geometry().bottom());
             QVERIFY(menu.height() > before);
+            QVERIFY(area.contains(menu.frameGeometry()));
             QVERIFY2(clippedTexts(&menu).isEmpty(),
                      qPrintable(clippedTexts(&menu).join(QLatin1Char('\n'))));
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(status);
