@@ -1486,5 +1486,9 @@ SD(RT2)</translation>
         <source>Не удалось записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>Картинка слишком велика: каждая её сторона может быть не больше %1 точек, а всего в ней не больше %2 точек.</source>
+        <translation>The picture is too large: each of its sides may be at most %1 pixels, and it may have at most %2 pixels in all.</translation>
+    </message>
 </context>
 </TS>
