@@ -49,17 +49,12 @@ bool authoringArgumentsAreValid(const std::vector<std::string>& args) {
 int runAuthoringCommand(const std::vector<std::string>& args, const std::string& programFolder) {
     if (!authoringArgumentsAreValid(args))
         return usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
-    MessageBoxSink sink;
-    setMessageSink(&sink);
-    int status = 0;
+    CommandMessageBoxes messages;
     if (args[0] == "edit-sound") {
         ToneDialogEditor editor(programFolder, nullptr);
-        status = editSoundFile(args[1], editor, confirmReplace, stdout);
-    } else {
-        status = editTextsFile(args[1], args.size() == 3, runTextEditor, stdout);
+        return editSoundFile(args[1], editor, confirmReplace, stdout);
     }
-    setMessageSink(nullptr);
-    return status;
+    return editTextsFile(args[1], args.size() == 3, runTextEditor, stdout);
 }
 
 } // namespace vokarin

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
@@ -64,13 +66,17 @@ const char* scoreText(const ConditionBlock& block, int column) {
     }
 }
 
-// The wider of the header and `samples` X characters, plus `extra` pixels.
-int columnWidth(const QWidget& list, const QString& header, int samples, int extra) {
+// The wider of the header and `samples` X characters, plus 16 pixels.
+int scoreColumnWidth(const QWidget& list, const QString& header, int samples) {
     const QFontMetrics metrics = list.fontMetrics();
     return std::max(metrics.horizontalAdvance(header),
                     metrics.horizontalAdvance(QString(samples, QLatin1Char('X')))) +
-           extra;
+           16;
 }
+
+// Lines of notes the browser shows at once: the 255 characters of the field
+// at the details' width.
+constexpr int kNotesLines = 8;
 
 // Shows the wait cursor while it lives.
 struct WaitCursor {
@@ -104,9 +110,11 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     list_->setAccessibleName(uiText("Список записей"));
     list_->setModel(records_);
     list_->horizontalHeader()->setSectionsClickable(true);
-    for (size_t i = 0; i < kRecordsColumns.size(); ++i)
-        list_->setColumnWidth(static_cast<int>(i), columnWidth(*list_, headers[static_cast<int>(i)],
-                                                               kRecordsColumns[i].samples, 0));
+    std::vector<int> samples;
+    for (const RecordsColumn& column : kRecordsColumns)
+        samples.push_back(column.samples);
+    // The samples are as long as the fields, so only a heading can be wider.
+    list_->setColumnSamples(samples, CListTable::ColumnFit::Heading);
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, &CBaseOpen::sortBy);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBaseOpen::countSelection);
@@ -133,8 +141,14 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     scores_->setWordWrap(false);
     scores_->verticalHeader()->hide();
     scores_->verticalHeader()->setDefaultSectionSize(scores_->fontMetrics().height() + 4);
-    for (int i = 0; i < scoreHeaders.size(); ++i)
-        scores_->setColumnWidth(i, columnWidth(*scores_, scoreHeaders[i], i == 0 ? 15 : 8, 16));
+    // Every column in view: the table is as wide as its columns.
+    int scoresWidth = 2 * scores_->frameWidth() +
+                      scores_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scores_);
+    for (int i = 0; i < scoreHeaders.size(); ++i) {
+        scores_->setColumnWidth(i, scoreColumnWidth(*scores_, scoreHeaders[i], i == 0 ? 15 : 8));
+        scoresWidth += scores_->columnWidth(i);
+    }
+    scores_->setMinimumWidth(scoresWidth);
 
     total_ = new QLabel(this);
     total_->setObjectName("total");
@@ -167,7 +181,9 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     notes_->setObjectName("notes");
     notes_->setReadOnly(true);
     notes_->setTabChangesFocus(true);
-    notes_->setMaximumHeight(notes_->fontMetrics().height() * 4);
+    notes_->setMinimumHeight(
+        notes_->fontMetrics().lineSpacing() * kNotesLines +
+        2 * (notes_->frameWidth() + static_cast<int>(notes_->document()->documentMargin())));
     details->addRow(uiText("Заметки:"), notes_);
 
     edit_ = commandButton(uiText("Изменить"), "editButton", this);
@@ -194,7 +210,8 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     grid->addLayout(lower, 2, 0);
     grid->addLayout(buttons, 0, 1, 3, 1);
     grid->setRowStretch(1, 1);
-    resize(1000, 640);
+    // Wider and taller when the score table and the details need it.
+    resize(std::max(1000, sizeHint().width()), std::max(640, sizeHint().height()));
 
     fill();
 }

@@ -24,11 +24,8 @@ bool browseDatabase(const std::string& programFolder, QWidget* parent) {
 }
 
 int runBrowseCommand(const std::string& programFolder) {
-    MessageBoxSink sink;
-    setMessageSink(&sink);
-    const bool opened = browseDatabase(programFolder, nullptr);
-    setMessageSink(nullptr);
-    return opened ? 0 : 1;
+    CommandMessageBoxes messages;
+    return browseDatabase(programFolder, nullptr) ? 0 : 1;
 }
 
 } // namespace vokarin

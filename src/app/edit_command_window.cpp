@@ -25,20 +25,19 @@ void printSaved(const QString& saved) {
 // The raw text editor on `path`, at `errorLine` (-1 for none); printing
 // `saved PATH` after each save. 0 when the file was saved.
 int runTextEditor(const std::string& title, const std::string& path,
-                  const std::string& workingFolder, int errorLine) {
-    MessageBoxSink sink;
-    setMessageSink(&sink);
+                  const std::string& workingFolder, int errorLine, CommandMessageBoxes& messages) {
     CProtocolEdit editor(title, path, workingFolder, errorLine);
-    sink.setParent(&editor);
+    messages.setParent(&editor);
     QObject::connect(&editor, &CProtocolEdit::savedTo, printSaved);
     editor.exec();
-    setMessageSink(nullptr);
+    messages.setParent(nullptr);
     return editor.saved() ? 0 : 1;
 }
 
 } // namespace
 
 int runEditCommand(const EditArguments& arguments, const std::string& programFolder) {
+    CommandMessageBoxes messages;
     Protocol protocol;
     std::string path;
     if (!arguments.newTest) {
@@ -46,20 +45,19 @@ int runEditCommand(const EditArguments& arguments, const std::string& programFol
         const std::string title = nameFromDisk(std::filesystem::path(path).stem().string());
         const std::string workingFolder = workingFolderOf(path, programFolder);
         if (arguments.text)
-            return runTextEditor(title, path, workingFolder, -1);
+            return runTextEditor(title, path, workingFolder, -1, messages);
         if (!readProtocol(protocol, title, path, workingFolder)) {
-            std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
-            // A file that does not read opens as text at the line of the error.
-            return runTextEditor(title, path, workingFolder, protocol.error.line);
+            // A file that does not read is reported, then opens as text at
+            // the line of the error.
+            messageSink().show(protocolErrorMessage(protocol), MessageButtons::Ok);
+            return runTextEditor(title, path, workingFolder, protocol.error.line, messages);
         }
     }
-    MessageBoxSink sink;
-    setMessageSink(&sink);
     CEditTaskParam sheet(protocol, path, arguments.newTest, programFolder);
-    sink.setParent(&sheet);
+    messages.setParent(&sheet);
     QObject::connect(&sheet, &CEditTaskParam::savedTo, printSaved);
     sheet.exec();
-    setMessageSink(nullptr);
+    messages.setParent(nullptr);
     return sheet.saved() ? 0 : 1;
 }
 

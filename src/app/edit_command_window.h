@@ -8,8 +8,9 @@
 
 namespace vokarin {
 
-// Exit status: 0 when the protocol was saved, 1 when not (the file does not
-// read: its message on stderr).
+// Exit status: 0 when the protocol was saved, 1 when not. Messages are shown
+// as message boxes and repeated on stderr (a file that does not read: its
+// message, then the raw text editor at the line of the error).
 int runEditCommand(const EditArguments& arguments, const std::string& programFolder);
 
 } // namespace vokarin

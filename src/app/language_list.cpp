@@ -58,6 +58,16 @@ std::optional<std::string> languageLibraryPath(const std::string& programFolder,
     return resolveName(programFolder, entry->libraryFile);
 }
 
+int32_t languageIndexOfCode(const std::string& programFolder, const std::string& code) {
+    std::vector<LanguageEntry> entries;
+    if (code.empty() || !readLanguageList(resolvePath(programFolder + "LANGUAGE.CFG"), entries))
+        return -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].thirdWord == code)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
 int32_t readLanguageIndex(const SettingsStore& store) {
     std::optional<uint32_t> value = store.readDword(kLanguageKey, kLanguageValue);
     return value ? static_cast<int32_t>(*value) : -1;

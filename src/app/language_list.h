@@ -21,7 +21,7 @@ namespace vokarin {
 struct LanguageEntry {
     std::string displayName;
     std::string libraryFile; // the translation file, relative to the program folder
-    std::string thirdWord;   // required by the format, not used
+    std::string thirdWord;   // the language's code ("en"; "ru" for the built-in texts)
 
     bool operator==(const LanguageEntry&) const = default;
 };
@@ -41,6 +41,10 @@ std::optional<LanguageEntry> languageEntry(const std::string& programFolder, int
 // letter case resolved); nothing when the list does not read or the index is
 // not one of its entries, which leaves the built-in texts in force.
 std::optional<std::string> languageLibraryPath(const std::string& programFolder, int32_t index);
+
+// The index of the first entry whose third word is `code` ("en"); -1 when
+// the list does not read, `code` is empty or no entry has it.
+int32_t languageIndexOfCode(const std::string& programFolder, const std::string& code);
 
 // The stored language index; -1 when it has not been chosen yet.
 int32_t readLanguageIndex(const SettingsStore& store);

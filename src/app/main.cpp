@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
     if (!remaining.empty())
         return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
 
-    MessageBoxSink sink;
+    // `vokarin tests` was started from a terminal: its messages are repeated
+    // there.
+    MessageBoxSink sink(tests ? MessageBoxSink::Echo::Stderr : MessageBoxSink::Echo::None);
     setMessageSink(&sink);
     int status = 0;
     {

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vokarin {
 namespace {
@@ -57,7 +59,8 @@ CVokarinDlg::CVokarinDlg(QWidget* parent) : QDialog(parent) {
     status_->setObjectName(QStringLiteral("status"));
     status_->setAccessibleName(uiText("Последний тест"));
     status_->setTextFormat(Qt::PlainText);
-    status_->setWordWrap(true);
+    // Each line whole (paths do not wrap): the menu grows to show them.
+    status_->setWordWrap(false);
     status_->hide();
     layout->addWidget(status_);
     setDefaultCommand(CommandStartNewTest);
@@ -68,7 +71,25 @@ void CVokarinDlg::setStatusLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         texts << QString::fromStdString(line);
     status_->setText(texts.join(QLatin1Char('\n')));
+    // Screen readers read the lines after the line's name.
+    status_->setAccessibleDescription(status_->text());
     status_->setVisible(!texts.isEmpty());
+    keepOnScreen();
+}
+
+void CVokarinDlg::keepOnScreen() {
+    if (!isVisible() || !screen())
+        return;
+    // The menu has grown to its lines: moved back where it would leave the
+    // screen.
+    layout()->activate();
+    const QRect area = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    move(frame.topLeft());
 }
 
 QString CVokarinDlg::statusText() const {

@@ -57,6 +57,8 @@ class CVokarinDlg : public QDialog {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void keepOnScreen();
+
     std::array<QPushButton*, kMenuButtonOrder.size()> buttons_{};
     QLabel* status_ = nullptr;
     bool busy_ = false;

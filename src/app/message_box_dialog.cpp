@@ -7,6 +7,8 @@
 namespace vokarin {
 
 MessageAnswer MessageBoxSink::show(const std::string& text, MessageButtons buttons) {
+    if (echo_ == Echo::Stderr)
+        printMessage(text);
     // The engine built the text in the chosen language; Qt's translation
     // gives the buttons theirs.
     QMessageBox box(QMessageBox::Information, QStringLiteral("Vokarin"), fromCp1251(text),

@@ -1,5 +1,8 @@
 #include "app/run_result_message.h"
 
+#include "devices/bitmap.h"
+#include "devices/image_file.h"
+#include "platform/cp1251.h"
 #include "platform/string_table.h"
 
 namespace vokarin {
@@ -72,7 +75,19 @@ std::optional<RunResultText> runResultText(const RunOutcome& outcome) {
 
 std::string runResultMessage(const RunOutcome& outcome) {
     std::optional<RunResultText> text = runResultText(outcome);
-    return text ? formatStringId(text->stringId, text->argument) + text->note : std::string();
+    if (!text)
+        return {};
+    const std::string message = formatStringId(text->stringId, text->argument);
+    // A picture refused for its size: its first line, then why and the
+    // limits, instead of "does not exist or its format is not supported".
+    // (The argument is the path the runner loaded.)
+    if (outcome.resultCode == 9 && imageFileTooLarge(outcome.messageArgument))
+        return message.substr(0, message.find('\n')) + "\n" +
+               utf8ToCp1251(formatString(
+                   translateText("Картинка слишком велика: каждая её сторона может быть не больше "
+                                 "%1 точек, а всего в ней не больше %2 точек."),
+                   std::to_string(Bitmap::kMaxSide), std::to_string(kMaxImagePixels)));
+    return message + text->note;
 }
 
 } // namespace vokarin

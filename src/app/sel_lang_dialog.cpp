@@ -1,5 +1,6 @@
 #include "app/sel_lang_dialog.h"
 
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@ CSelLang::CSelLang(const std::vector<std::string>* names, QWidget* parent)
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Select Language:"), languages_);
     layout->addRow(buttons);
+    fitCaption(*this);
 }
 
 int CSelLang::selectedIndex() const {

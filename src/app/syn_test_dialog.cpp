@@ -1,6 +1,7 @@
 #include "app/syn_test_dialog.h"
 
 #include "app/dialog_buttons.h"
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ SynTest::SynTest(int portNumber, QWidget* parent) : QDialog(parent), ports_(new 
     layout->addWidget(prompt);
     layout->addWidget(ports_);
     layout->addWidget(buttons);
+    fitCaption(*this);
 }
 
 int SynTest::portNumber() const {

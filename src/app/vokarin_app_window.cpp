@@ -215,9 +215,8 @@ void CVokarinApp::slaveMode() {
 }
 
 void CVokarinApp::showRunResult(const RunOutcome& outcome) {
-    if (std::optional<RunResultText> text = runResultText(outcome))
-        messageSink().show(uiMessage(text->stringId, text->argument) + text->note,
-                           MessageButtons::Ok);
+    if (const std::string message = runResultMessage(outcome); !message.empty())
+        messageSink().show(message, MessageButtons::Ok);
 }
 
 void CVokarinApp::chooseDatabase() {

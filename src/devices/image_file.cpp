@@ -14,10 +14,6 @@ namespace vokarin {
 
 namespace {
 
-// Decoders hold the picture in their own format while it is converted, so a
-// bound on the pixels keeps a load within a few hundred megabytes.
-constexpr int64_t kMaxPixels = int64_t{50'000'000};
-
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -48,7 +44,7 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
 
 bool acceptableSize(const ImageHeader& header) {
     return header.width >= 1 && header.height >= 1 && header.width <= Bitmap::kMaxSide &&
-           header.height <= Bitmap::kMaxSide && header.width * header.height <= kMaxPixels;
+           header.height <= Bitmap::kMaxSide && header.width * header.height <= kMaxImagePixels;
 }
 
 // BMP, JPEG and PNG: decoded by SDL2_image, then converted.
@@ -96,6 +92,14 @@ std::optional<Bitmap> loadImageFile(const std::filesystem::path& path) {
         return std::nullopt;
     }
     return decodeImageFile(*bytes);
+}
+
+bool imageFileTooLarge(const std::filesystem::path& path) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes || bytes->empty())
+        return false;
+    const auto header = readImageHeader(*bytes);
+    return header && header->width >= 1 && header->height >= 1 && !acceptableSize(*header);
 }
 
 std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes) {

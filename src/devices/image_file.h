@@ -12,11 +12,21 @@
 
 namespace vokarin {
 
+// The largest picture that loads: each side at most Bitmap::kMaxSide pixels,
+// and at most this many pixels in all (decoders hold the picture in their own
+// format while it is converted, so the bound keeps a load within a few
+// hundred megabytes).
+inline constexpr int64_t kMaxImagePixels = int64_t{50'000'000};
+
 // The picture at its own size in the display's pixel format, independent of
 // the file afterwards. Nothing, without a message, for a missing or
 // unreadable file, an empty file, a file that is not a picture, a damaged
-// picture, or one whose header claims a side above Bitmap::kMaxSide.
+// picture, or one whose header claims more than the limits above.
 std::optional<Bitmap> loadImageFile(const std::filesystem::path& path);
+
+// True when `path` is a picture whose header claims more than the limits
+// above: it does not load for its size alone.
+bool imageFileTooLarge(const std::filesystem::path& path);
 
 // The same for the bytes of a whole file in memory.
 std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes);

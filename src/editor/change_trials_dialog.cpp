@@ -1,6 +1,7 @@
 #include "editor/change_trials_dialog.h"
 
 #include "app/dialog_buttons.h"
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 #include "editor/number_field_widget.h"
 
@@ -24,6 +25,7 @@ CChangeTrials::CChangeTrials(int32_t label, int32_t interval, QWidget* parent)
     form->addRow(uiText(kIntervalLabel), intervalField_);
     form->addRow(dialogButtons(this));
     labelField_->setFocus(Qt::OtherFocusReason);
+    fitCaption(*this);
 }
 
 void CChangeTrials::accept() {

@@ -1,8 +1,11 @@
 #include "editor/edit_sound_command.h"
 
 #include "editor/stimulus_list.h"
+#include "platform/cp1251.h"
 #include "platform/file.h"
+#include "platform/message_sink.h"
 #include "platform/path_resolve.h"
+#include "platform/string_table.h"
 
 #include <cstring>
 #include <filesystem>
@@ -18,8 +21,8 @@ int editSoundFile(const std::string& wprPath, ToneEditor& editor,
     std::string ownFile;
     if (File::exists(path.string())) {
         if (!readToneParams(path.string(), record)) {
-            std::fprintf(stderr, "vokarin edit-sound: %s is not a 452-byte tone parameter file\n",
-                         path.c_str());
+            messageSink().show(formatStringId(CannotReadFile, utf8ToCp1251(path.string())),
+                               MessageButtons::Ok);
             return kAuthoringNotDone;
         }
         ownFile = withExtension(fileName, ".WAV");

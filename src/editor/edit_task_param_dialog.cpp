@@ -1,5 +1,6 @@
 #include "editor/edit_task_param_dialog.h"
 
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 #include "editor/edit_task_page.h"
 #include "editor/editor_message.h"
@@ -30,6 +31,7 @@ CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPa
       programFolder_(std::move(programFolder)), newTest_(newTest), tabs_(new QTabWidget(this)) {
     setWindowTitle(uiText("Изменение параметров протокола предъявления"));
     setObjectName("editTaskParam");
+    showWholeTabs(*tabs_);
 
     pages_[PropertiesTab] = new CTaskProperty(*this);
     auto* stimuli = new CTaskStimList(*this);

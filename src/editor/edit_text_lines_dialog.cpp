@@ -1,5 +1,6 @@
 #include "editor/edit_text_lines_dialog.h"
 
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 #include "editor/change_line_attrib_page.h"
 #include "editor/change_line_text_page.h"
@@ -17,6 +18,7 @@ CEditTextLines::CEditTextLines(Protocol& target, const Protocol& source, bool ne
     setWindowTitle(uiText(123));
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("tabs");
+    showWholeTabs(*tabs_);
     textPage_ = new CChangeLineText(copy_, newTest, tabs_);
     attribPage_ = new CChangeLineAttrib(copy_, target_, tabs_);
     tabs_->addTab(textPage_, uiText("Изменить текст"));

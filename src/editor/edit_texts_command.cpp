@@ -3,7 +3,7 @@
 #include "editor/edit_sound_command.h"
 #include "editor/protocol_save.h"
 #include "editor/stimulus_list.h"
-#include "platform/cp1251.h"
+#include "platform/message_sink.h"
 #include "protocol/protocol_reader.h"
 
 #include <filesystem>
@@ -16,7 +16,7 @@ int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& ed
     const std::string title = std::filesystem::path(path).stem().string();
     Protocol protocol;
     if (!readProtocol(protocol, title, absolute, title)) {
-        std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
+        messageSink().show(protocolErrorMessage(protocol), MessageButtons::Ok);
         return kAuthoringNotDone;
     }
     if (!editor(protocol, newTest))

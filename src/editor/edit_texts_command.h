@@ -17,7 +17,7 @@ namespace vokarin {
 using TextEditorRun = std::function<bool(Protocol& protocol, bool newTest)>;
 
 // 0 saved (prints "saved PATH" on `out`); 1 nothing applied, unreadable
-// (its message on stderr) or not saved.
+// (the reader's message through the message sink) or not saved.
 int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& editor,
                   std::FILE* out);
 

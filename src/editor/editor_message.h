@@ -1,9 +1,10 @@
-// The editor's own messages: a built-in Russian text shown through the message
-// sink, which translates it for the chosen language.
+// The editor's own messages: a built-in Russian text, translated for the
+// chosen language and shown through the message sink.
 #pragma once
 
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
+#include "platform/string_table.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace vokarin {
 
 inline MessageAnswer editorMessage(const char* russian,
                                    MessageButtons buttons = MessageButtons::Ok) {
-    return messageSink().show(utf8ToCp1251(russian), buttons);
+    return messageSink().show(utf8ToCp1251(translateText(russian)), buttons);
 }
 
 // Asks `question` (UTF-8, in the chosen language) before a delete, No the

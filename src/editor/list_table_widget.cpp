@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace vokarin {
@@ -125,10 +126,46 @@ CListTable::CListTable(QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(0);
 }
 
-void CListTable::setColumnSamples(const std::vector<int>& samples) {
-    for (size_t i = 0; i < samples.size(); ++i)
-        setColumnWidth(static_cast<int>(i),
-                       fontMetrics().horizontalAdvance(QString(samples[i], QLatin1Char('X'))));
+void CListTable::setColumnSamples(const std::vector<int>& samples, ColumnFit fit) {
+    samples_ = samples;
+    fit_ = fit;
+    // The rows are not read here: an owner may set the samples before its
+    // rows can be read. They are fitted when the rows change.
+    fitColumns(ColumnFit::Heading);
+}
+
+void CListTable::setModel(QAbstractItemModel* rows) {
+    QTableView::setModel(rows);
+    if (!rows)
+        return;
+    const auto fit = [this] { fitColumns(fit_); };
+    connect(rows, &QAbstractItemModel::modelReset, this, fit);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, fit);
+    connect(rows, &QAbstractItemModel::dataChanged, this, fit);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, fit);
+    connect(rows, &QAbstractItemModel::headerDataChanged, this, fit);
+}
+
+void CListTable::fitColumns(ColumnFit fit) {
+    QAbstractItemModel* rows = model();
+    if (!rows)
+        return;
+    const QFontMetrics cells = fontMetrics();
+    const QHeaderView* header = horizontalHeader();
+    const int headingMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int columns = std::min(static_cast<int>(samples_.size()), rows->columnCount());
+    for (int column = 0; column < columns; ++column) {
+        const QString heading = rows->headerData(column, Qt::Horizontal).toString();
+        int width = std::max(cells.horizontalAdvance(
+                                 QString(samples_[static_cast<size_t>(column)], QLatin1Char('X'))),
+                             header->fontMetrics().horizontalAdvance(heading) + 2 * headingMargin);
+        if (fit == ColumnFit::Contents)
+            for (int row = 0; row < rows->rowCount(); ++row)
+                width = std::max(
+                    width, cells.horizontalAdvance(rows->index(row, column).data().toString()) +
+                               2 * ListTableDelegate::kTextInset);
+        setColumnWidth(column, width);
+    }
 }
 
 std::vector<int> CListTable::selectedRowNumbers() const {

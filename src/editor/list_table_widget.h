@@ -73,12 +73,19 @@ class CListTable : public QTableView {
   public:
     static inline const QColor kFocusFrame{255, 0, 255};
 
+    // What a column is widened to beyond its samples.
+    enum class ColumnFit {
+        Contents, // its heading and the text of every row
+        Heading,  // its heading only (the samples hold every text)
+    };
+
     explicit CListTable(QWidget* parent = nullptr);
 
     ListTableDelegate* rowDelegate() const { return delegate_; }
-    // Column widths as the width of `samples[i]` capital X's in the list's
-    // font.
-    void setColumnSamples(const std::vector<int>& samples);
+    // Column i at least as wide as `samples[i]` capital X's in the list's
+    // font, and as wide as `fit` asks, again whenever the rows change.
+    void setColumnSamples(const std::vector<int>& samples, ColumnFit fit = ColumnFit::Contents);
+    void setModel(QAbstractItemModel* model) override;
     // The selected rows in ascending order.
     std::vector<int> selectedRowNumbers() const;
     // How many rows are selected (without listing them).
@@ -96,8 +103,12 @@ class CListTable : public QTableView {
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
   private:
+    void fitColumns(ColumnFit fit);
+
     ListTableDelegate* delegate_;
     bool focusFrame_ = true;
+    std::vector<int> samples_;
+    ColumnFit fit_ = ColumnFit::Contents;
 };
 
 } // namespace vokarin

@@ -1,5 +1,6 @@
 #include "editor/select_colors_dialog.h"
 
+#include "app/readable_window.h"
 #include "app/ui_text.h"
 #include "editor/colour_swatch_widget.h"
 #include "protocol/vocabulary.h"
@@ -32,6 +33,7 @@ CSelectColors::CSelectColors(QWidget* parent) : QDialog(parent) {
         grid->addWidget(button, k / kGridColumns, k % kGridColumns);
         buttons_[k] = button;
     }
+    fitCaption(*this);
 }
 
 } // namespace vokarin

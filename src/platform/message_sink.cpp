@@ -23,8 +23,12 @@ MessageAnswer answerWithoutAsking(MessageButtons buttons) {
     }
 }
 
-MessageAnswer StderrMessageSink::show(const std::string& text, MessageButtons buttons) {
+void printMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", cp1251ToUtf8(text).c_str());
+}
+
+MessageAnswer StderrMessageSink::show(const std::string& text, MessageButtons buttons) {
+    printMessage(text);
     return answerWithoutAsking(buttons);
 }
 

@@ -28,6 +28,9 @@ class MessageSink {
     }
 };
 
+// Prints a message (Windows-1251) as UTF-8 on stderr, one line after it.
+void printMessage(const std::string& text);
+
 // Prints each message as UTF-8 on stderr and answers without asking.
 class StderrMessageSink : public MessageSink {
   public:

@@ -1,5 +1,6 @@
 #include "platform/version.h"
 #include "tool/tool_command.h"
+#include "tool/tool_language.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +80,7 @@ const std::vector<ToolCommand>& toolCommands() {
 
 int main(int argc, char** argv) {
     using namespace vokarin;
+    useToolLanguage();
     if (argc < 2)
         return programUsageError("no command given");
     const std::string name = argv[1];

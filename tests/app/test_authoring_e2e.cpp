@@ -1,7 +1,8 @@
 // The authoring commands under a private X server, driven by the keyboard
 // (xdotool) as an operator would: `vokarin edit-sound` filled in, played,
 // shown and accepted; `vokarin edit-texts` importing a .TXT file and saving,
-// checked with `vokarin-tool dump`.
+// checked with `vokarin-tool dump`; a file that does not read told in a
+// message box.
 #include "app/child_process.h"
 #include "support/small_protocol.h"
 #include "support/temp_dir.h"
@@ -158,6 +159,30 @@ TEST_F(AuthoringEndToEnd, EditTextsImportsATextFileAndSaves) {
     EXPECT_NE(dump.find("\"name\":\"Text3\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find("\"name\":\"Text4\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"kind\":11"), std::string::npos) << dump;
+}
+
+// A file that does not read: its message in a box (repeated on stderr),
+// and after OK the command ends with nothing written.
+TEST_F(AuthoringEndToEnd, AFileThatDoesNotReadIsToldInAMessageBox) {
+    struct Case {
+        std::string command, file, told;
+    };
+    const std::vector<Case> cases = {
+        {"edit-sound", work_.write("short.WPR", "not a tone record"), "short.WPR"},
+        {"edit-texts", work_.write("BAD/BAD.PRO", "NoSuchKeyword 1\r\n"), "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string before = readFile(c.file);
+        const std::optional<int> code = run({c.command, c.file}, {}, [&] {
+            ASSERT_NE(focusWindow("Vokarin"), "");
+            keys("Return");
+        });
+        EXPECT_EQ(code, std::optional<int>(1)) << errors();
+        EXPECT_NE(errors().find(c.told), std::string::npos) << errors();
+        EXPECT_EQ(output(), "");
+        EXPECT_EQ(readFile(c.file), before);
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // compared byte for byte with what the writer makes; a save that runs into
 // the file size limit (a full disk) leaves both files as they were; trials
 // added and shuffled and a rule added on a demo test, read back; a file that
-// does not read repaired in the raw text editor at its error line.
+// does not read told in a message box, then repaired in the raw text editor
+// at its error line.
 #include "child_process.h"
 #include "platform/cp1251.h"
+#include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 #include "support/small_protocol.h"
@@ -217,14 +219,23 @@ TEST_F(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
     broken.replace(broken.find("  T1 100 1"), 10, "  T9 100 1"); // line 9: no such trial
     const std::string path = home.write("TEST/TEST.PRO", broken);
     auto vokarin = startEdit(home, config, {path});
-    // The caret is at the start of the error line: select it and retype it.
+    // First the reader's message in a box (repeated on stderr), the raw
+    // editor not yet open.
+    ASSERT_TRUE(focusWindow("Vokarin")) << readFile(home.file("err.txt"));
+    EXPECT_NE(readFile(home.file("err.txt"))
+                  .find(cp1251ToUtf8(formatStringId(ProtocolTrialUndefined, "9"))),
+              std::string::npos)
+        << readFile(home.file("err.txt"));
+    EXPECT_FALSE(xdotool("search --onlyvisible --name '^TEST$'"));
+    ASSERT_TRUE(xdotool("key Return"));
+    // Then the caret is at the start of the error line: select it and
+    // retype it.
     ASSERT_TRUE(focusWindow("TEST") && xdotool("key shift+End") && typeText("  T1 100 1") &&
                 xdotool("key ctrl+s"));
     ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
         << readFile(home.file("err.txt"));
     EXPECT_EQ(readFile(path), kSmallProtocol);
     EXPECT_EQ(readFile(home.file("out.txt")), "saved " + path + "\n");
-    EXPECT_NE(readFile(home.file("err.txt")).find("9"), std::string::npos);
 }
 
 } // namespace

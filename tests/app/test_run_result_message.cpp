@@ -1,5 +1,6 @@
 #include "app/run_result_message.h"
 #include "platform/string_table.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,29 @@ TEST(RunResultMessage, DetailIsCutTo511Characters) {
     EXPECT_TRUE(detail.starts_with("\n\nVOKARIN Error Code = -5\nxxx"));
     // The suffix no longer fits.
     EXPECT_EQ(runResultMessage(outcome), formatStringId(NotEnoughTime, detail));
+}
+
+// A picture refused for its size says so and names the limits; a missing
+// file keeps the text that it does not exist or is not supported.
+TEST(RunResultMessage, APictureTooLargeToLoadSaysSoAndNamesTheLimits) {
+    const test::TempDir dir;
+    // A BMP header claiming 20 000 × 20 000 pixels.
+    std::string huge = "BM" + std::string(52, '\0');
+    huge[10] = 54;
+    huge[14] = 40;
+    huge[18] = char(0x20), huge[19] = char(0x4E); // width 20 000
+    huge[22] = char(0x20), huge[23] = char(0x4E); // height 20 000
+    huge[26] = 1;
+    huge[28] = 24;
+    const std::string path = dir.write("HUGE.BMP", huge);
+    RunOutcome outcome{9, 1, "", path, 0};
+    const std::string full = formatStringId(CannotReadFile, path);
+    const std::string message = runResultMessage(outcome);
+    EXPECT_TRUE(message.starts_with(full.substr(0, full.find('\n') + 1))) << message;
+    EXPECT_EQ(message.find(full.substr(full.find('\n'))), std::string::npos) << message;
+    EXPECT_NE(message.find("16384"), std::string::npos) << message;
+    EXPECT_NE(message.find("50000000"), std::string::npos) << message;
+
+    outcome.messageArgument = dir.file("MISSING.BMP");
+    EXPECT_EQ(runResultMessage(outcome), formatStringId(CannotReadFile, dir.file("MISSING.BMP")));
 }

@@ -158,7 +158,11 @@ TEST(ImageFile, WhatIsNotAWholePictureIsRefused) {
         {"cut-in-iend.png", cut(png, png.size() - 10)},
     };
     for (const auto& [name, bytes] : cases) {
-        EXPECT_FALSE(loadImageFile(dir.write(name, bytes))) << name;
+        const std::string path = dir.write(name, bytes);
+        EXPECT_FALSE(loadImageFile(path)) << name;
+        // Only the whole huge ones are refused for their size (the hidden
+        // frame is in a damaged file).
+        EXPECT_EQ(imageFileTooLarge(path), std::string(name).starts_with("huge.")) << name;
     }
     EXPECT_FALSE(loadImageFile(dir.file("icon.bmp"))) << "an icon";
     EXPECT_FALSE(loadImageFile(dir.file("missing.bmp")));

@@ -53,13 +53,13 @@ The file does not exist or a syntax error was found in it.</translation>
     <message>
         <source>Не могу подготовить или отобразить картинку
 Эта ошибка может появляться в случае, если:
-1. DirectX 7.0 не установлен.
+1. Нет дисплея: программа запущена вне графического сеанса (не задана переменная DISPLAY).
 2. Какое то другое приложение отбирает все ресурсы компьютера (Закройте все неиспользуемые приложения)
 3. Указанная видео мода не поддерживается видеоадаптером.
 4. Не поддерживается формат файла какой-либо картинки</source>
         <translation>Cannot prepare or show a picture
 This error may appear if:
-1. The display system is not available.
+1. There is no display: the program was started outside a graphical session (DISPLAY is not set).
 2. Another application takes all the resources of the computer (close all unused applications)
 3. The video mode given is not supported by the video adapter.
 4. The file format of a picture is not supported</translation>
@@ -67,23 +67,23 @@ This error may appear if:
     <message>
         <source>Не могу инициализовать звуковую систему.
 Эта ошибка может появляться, если:
-1. DirectX 7.0 не установлен.
+1. Звуковая система недоступна (звуковой сервер не запущен или устройство занято другой программой), или переменная SDL_AUDIODRIVER называет недоступную систему.
 2. Некоторое приложение забирает все ресурсы компьютера (Закройте все неиспользуемые приложения).
 3. Совместимая звуковая плата не установлена на Вашем компьютере.</source>
         <translation>Cannot initialise the sound system.
 This error may appear if:
-1. The sound system is not available.
+1. The sound system is not available (no sound server is running, or another program holds the device), or SDL_AUDIODRIVER names a sound system that is not available.
 2. Another application takes all the resources of the computer (close all unused applications).
 3. No compatible sound card is installed in your computer.</translation>
     </message>
     <message>
         <source>Не могу инициализовать устройства ввода (клавиатуру или мышь).
 Эта ошибка может появляться, если
-1. DirectX 7.0 не установлен.
+1. Нет дисплея, через который читаются клавиатура и мышь (не задана переменная DISPLAY), окно стимулов не получило фокус ввода, или клавиатуру или мышь захватила другая программа.
 2. Некоторое приложение забирает все ресурсы компьютера (Закройте все неиспользуемые приложения).</source>
         <translation>Cannot initialise the input devices (keyboard or mouse).
 This error may appear if
-1. The input system is not available.
+1. There is no display to read the keyboard and mouse through (DISPLAY is not set), the stimulus window did not get the input focus, or another program holds the keyboard or the mouse.
 2. Another application takes all the resources of the computer (close all unused applications).</translation>
     </message>
     <message>
@@ -1617,6 +1617,8 @@ SD(RT2)</translation>
     <message>
         <source>Файл единичных проб %1 уже существует. Заменить его?</source>
         <translation>The single-trial file %1 already exists. Replace it?</translation>
+        <source>Картинка слишком велика: каждая её сторона может быть не больше %1 точек, а всего в ней не больше %2 точек.</source>
+        <translation>The picture is too large: each of its sides may be at most %1 pixels, and it may have at most %2 pixels in all.</translation>
     </message>
 </context>
 </TS>
