@@ -1,8 +1,8 @@
 #include "editor/raw_protocol_text.h"
 
+#include "editor/protocol_save.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
-#include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
 #include "protocol/protocol.h"
@@ -95,27 +95,17 @@ bool readRawProtocolFile(const std::string& path, std::string& bytes) {
 }
 
 bool writeRawProtocolFile(const std::string& path, const std::string& bytes) {
-    const std::string target = resolvePath(path);
-    const std::string partial = partialPathOf(target).string();
-    File file;
-    if (!file.open(partial, File::Write | File::Create | File::ShareExclusive)) {
-        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
+    std::optional<PartialFile> partial = makeProtocolPartial(resolvePath(path));
+    if (!partial)
         return false;
-    }
     try {
-        file.write(bytes.data(), bytes.size());
-        file.close();
+        partial->file().write(bytes.data(), bytes.size());
+        partial->commit();
+        return true;
     } catch (const FileException& e) {
-        file.abort();
-        finishPartialFile(target, false);
         messageSink().showFileError(e);
         return false;
     }
-    if (!finishPartialFile(target, true)) {
-        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
-        return false;
-    }
-    return true;
 }
 
 int checkRawProtocolFile(const std::string& path, const std::string& testName,

@@ -1486,5 +1486,9 @@ SD(RT2)</translation>
         <source>Не удалось записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>у файла есть другие жесткие ссылки</source>
+        <translation>the file has other hard links</translation>
+    </message>
 </context>
 </TS>
