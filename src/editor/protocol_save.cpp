@@ -1,6 +1,7 @@
 #include "editor/protocol_save.h"
 
 #include "editor/save_correction.h"
+#include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/partial_file.h"
@@ -9,6 +10,7 @@
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -17,6 +19,15 @@ namespace {
 
 void showCannotMake(const std::string& path) {
     messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
+}
+
+// The .PTL would cut the texts: the save is refused instead.
+void showTooManyTexts(const Protocol& protocol) {
+    messageSink().show(
+        formatString(utf8ToCp1251(translateText("В протоколе %1 текстов, а файл .PTL вмещает не "
+                                                "больше 32767: протокол не сохранен.")),
+                     std::to_string(std::max(protocol.textItems.size(), protocol.fonts.size()))),
+        MessageButtons::Ok);
 }
 
 // Writes the protocol text to its partial file.
@@ -67,6 +78,10 @@ std::optional<PartialFile> makeProtocolPartial(const std::string& target) {
 }
 
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
+    if (protocol.textItems.size() > kPtlMaxRecords || protocol.fonts.size() > kPtlMaxRecords) {
+        showTooManyTexts(protocol);
+        return false;
+    }
     const std::string target = resolvePath(path);
     const std::string ptlTarget = resolvePath(ptlPathFor(path));
     std::optional<PartialFile> pro = makeProtocolPartial(target);

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vokarin;
 using namespace vokarin::test;
@@ -92,6 +94,66 @@ TEST(ProtocolSave, CorrectsBeforeWriting) {
     EXPECT_NE(p.stimuli[2].name, "Imp1");
     EXPECT_TRUE(saveEditedProtocol(p, dir.file("C.PRO")));
     EXPECT_EQ(sink.messages.size(), size_t(1));
+}
+
+// A save keeps what the two files were: their mode and group, and the old
+// pair whole when the .PRO cannot follow its .PTL into place.
+TEST(ProtocolSave, KeepsModeAndGroupAndReplacesThePairTogether) {
+    TempDir dir;
+    const std::string path = dir.file("T.PRO");
+    const std::string ptl = dir.file("T.PTL");
+    ASSERT_TRUE(writeProtocolFiles(sample("Old"), path));
+    const gid_t group = ::geteuid() == 0 ? 4243 : ::getegid();
+    for (const std::string& file : {path, ptl}) {
+        ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    }
+    const std::string oldPro = readFile(path);
+    const std::string oldPtl = readFile(ptl);
+    {
+        RecordingMessageSink sink;
+        InjectedFault fault(FaultCall::Rename, 2, EIO); // the .PRO's rename
+        EXPECT_FALSE(writeProtocolFiles(sample("New"), path));
+        EXPECT_EQ(sink.fileErrors.size(), size_t(1));
+    }
+    EXPECT_EQ(readFile(path), oldPro);
+    EXPECT_EQ(readFile(ptl), oldPtl);
+    ASSERT_TRUE(writeProtocolFiles(sample("New"), path));
+    for (const std::string& file : {path, ptl}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << file;
+        EXPECT_EQ(st.st_gid, group) << file;
+        EXPECT_FALSE(std::filesystem::exists(file + ".partial"));
+    }
+    EXPECT_NE(readFile(path), oldPro);
+}
+
+// A read-only protocol or .PTL, or a hard-linked one, is refused with the
+// file error and stays as it was.
+TEST(ProtocolSave, RefusesFilesThatMustNotBeReplaced) {
+    TempDir dir;
+    const std::string path = dir.file("T.PRO");
+    ASSERT_TRUE(writeProtocolFiles(sample("Old"), path));
+    const std::string oldPro = readFile(path);
+    struct Case {
+        std::string file;
+        bool hardLink;
+    } cases[] = {{path, false}, {dir.file("T.PTL"), false}, {path, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + (c.hardLink ? " linked" : " read-only"));
+        if (c.hardLink)
+            ASSERT_EQ(::link(c.file.c_str(), dir.file("LINK").c_str()), 0);
+        else
+            ASSERT_EQ(::chmod(c.file.c_str(), 0444), 0);
+        RecordingMessageSink sink;
+        EXPECT_FALSE(writeProtocolFiles(sample("New"), path));
+        ASSERT_EQ(sink.fileErrors.size(), size_t(1));
+        EXPECT_EQ(sink.fileErrors[0].fileName(), c.file);
+        EXPECT_EQ(readFile(path), oldPro);
+        ::chmod(c.file.c_str(), 0644);
+        ::unlink(dir.file("LINK").c_str());
+    }
 }
 
 } // namespace

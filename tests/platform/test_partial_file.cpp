@@ -1,3 +1,4 @@
+#include "database/fault_injection.h"
 #include "platform/cp1251.h"
 #include "platform/file_system_calls.h"
 #include "platform/partial_file.h"
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 using namespace vokarin;
-using vokarin::test::TempDir;
+using namespace vokarin::test;
 
 namespace {
 
@@ -29,27 +30,6 @@ bool exists(const std::string& path) {
 void replace(const std::string& path, const std::string& bytes) {
     replaceFileWith(path, bytes.data(), bytes.size());
 }
-
-// Fails every rename whose destination ends in `name` (with EIO).
-struct FailRenameTo {
-    explicit FailRenameTo(std::string name) {
-        suffix() = std::move(name);
-        fileSystemCalls().rename = [](const char* from, const char* to, unsigned flags) {
-            const std::string dest = to;
-            if (dest.size() >= suffix().size() &&
-                dest.compare(dest.size() - suffix().size(), suffix().size(), suffix()) == 0) {
-                errno = EIO;
-                return -1;
-            }
-            return realFileSystemCalls().rename(from, to, flags);
-        };
-    }
-    ~FailRenameTo() { fileSystemCalls() = realFileSystemCalls(); }
-    static std::string& suffix() {
-        static std::string s;
-        return s;
-    }
-};
 
 } // namespace
 
@@ -166,7 +146,7 @@ TEST(PartialFile, AFailedWriteLeavesTheOldFileAndNoScratch) {
     } // never committed
     EXPECT_EQ(test::readFile(target), "old");
     EXPECT_FALSE(exists(target + ".partial"));
-    FailRenameTo fail("T.PRO");
+    InjectedFault fail(FaultCall::Rename, 1, EIO);
     EXPECT_THROW(replace(target, "new"), FileException);
     EXPECT_EQ(test::readFile(target), "old");
     EXPECT_FALSE(exists(target + ".partial"));
@@ -191,9 +171,10 @@ TEST(PartialFile, APairIsReplacedTogetherOrNotAtAll) {
             PartialFile pro(second);
             ptl.file().write("new ptl", 7);
             pro.file().write("new pro", 7);
-            std::optional<FailRenameTo> fail;
+            // The second file's rename is the second one.
+            std::optional<InjectedFault> fail;
             if (c.secondFails)
-                fail.emplace("T.PRO");
+                fail.emplace(FaultCall::Rename, 2, EIO);
             if (c.secondFails)
                 EXPECT_THROW(commitPartialFiles(ptl, pro), FileException);
             else

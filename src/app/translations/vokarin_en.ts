@@ -1490,5 +1490,13 @@ SD(RT2)</translation>
         <source>у файла есть другие жесткие ссылки</source>
         <translation>the file has other hard links</translation>
     </message>
+    <message>
+        <source>В протоколе %1 текстов, а файл .PTL вмещает не больше 32767: протокол не сохранен.</source>
+        <translation>The protocol has %1 texts, but a .PTL file holds no more than 32767: the protocol is not saved.</translation>
+    </message>
+    <message>
+        <source>Текстов может быть не больше 32767: добавлены первые %1 строк файла, остальные %2 не добавлены.</source>
+        <translation>There can be no more than 32767 texts: the first %1 lines of the file were added, the other %2 were not.</translation>
+    </message>
 </context>
 </TS>
