@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vokarin {
@@ -26,8 +27,14 @@ QString shownText(const RawLines& file) {
     return fromCp1251(editorTextOf(file)).replace(kCarriageReturn, kCarriageReturnSymbol);
 }
 
-std::string savedText(QString text) {
-    return toCp1251(text.replace(kCarriageReturnSymbol, kCarriageReturn));
+// The control's raw text, where the plain text would have made every
+// no-break space (0xA0) a space: paragraph and line separators become "\n".
+std::string savedText(const QPlainTextEdit& edit) {
+    QString text = edit.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .replace(kCarriageReturnSymbol, kCarriageReturn);
+    return toCp1251(text);
 }
 
 } // namespace
@@ -90,7 +97,7 @@ bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CProtocolEdit::save() {
-    const std::string bytes = joinEditedLines(file_, savedText(text_->toPlainText()));
+    const std::string bytes = joinEditedLines(file_, savedText(*text_));
     if (!writeRawProtocolFile(path_, bytes))
         return false;
     file_ = splitRawLines(bytes);

@@ -93,6 +93,8 @@ class ProtocolEditTest : public QObject {
         QTest::newRow("no end") << noEnd << noEnd + "\r\n; note";
         QByteArray odd = crlf + "; a\rb \x98\x01\r\n";
         QTest::newRow("lone CR, 0x98, control") << odd << odd + "; note\r\n";
+        QByteArray mixed = crlf + "; no-break\xA0space\xA0\n; LF above\r\n";
+        QTest::newRow("0xA0, mixed ends") << mixed << mixed + "; note\r\n";
     }
     void anUneditedSaveIsByteIdenticalAndNewLinesTakeTheFilesEnd() {
         QFETCH(QByteArray, file);
