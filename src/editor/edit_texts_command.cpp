@@ -4,6 +4,7 @@
 #include "editor/protocol_save.h"
 #include "editor/stimulus_list.h"
 #include "platform/cp1251.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol_reader.h"
 
 #include <filesystem>
@@ -15,6 +16,7 @@ int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& ed
     const std::string absolute = std::filesystem::absolute(path).string();
     const std::string title = std::filesystem::path(path).stem().string();
     Protocol protocol;
+    const FileStamp read = fileStampOf(resolvePath(absolute));
     if (!readProtocol(protocol, title, absolute, title)) {
         std::fprintf(stderr, "%s\n", cp1251ToUtf8(protocolErrorMessage(protocol)).c_str());
         return kAuthoringNotDone;
@@ -22,7 +24,7 @@ int editTextsFile(const std::string& path, bool newTest, const TextEditorRun& ed
     if (!editor(protocol, newTest))
         return kAuthoringNotDone;
     addTextStimuli(protocol);
-    if (!saveEditedProtocol(protocol, absolute))
+    if (!confirmReplacing(absolute, read) || !saveEditedProtocol(protocol, absolute))
         return kAuthoringNotDone;
     std::fprintf(out, "saved %s\n", absolute.c_str());
     std::fflush(out);

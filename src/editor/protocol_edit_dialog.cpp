@@ -2,6 +2,8 @@
 
 #include "app/ui_text.h"
 #include "editor/editor_message.h"
+#include "editor/protocol_save.h"
+#include "platform/path_resolve.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -50,6 +52,7 @@ CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPa
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setAccessibleName(uiText("Редактирование протокола предъявления"));
     std::string bytes;
+    readStamp_ = fileStampOf(resolvePath(path_));
     readRawProtocolFile(path_, bytes); // a missing file: its message, then an empty text
     file_ = splitRawLines(bytes);
     text_->setPlainText(shownText(file_));
@@ -98,8 +101,9 @@ bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
 
 bool CProtocolEdit::save() {
     const std::string bytes = joinEditedLines(file_, savedText(*text_));
-    if (!writeRawProtocolFile(path_, bytes))
+    if (!confirmReplacing(path_, readStamp_) || !writeRawProtocolFile(path_, bytes))
         return false;
+    readStamp_ = fileStampOf(resolvePath(path_));
     file_ = splitRawLines(bytes);
     saved_ = true;
     Q_EMIT savedTo(QString::fromStdString(path_));

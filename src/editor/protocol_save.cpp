@@ -77,6 +77,18 @@ std::optional<PartialFile> makeProtocolPartial(const std::string& target) {
     }
 }
 
+bool confirmReplacing(const std::string& path, const FileStamp& read) {
+    const std::string target = resolvePath(path);
+    const FileStamp now = fileStampOf(target);
+    if (now == read || !now.exists) // a file gone holds no change to lose
+        return true;
+    const std::string question =
+        formatString(utf8ToCp1251(translateText("Файл %1 изменен другой программой после того, "
+                                                "как он был открыт здесь. Заменить его?")),
+                     target);
+    return messageSink().show(question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
     if (protocol.textItems.size() > kPtlMaxRecords || protocol.fonts.size() > kPtlMaxRecords) {
         showTooManyTexts(protocol);

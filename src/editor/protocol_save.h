@@ -2,6 +2,7 @@
 // its .PTL companion so that the old pair stays whole until the new pair is.
 #pragma once
 
+#include "platform/file_stamp.h"
 #include "platform/partial_file.h"
 #include "protocol/protocol.h"
 
@@ -25,6 +26,11 @@ void makeWorkingFolder(std::string_view programFolder, std::string_view workingF
 // file-error message, a partial file that cannot be made "Не могу открыть
 // файл %1." with the target's path.
 std::optional<PartialFile> makeProtocolPartial(const std::string& target);
+
+// True when `path` may be replaced: it is still the file that was read
+// (`read`, taken then) or there is none now, or the operator answers Yes to "Файл %1 изменен
+// другой программой после того, как он был открыт здесь. Заменить его?".
+bool confirmReplacing(const std::string& path, const FileStamp& read);
 
 // Writes both files beside their places (".partial") and renames them in
 // when both are whole, the .PTL undone when the .PRO cannot follow it. A file

@@ -113,5 +113,36 @@ TEST(EditTextsCommand, MoreTextsThanAPtlHoldsAreNotSaved) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("TEXTS/TEXTS.PTL")));
 }
 
+// Another editor's save while the texts were edited is not overwritten
+// unasked: No keeps theirs, Yes saves ours.
+TEST(EditTextsCommand, AChangeSavedMeanwhileIsKeptUnlessReplacingIsConfirmed) {
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        test::TempDir dir;
+        test::RecordingMessageSink sink;
+        sink.answer = answer;
+        const std::string path = dir.write("TEXTS/TEXTS.PRO", kSmallProtocol);
+        const std::string theirs = std::string(kSmallProtocol) + "; theirs\r\n";
+        const auto editedMeanwhile = [&](Protocol& protocol, bool) {
+            test::writeFile(path + ".new", theirs);
+            std::filesystem::rename(path + ".new", path);
+            TextStimuliCopy copy(protocol);
+            copy.appendItem(TextLines{"mine"});
+            copy.apply(protocol);
+            return true;
+        };
+        std::FILE* out = std::fopen("/dev/null", "w");
+        const int done = editTextsFile(path, false, editedMeanwhile, out);
+        std::fclose(out);
+        EXPECT_EQ(sink.messages.size(), 1u);
+        if (answer == MessageAnswer::No) {
+            EXPECT_EQ(done, kAuthoringNotDone);
+            EXPECT_EQ(test::readFile(path), theirs);
+        } else {
+            EXPECT_EQ(done, kAuthoringDone);
+            EXPECT_NE(test::readFile(path).find("Text"), std::string::npos);
+        }
+    }
+}
+
 } // namespace
 } // namespace vokarin

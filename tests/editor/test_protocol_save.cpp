@@ -8,6 +8,7 @@
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -153,6 +154,53 @@ TEST(ProtocolSave, RefusesFilesThatMustNotBeReplaced) {
         EXPECT_EQ(readFile(path), oldPro);
         ::chmod(c.file.c_str(), 0644);
         ::unlink(dir.file("LINK").c_str());
+    }
+}
+
+// A save over a file someone else changed since it was read asks first.
+TEST(ProtocolSave, AsksBeforeReplacingAFileChangedSinceItWasRead) {
+    TempDir dir;
+    const std::string path = dir.file("T.PRO");
+    struct Case {
+        const char* what;
+        bool existed;
+        void (*change)(const std::string& path);
+        MessageAnswer answer;
+        bool replace;
+    } cases[] = {
+        {"unchanged", true, [](const std::string&) {}, MessageAnswer::No, true},
+        {"saved by another editor", true,
+         [](const std::string& p) { writeProtocolFiles(sample("Theirs"), p); }, MessageAnswer::No,
+         false},
+        {"saved by another editor, replaced", true,
+         [](const std::string& p) { writeProtocolFiles(sample("Theirs"), p); }, MessageAnswer::Yes,
+         true},
+        {"same size, written in place", true,
+         [](const std::string& p) {
+             const struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+             ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+         },
+         MessageAnswer::No, false},
+        {"deleted", true, [](const std::string& p) { std::filesystem::remove(p); },
+         MessageAnswer::No, true},
+        {"made meanwhile", false, [](const std::string& p) { writeFile(p, "x"); },
+         MessageAnswer::No, false},
+        {"still none", false, [](const std::string&) {}, MessageAnswer::No, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.existed)
+            ASSERT_TRUE(writeProtocolFiles(sample("Mine"), path));
+        const FileStamp read = fileStampOf(path);
+        c.change(path);
+        RecordingMessageSink sink;
+        sink.answer = c.answer;
+        EXPECT_EQ(confirmReplacing(path, read), c.replace);
+        const bool asked = !sink.messages.empty();
+        EXPECT_EQ(asked, fileStampOf(path) != read && fileStampOf(path).exists);
+        if (asked)
+            EXPECT_NE(sink.messages[0].find(path), std::string::npos);
     }
 }
 

@@ -1498,5 +1498,9 @@ SD(RT2)</translation>
         <source>Текстов может быть не больше 32767: добавлены первые %1 строк файла, остальные %2 не добавлены.</source>
         <translation>There can be no more than 32767 texts: the first %1 lines of the file were added, the other %2 were not.</translation>
     </message>
+    <message>
+        <source>Файл %1 изменен другой программой после того, как он был открыт здесь. Заменить его?</source>
+        <translation>File %1 was changed by another program after it was opened here. Replace it?</translation>
+    </message>
 </context>
 </TS>
