@@ -46,9 +46,16 @@ std::string usualLineEnd(const RawLines& raw) {
 }
 
 std::string joinEditedLines(const RawLines& original, const std::string& editedText) {
-    const RawLines edited = splitRawLines(editedText);
+    // The editor's lines end at "\n" only: a CR before it is the line's own.
+    std::vector<std::string> now;
+    for (size_t start = 0;;) {
+        const size_t lf = editedText.find('\n', start);
+        now.push_back(editedText.substr(start, lf - start));
+        if (lf == std::string::npos)
+            break;
+        start = lf + 1;
+    }
     const std::vector<std::string>& was = original.lines;
-    const std::vector<std::string>& now = edited.lines;
     const size_t common = std::min(was.size(), now.size());
     size_t head = 0;
     while (head < common && was[head] == now[head])

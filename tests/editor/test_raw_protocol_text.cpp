@@ -20,6 +20,7 @@ TEST(RawLines, UneditedTextGivesTheBytesBack) {
         "a\r\nb",
         "a\nb\r\nc\n",
         "\r\n\r\n",
+        "a CR at the end\r\r\n\n\r",
         "x\r\ny\r\n" + std::string(70000, 'z'),
     };
     for (const std::string& bytes : files) {
