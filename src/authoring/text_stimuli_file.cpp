@@ -65,18 +65,12 @@ std::optional<TextFileContent> readTextStimuliFile(const std::string& path) {
 }
 
 void writeTextStimuliFile(const std::string& path, const std::vector<TextLines>& rows) {
-    const std::string partial = partialPathOf(path).string();
-    try {
-        StdioFile file(partial, File::Write | File::Create | File::ShareExclusive);
-        for (const TextLines& row : rows)
-            file.writeString(formatTextLine(row));
-        file.close();
-    } catch (const FileException&) {
-        finishPartialFile(path, false);
-        throw;
-    }
-    if (!finishPartialFile(path, true))
-        FileException::throwErrno(errno != 0 ? errno : EIO, path);
+    PartialFile partial(path);
+    StdioFile file(partial.handOver(), File::Write | File::Create | File::ShareExclusive);
+    for (const TextLines& row : rows)
+        file.writeString(formatTextLine(row));
+    file.close();
+    partial.commit();
 }
 
 } // namespace vokarin

@@ -1,4 +1,5 @@
 #include "database/base_settings.h"
+#include "platform/partial_file.h"
 
 #include "platform/file.h"
 
@@ -39,19 +40,13 @@ BaseSettings readBaseSettings(const std::string& settingsPath) {
 }
 
 bool writeBaseSettings(const std::string& settingsPath, const BaseSettings& settings) {
-    const std::string temporary = settingsPath + ".new";
-    File file;
-    if (!file.open(temporary, File::Write | File::Create | File::ShareDenyWrite))
-        return false;
     try {
-        file.write(&settings, sizeof settings);
-        file.flush();
-        file.close();
-        File::rename(temporary, settingsPath);
+        PartialFile partial(settingsPath);
+        partial.file().write(&settings, sizeof settings);
+        partial.file().flush();
+        partial.commit();
         return true;
     } catch (const FileException&) {
-        file.abort();
-        File::removeIfExists(temporary);
         return false;
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -204,20 +205,20 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     if (reports.empty())
         return {ReportOutcome::Done, {}, document.string()};
 
-    const fs::path partial = partialPathOf(document);
-    if (!writeFile(partial, {}))
-        return failure(ReportOutcome::Failed,
-                       systemError("Не удалось записать в %1", folder.string()), document);
-    JobFolder job;
-    if (job.path().empty()) {
-        finishPartialFile(document, false);
-        return failure(ReportOutcome::Failed, systemError("Не удалось создать временную папку"),
+    std::optional<PartialFile> partial;
+    try {
+        partial.emplace(document.string());
+    } catch (const FileException& e) {
+        errno = e.osError();
+        return failure(ReportOutcome::Failed, systemError("Не удалось записать в %1", e.fileName()),
                        document);
     }
-    if (std::string error = writeJob(job.path(), source, reports); !error.empty()) {
-        finishPartialFile(document, false);
+    JobFolder job;
+    if (job.path().empty())
+        return failure(ReportOutcome::Failed, systemError("Не удалось создать временную папку"),
+                       document);
+    if (std::string error = writeJob(job.path(), source, reports); !error.empty())
         return failure(ReportOutcome::Failed, error, document);
-    }
 
     OfficeHelperJob helperJob{
         options.python, (job.path() / "helper.py").string(), job.path().string(),
@@ -227,29 +228,30 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     case OfficeHelperStatus::Done:
         break;
     case OfficeHelperStatus::OfficeMissing:
-        finishPartialFile(document, false);
         return failure(ReportOutcome::OfficeMissing, withInstallHint(ran.message), document);
     case OfficeHelperStatus::TimedOut:
-        finishPartialFile(document, false);
         return failure(ReportOutcome::TimedOut,
                        text("LibreOffice не ответил за %1 с и был остановлен; %2 не изменен.",
                             std::to_string(options.timeoutSeconds), document.string()),
                        document);
     case OfficeHelperStatus::PlainText:
-        finishPartialFile(document, false);
         return failure(ReportOutcome::Failed,
                        text("LibreOffice открывает %1 только как простой текст, а не как документ "
                             "Word: отчет не сделан.",
                             source.string()),
                        document);
     case OfficeHelperStatus::Failed:
-        finishPartialFile(document, false);
         return failure(ReportOutcome::Failed,
                        text("Отчет не сделан (%1); %2 не изменен.", ran.message, document.string()),
                        document);
     }
-    if (!copyInto(job.path() / "out.doc", partial) || !finishPartialFile(document, true)) {
-        finishPartialFile(document, false);
+    if (!copyInto(job.path() / "out.doc", partial->handOver()))
+        return failure(ReportOutcome::Failed,
+                       systemError("Не удалось записать %1", document.string()), document);
+    try {
+        partial->commit();
+    } catch (const FileException& e) {
+        errno = e.osError();
         return failure(ReportOutcome::Failed,
                        systemError("Не удалось записать %1", document.string()), document);
     }

@@ -154,8 +154,8 @@ void CRtfWriter::WriteTable(const ReportTable& table) {
 bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table) {
     // Written beside and renamed into place: a failed write leaves no half
     // document, and an older one at `path` stays as it was.
-    const std::string partial = partialPathOf(path).string();
-    if (!Open(partial))
+    PartialFile partial(path);
+    if (!Open(partial.handOver()))
         return false;
     try {
         WriteHeader();
@@ -164,11 +164,9 @@ bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table
         file_.close();
     } catch (const FileException&) {
         file_.abort();
-        finishPartialFile(path, false);
         throw;
     }
-    if (!finishPartialFile(path, true))
-        throw FileException(FileCause::AccessDenied, errno, path);
+    partial.commit();
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/partial_file.h"
 
-#include <fstream>
 
 namespace vokarin {
 
@@ -51,11 +50,12 @@ std::vector<uint8_t> encodeBmp24(const Bitmap& bitmap) {
 
 bool writeBmp24(const Bitmap& bitmap, const std::filesystem::path& path) {
     const std::vector<uint8_t> bytes = encodeBmp24(bitmap);
-    std::ofstream out(partialPathOf(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return finishPartialFile(path, static_cast<bool>(out));
+    try {
+        replaceFileWith(path.string(), bytes.data(), bytes.size());
+        return true;
+    } catch (const FileException&) {
+        return false;
+    }
 }
 
 } // namespace vokarin

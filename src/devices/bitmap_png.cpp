@@ -18,9 +18,17 @@ bool writePng(const Bitmap& bitmap, const std::filesystem::path& path) {
     if (surface == nullptr) {
         return false;
     }
-    const bool written = IMG_SavePNG(surface, partialPathOf(path).c_str()) == 0;
+    bool written = false;
+    try {
+        PartialFile partial(path.string());
+        written = IMG_SavePNG(surface, partial.handOver().c_str()) == 0;
+        if (written)
+            partial.commit();
+    } catch (const FileException&) {
+        written = false;
+    }
     SDL_FreeSurface(surface);
-    return finishPartialFile(path, written);
+    return written;
 }
 
 } // namespace vokarin

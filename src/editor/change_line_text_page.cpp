@@ -3,6 +3,7 @@
 #include "app/ui_text.h"
 #include "editor/list_grid_widget.h"
 #include "platform/message_sink.h"
+#include "protocol/ptl_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,9 +156,19 @@ void CChangeLineText::addFrom() {
         copy_.clearItems();
     }
     autoFirstRow_ = false;
-    for (const TextLines& lines : content->rows)
-        addRow(copy_.appendItem(lines));
+    // A .PTL holds no more text items: the rest of the file is left out.
+    const size_t room = kPtlMaxRecords - std::min(kPtlMaxRecords, copy_.items().size());
+    const size_t taken = std::min(room, content->rows.size());
+    for (size_t i = 0; i < taken; ++i)
+        addRow(copy_.appendItem(content->rows[i]));
     Q_EMIT modified();
+    if (taken < content->rows.size())
+        messageSink().show(
+            toCp1251(uiText("Текстов может быть не больше 32767: добавлены первые %1 строк "
+                            "файла, остальные %2 не добавлены.")
+                         .arg(taken)
+                         .arg(content->rows.size() - taken)),
+            MessageButtons::Ok);
     if (content->error)
         messageSink().showFileError(*content->error);
     // As a Down key in the grid after the discarded row: an empty list gets

@@ -28,7 +28,8 @@ namespace vokarin {
 CEditTaskParam::CEditTaskParam(Protocol& protocol, const std::string& protocolPath, bool newTest,
                                std::string programFolder, QWidget* parent)
     : QDialog(parent), protocol_(protocol), protocolPath_(protocolPath.substr(0, 259)),
-      programFolder_(std::move(programFolder)), newTest_(newTest), tabs_(new QTabWidget(this)) {
+      programFolder_(std::move(programFolder)), newTest_(newTest),
+      readStamp_(fileStampOf(resolvePath(protocolPath_))), tabs_(new QTabWidget(this)) {
     setWindowTitle(uiText("Изменение параметров протокола предъявления"));
     setObjectName("editTaskParam");
     showWholeTabs(*tabs_);
@@ -84,8 +85,14 @@ bool CEditTaskParam::save() {
         path = newTestProtocolPath(programFolder_, protocol_.workingFolder, protocol_.protocolFile);
         makeWorkingFolder(programFolder_, protocol_.workingFolder);
     }
+    // Another editor's save since this one read the file is not overwritten
+    // unasked.
+    const bool readHere = path == protocolPath_ && (!newTest_ || saves_ > 0);
+    if (readHere && !confirmReplacing(path, readStamp_))
+        return false;
     if (!saveEditedProtocol(protocol_, path))
         return false;
+    readStamp_ = fileStampOf(resolvePath(path));
     protocolPath_ = path;
     saved_ = true;
     ++saves_;

@@ -3,6 +3,7 @@
 // does leaving the properties tab of a new test, which makes its folder.
 #pragma once
 
+#include "platform/file_stamp.h"
 #include <QDialog>
 #include <array>
 #include <string>
@@ -74,6 +75,7 @@ class CEditTaskParam : public QDialog {
     std::string programFolder_;
     bool newTest_;
     bool saved_ = false;
+    FileStamp readStamp_; // the protocol file as read, or as last saved here
     int saves_ = 0;
     int current_ = PropertiesTab;
     bool reverting_ = false;

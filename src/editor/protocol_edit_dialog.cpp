@@ -2,6 +2,8 @@
 
 #include "app/ui_text.h"
 #include "editor/editor_message.h"
+#include "editor/protocol_save.h"
+#include "platform/path_resolve.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vokarin {
@@ -27,8 +30,14 @@ QString shownText(const RawLines& file) {
     return fromCp1251(editorTextOf(file)).replace(kCarriageReturn, kCarriageReturnSymbol);
 }
 
-std::string savedText(QString text) {
-    return toCp1251(text.replace(kCarriageReturnSymbol, kCarriageReturn));
+// The control's raw text, where the plain text would have made every
+// no-break space (0xA0) a space: paragraph and line separators become "\n".
+std::string savedText(const QPlainTextEdit& edit) {
+    QString text = edit.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .replace(kCarriageReturnSymbol, kCarriageReturn);
+    return toCp1251(text);
 }
 
 } // namespace
@@ -44,6 +53,7 @@ CProtocolEdit::CProtocolEdit(const std::string& testName, std::string protocolPa
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text_->setAccessibleName(uiText("Редактирование протокола предъявления"));
     std::string bytes;
+    readStamp_ = fileStampOf(resolvePath(path_));
     readRawProtocolFile(path_, bytes); // a missing file: its message, then an empty text
     file_ = splitRawLines(bytes);
     text_->setPlainText(shownText(file_));
@@ -101,9 +111,10 @@ bool CProtocolEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CProtocolEdit::save() {
-    const std::string bytes = joinEditedLines(file_, savedText(text_->toPlainText()));
-    if (!writeRawProtocolFile(path_, bytes))
+    const std::string bytes = joinEditedLines(file_, savedText(*text_));
+    if (!confirmReplacing(path_, readStamp_) || !writeRawProtocolFile(path_, bytes))
         return false;
+    readStamp_ = fileStampOf(resolvePath(path_));
     file_ = splitRawLines(bytes);
     saved_ = true;
     Q_EMIT savedTo(QString::fromStdString(path_));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/raw_protocol_text.h"
+#include "platform/file_stamp.h"
 
 #include <QDialog>
 #include <string>
@@ -53,6 +54,7 @@ class CProtocolEdit : public QDialog {
     bool saved_ = false;
     bool firstFocus_ = true;
     RawLines file_;
+    FileStamp readStamp_; // the file as read, or as last saved here
     QPlainTextEdit* text_;
     QPushButton* save_;
     QPushButton* cancel_;

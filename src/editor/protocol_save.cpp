@@ -1,6 +1,7 @@
 #include "editor/protocol_save.h"
 
 #include "editor/save_correction.h"
+#include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/partial_file.h"
@@ -9,7 +10,9 @@
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace vokarin {
 namespace {
@@ -18,12 +21,20 @@ void showCannotMake(const std::string& path) {
     messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
 }
 
-// Writes the protocol text to the partial file of `path`.
-bool writeProtocolPartial(const Protocol& protocol, const std::string& path) {
-    const std::string partial = partialPathOf(path).string();
+// The .PTL would cut the texts: the save is refused instead.
+void showTooManyTexts(const Protocol& protocol) {
+    messageSink().show(
+        formatString(utf8ToCp1251(translateText("В протоколе %1 текстов, а файл .PTL вмещает не "
+                                                "больше 32767: протокол не сохранен.")),
+                     std::to_string(std::max(protocol.textItems.size(), protocol.fonts.size()))),
+        MessageButtons::Ok);
+}
+
+// Writes the protocol text to its partial file.
+bool writeProtocolPartial(const Protocol& protocol, PartialFile& partial) {
     StdioFile file;
-    if (!file.open(partial, File::Write | File::Create | File::ShareExclusive)) {
-        showCannotMake(path);
+    if (!file.open(partial.handOver(), File::Write | File::Create | File::ShareExclusive)) {
+        showCannotMake(partial.target());
         return false;
     }
     try {
@@ -32,25 +43,9 @@ bool writeProtocolPartial(const Protocol& protocol, const std::string& path) {
         return true;
     } catch (const FileException& e) {
         file.abort();
-        File::removeIfExists(partial);
         messageSink().showFileError(e);
         return false;
     }
-}
-
-// Writes the .PTL to the partial file of `ptlPath`; the companion writer is
-// silent about a file it cannot make, so that is tried first.
-bool writePtlPartial(const Protocol& protocol, const std::string& ptlPath) {
-    const std::string partial = partialPathOf(ptlPath).string();
-    {
-        File probe;
-        if (!probe.open(partial, File::Write | File::Create)) {
-            showCannotMake(ptlPath);
-            return false;
-        }
-        probe.abort();
-    }
-    return writePtlFile(protocol, partial);
 }
 
 } // namespace
@@ -68,25 +63,53 @@ void makeWorkingFolder(std::string_view programFolder, std::string_view workingF
     std::filesystem::create_directory(resolveName(programFolder, workingFolder), ignored);
 }
 
+std::optional<PartialFile> makeProtocolPartial(const std::string& target) {
+    try {
+        return std::optional<PartialFile>(std::in_place, target);
+    } catch (const FileException& e) {
+        if (e.fileName() == target)
+            messageSink().showFileError(e);
+        else
+            showCannotMake(target);
+        return std::nullopt;
+    }
+}
+
+bool confirmReplacing(const std::string& path, const FileStamp& read) {
+    const std::string target = resolvePath(path);
+    const FileStamp now = fileStampOf(target);
+    if (now == read || !now.exists) // a file gone holds no change to lose
+        return true;
+    const std::string question =
+        formatString(utf8ToCp1251(translateText("Файл %1 изменен другой программой после того, "
+                                                "как он был открыт здесь. Заменить его?")),
+                     target);
+    return messageSink().show(question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
+    if (protocol.textItems.size() > kPtlMaxRecords || protocol.fonts.size() > kPtlMaxRecords) {
+        showTooManyTexts(protocol);
+        return false;
+    }
     const std::string target = resolvePath(path);
     const std::string ptlTarget = resolvePath(ptlPathFor(path));
-    if (!writeProtocolPartial(protocol, target))
+    std::optional<PartialFile> pro = makeProtocolPartial(target);
+    if (!pro)
         return false;
-    if (!writePtlPartial(protocol, ptlTarget)) {
-        finishPartialFile(target, false);
+    std::optional<PartialFile> ptl = makeProtocolPartial(ptlTarget);
+    if (!ptl || !writeProtocolPartial(protocol, *pro))
+        return false;
+    // The companion writer is silent about a file it cannot open.
+    if (!writePtlFile(protocol, ptl->handOver()))
+        return false;
+    try {
+        commitPartialFiles(*ptl, *pro);
+        return true;
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
         return false;
     }
-    if (!finishPartialFile(ptlTarget, true)) {
-        finishPartialFile(target, false);
-        showCannotMake(ptlTarget);
-        return false;
-    }
-    if (!finishPartialFile(target, true)) {
-        showCannotMake(target);
-        return false;
-    }
-    return true;
 }
 
 bool saveEditedProtocol(Protocol& protocol, const std::string& path) {

@@ -1,8 +1,8 @@
 #include "editor/raw_protocol_text.h"
 
+#include "editor/protocol_save.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
-#include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
 #include "protocol/protocol.h"
@@ -46,9 +46,16 @@ std::string usualLineEnd(const RawLines& raw) {
 }
 
 std::string joinEditedLines(const RawLines& original, const std::string& editedText) {
-    const RawLines edited = splitRawLines(editedText);
+    // The editor's lines end at "\n" only: a CR before it is the line's own.
+    std::vector<std::string> now;
+    for (size_t start = 0;;) {
+        const size_t lf = editedText.find('\n', start);
+        now.push_back(editedText.substr(start, lf - start));
+        if (lf == std::string::npos)
+            break;
+        start = lf + 1;
+    }
     const std::vector<std::string>& was = original.lines;
-    const std::vector<std::string>& now = edited.lines;
     const size_t common = std::min(was.size(), now.size());
     size_t head = 0;
     while (head < common && was[head] == now[head])
@@ -56,18 +63,45 @@ std::string joinEditedLines(const RawLines& original, const std::string& editedT
     size_t tail = 0;
     while (tail < common - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
+    // The end of the file's line that each edited line stands for ("" for a
+    // new line). Between the untouched head and tail, equal lines pair up; at
+    // a difference, the nearest line ahead that pairs up again tells new
+    // lines from deleted ones, and without one the line was changed in place
+    // and keeps its end.
+    std::vector<std::string> ends(now.size());
+    for (size_t j = 0; j < head; ++j)
+        ends[j] = original.ends[j];
+    for (size_t k = 1; k <= tail; ++k)
+        ends[now.size() - k] = original.ends[was.size() - k];
+    const size_t wasEnd = was.size() - tail;
+    const size_t nowEnd = now.size() - tail;
+    constexpr size_t kLookAhead = 64;
+    for (size_t i = head, j = head; j < nowEnd;) {
+        if (i < wasEnd && was[i] == now[j]) {
+            ends[j++] = original.ends[i++];
+            continue;
+        }
+        size_t added = 0;
+        size_t deleted = 0;
+        for (size_t k = 1; k <= kLookAhead && added + deleted == 0; ++k) {
+            if (i < wasEnd && j + k < nowEnd && now[j + k] == was[i])
+                added = k;
+            else if (i + k < wasEnd && was[i + k] == now[j])
+                deleted = k;
+        }
+        if (added > 0 || i >= wasEnd)
+            j += std::max<size_t>(added, 1);
+        else if (deleted > 0)
+            i += deleted;
+        else
+            ends[j++] = original.ends[i++];
+    }
     const std::string usual = usualLineEnd(original);
     std::string bytes;
-    for (size_t i = 0; i < now.size(); ++i) {
-        bytes += now[i];
-        if (i + 1 == now.size())
-            break;
-        std::string end;
-        if (i < head)
-            end = original.ends[i];
-        else if (i >= now.size() - tail)
-            end = original.ends[i + was.size() - now.size()];
-        bytes += end.empty() ? usual : end;
+    for (size_t j = 0; j < now.size(); ++j) {
+        bytes += now[j];
+        if (j + 1 < now.size())
+            bytes += ends[j].empty() ? usual : ends[j];
     }
     return bytes;
 }
@@ -95,27 +129,17 @@ bool readRawProtocolFile(const std::string& path, std::string& bytes) {
 }
 
 bool writeRawProtocolFile(const std::string& path, const std::string& bytes) {
-    const std::string target = resolvePath(path);
-    const std::string partial = partialPathOf(target).string();
-    File file;
-    if (!file.open(partial, File::Write | File::Create | File::ShareExclusive)) {
-        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
+    std::optional<PartialFile> partial = makeProtocolPartial(resolvePath(path));
+    if (!partial)
         return false;
-    }
     try {
-        file.write(bytes.data(), bytes.size());
-        file.close();
+        partial->file().write(bytes.data(), bytes.size());
+        partial->commit();
+        return true;
     } catch (const FileException& e) {
-        file.abort();
-        finishPartialFile(target, false);
         messageSink().showFileError(e);
         return false;
     }
-    if (!finishPartialFile(target, true)) {
-        messageSink().show(formatStringId(CannotOpenFile, path), MessageButtons::Ok);
-        return false;
-    }
-    return true;
 }
 
 int checkRawProtocolFile(const std::string& path, const std::string& testName,

@@ -22,10 +22,10 @@ std::string editorTextOf(const RawLines& raw);
 // The file's first line end; CR LF when it has none.
 std::string usualLineEnd(const RawLines& raw);
 
-// The bytes to save for the edited text (lines joined with "\n"): lines that
-// the edit left at the start and at the end keep their own ends, the others
-// take the file's usual end, and the last line gets none, so an unedited text
-// gives the file's bytes back.
+// The bytes to save for the edited text (lines joined with "\n"): lines the
+// edit did not touch keep their own ends, lines changed in place too, new
+// lines take the file's usual end, and the last line gets none, so an
+// unedited text gives the file's bytes back.
 std::string joinEditedLines(const RawLines& original, const std::string& editedText);
 
 // Reads the whole file; false when it cannot be opened or read (the message

@@ -42,17 +42,23 @@ std::string existingEntry(const std::string& folder, const std::string& name) {
     return path.filename().string();
 }
 
-// Writes a file beside `path` with `write` and renames it into place; false
-// (the message shown for a .WAV) when either step fails.
-template <class Write> bool writeBeside(const std::string& path, Write write) {
-    const std::string partial = partialPathOf(path).string();
-    const bool written = write(partial);
-    return finishPartialFile(path, written);
+// Writes a file beside `path` with `write` (given the partial file's name)
+// and renames it into place; 0, or the system error of the step that failed.
+template <class Write> int writeBeside(const std::string& path, Write write) {
+    try {
+        PartialFile partial(path);
+        errno = 0;
+        if (!write(partial.handOver()))
+            return errno != 0 ? errno : EIO;
+        partial.commit();
+        return 0;
+    } catch (const FileException& e) {
+        return e.osError() != 0 ? e.osError() : EIO;
+    }
 }
 
 void showWriteError(const std::string& path, int error) {
-    const int err = error != 0 ? error : EIO;
-    messageSink().showFileError(FileException(FileException::causeFromErrno(err), err, path));
+    messageSink().showFileError(FileException(FileException::causeFromErrno(error), error, path));
 }
 
 // A stimulus name not used by another stimulus than `self`: `wanted`, or the
@@ -94,22 +100,18 @@ std::optional<StoredSound> storeToneSound(const SoundFolder& folder, ToneParams&
     const std::string wavOnDisk = diskName(wavName);
     const std::string wprOnDisk = diskName(wprName);
     StoredSound stored{folder.path + "/" + wavOnDisk, folder.path + "/" + wprOnDisk, false};
-    int writeError = 0;
-    const bool wavWritten = writeBeside(stored.wavPath, [&](const std::string& partial) {
-        errno = 0;
-        const WavCode code =
-            writeWaveFile(partial, deviceFormat(), reinterpret_cast<const uint8_t*>(frames.data()),
-                          frames.size() * sizeof(int16_t));
-        writeError = errno;
-        return code == WavCode::Ok;
+    const int wavError = writeBeside(stored.wavPath, [&](const std::string& partial) {
+        return writeWaveFile(partial, deviceFormat(),
+                             reinterpret_cast<const uint8_t*>(frames.data()),
+                             frames.size() * sizeof(int16_t)) == WavCode::Ok;
     });
-    if (!wavWritten) {
-        showWriteError(stored.wavPath, writeError);
+    if (wavError != 0) {
+        showWriteError(stored.wavPath, wavError);
         return std::nullopt;
     }
     stored.wprWritten = writeBeside(stored.wprPath, [&](const std::string& partial) {
-        return writeToneParams(partial, record);
-    });
+                            return writeToneParams(partial, record);
+                        }) == 0;
     // The same names in another letter case or code page would otherwise
     // stay beside ours.
     for (const std::string& old : {oldWav, oldWpr})

@@ -70,6 +70,8 @@ bool File::open(const std::string& path, unsigned flags, FileException* error) {
         if (!(flags & NoTruncate))
             oflags |= O_TRUNC;
     }
+    if (flags & CreateNew)
+        oflags |= O_CREAT | O_EXCL | O_NOFOLLOW;
     // Take the lock before truncating, so that a file open elsewhere is not
     // emptied by an opener that is then refused.
     bool truncate = (oflags & O_TRUNC) != 0;

@@ -28,6 +28,7 @@ class File {
         ReadWrite = 0x2,
         Create = 0x1000,     // create, truncating an existing file
         NoTruncate = 0x2000, // with Create: keep an existing file's content
+        CreateNew = 0x4000,  // create a file that does not exist yet, never through a link
         ShareExclusive = 0x10,
         ShareDenyWrite = 0x20,
         ShareDenyNone = 0x40,
@@ -47,6 +48,8 @@ class File {
     // Opens; on failure returns false and fills `error` when given.
     bool open(const std::string& path, unsigned flags, FileException* error = nullptr);
     bool isOpen() const { return fd_ >= 0; }
+    // The open file's descriptor (-1 when closed), for calls on the open file.
+    int descriptor() const { return fd_; }
     const std::string& path() const { return path_; }
 
     // Reads up to `count` bytes; returns how many were read (0 at the end).

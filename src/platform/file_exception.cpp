@@ -90,6 +90,8 @@ std::string fileErrorText(const FileException& e) {
     default:
         break;
     }
+    if (e.osError() == EMLINK) // refused rather than detached from its other names
+        what = "у файла есть другие жесткие ссылки";
     // The texts are translated and converted here; the file name is already in
     // the system code page. The system's own error text would stay English in
     // every language, so only its number is shown.

@@ -1,5 +1,6 @@
 #include "platform/file_system_calls.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,7 +11,12 @@ int openCall(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
-const FileSystemCalls kReal = {openCall, ::read, ::write, ::lseek, ::ftruncate, ::fsync, ::close};
+int renameCall(const char* from, const char* to, unsigned flags) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
+const FileSystemCalls kReal = {openCall,    ::read,  ::write, ::lseek,
+                               ::ftruncate, ::fsync, ::close, renameCall};
 
 FileSystemCalls current = kReal;
 

@@ -15,6 +15,8 @@ struct FileSystemCalls {
     int (*ftruncate)(int fd, off_t length);
     int (*fsync)(int fd);
     int (*close)(int fd);
+    // rename with renameat2's flags (0, RENAME_EXCHANGE, ...).
+    int (*rename)(const char* from, const char* to, unsigned flags);
 };
 
 // The table in force. Tests replace entries and restore them afterwards.

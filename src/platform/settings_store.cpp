@@ -1,9 +1,9 @@
 #include "platform/settings_store.h"
+#include "platform/partial_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace vokarin {
 
@@ -54,24 +54,12 @@ bool SettingsStore::write(const std::string& key, const std::string& value,
     std::filesystem::create_directories(target.parent_path(), ec);
     if (ec)
         return false;
-    std::filesystem::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    try {
+        replaceFileWith(target.string(), bytes.data(), bytes.size());
+        return true;
+    } catch (const FileException&) {
         return false;
     }
-    return true;
 }
 
 std::optional<uint32_t> SettingsStore::readDword(const std::string& key,

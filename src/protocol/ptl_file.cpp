@@ -81,8 +81,10 @@ bool writePtlFile(const Protocol& protocol, const std::string& path) {
         return false;
     try {
         uint8_t header[kPtlHeaderSize] = {};
-        auto fontCount = static_cast<int16_t>(std::min<size_t>(protocol.fonts.size(), 0x7FFF));
-        auto itemCount = static_cast<int16_t>(std::min<size_t>(protocol.textItems.size(), 0x7FFF));
+        auto fontCount =
+            static_cast<int16_t>(std::min<size_t>(protocol.fonts.size(), kPtlMaxRecords));
+        auto itemCount =
+            static_cast<int16_t>(std::min<size_t>(protocol.textItems.size(), kPtlMaxRecords));
         std::memcpy(header + 2, &fontCount, 2);
         std::memcpy(header + 4, &itemCount, 2);
         file.write(header, sizeof header);

@@ -18,6 +18,8 @@
 namespace vokarin {
 
 constexpr size_t kPtlHeaderSize = 32;
+// The most fonts, and the most text items, a .PTL holds (its counts are int16).
+constexpr size_t kPtlMaxRecords = 0x7FFF;
 
 // The companion's path: everything from the last "." of the file name
 // replaced by ".PTL" (appended when the file name has no dot).

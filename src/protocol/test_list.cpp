@@ -1,11 +1,11 @@
 #include "protocol/test_list.h"
+#include "platform/partial_file.h"
 
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "protocol/token_scanner.h"
 
-#include <unistd.h>
 
 namespace vokarin {
 namespace {
@@ -56,18 +56,22 @@ bool TestList::read(const std::string& path) {
 }
 
 bool TestList::write(const std::string& path) const {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    std::optional<PartialFile> partial;
+    try {
+        partial.emplace(path);
+    } catch (const FileException&) {
+        return false; // not made: the caller says the list cannot be written
+    }
     StdioFile file;
-    if (!file.open(temp, File::Write | File::Create | File::ShareExclusive))
+    if (!file.open(partial->handOver(), File::Write | File::Create | File::ShareExclusive))
         return false;
     try {
         for (const TestEntry& e : entries_)
             file.writeString("\"" + e.name + "\" " + e.protocolFile + " " + e.folder + "\n");
         file.close();
-        File::rename(temp, path);
+        partial->commit();
     } catch (const FileException& e) {
         file.abort();
-        File::removeIfExists(temp);
         messageSink().showFileError(e);
         return false;
     }

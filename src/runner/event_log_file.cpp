@@ -1,4 +1,5 @@
 #include "runner/event_log_file.h"
+#include "platform/partial_file.h"
 
 #include "platform/file.h"
 
@@ -151,20 +152,7 @@ std::string eventLogText(std::span<const EventRecord> records) {
 }
 
 void WriteEventLogText(const std::string& path, std::string_view text) {
-    std::string temporary = path + ".tmp";
-    File file;
-    try {
-        FileException error(FileCause::None, 0, temporary);
-        if (!file.open(temporary, File::Write | File::Create | File::ShareExclusive, &error))
-            throw error;
-        file.write(text.data(), text.size());
-        file.close();
-        File::rename(temporary, path);
-    } catch (const FileException&) {
-        file.abort();
-        File::removeIfExists(temporary);
-        throw;
-    }
+    replaceFileWith(path, text.data(), text.size());
 }
 
 void WriteEventLogFile(const std::string& path, std::span<const EventRecord> records) {

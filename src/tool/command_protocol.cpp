@@ -5,6 +5,7 @@
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
+#include "protocol/ptl_file.h"
 #include "runner/machine_schedule.h"
 #include "runner/timing_finding_text.h"
 #include "tool/tool_command.h"
@@ -135,6 +136,17 @@ int runCheck(const std::vector<std::string>& args) {
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
         return kToolFailed;
+    // A Text stimulus whose text item its .PTL does not hold shows nothing
+    // (without a .PTL no stimulus has texts yet).
+    for (const Stimulus& s : protocol.stimuli) {
+        if (protocol.textsLoaded && s.kind == StimulusKind::Text &&
+            textItemOf(protocol, s) == nullptr) {
+            std::fprintf(stderr, "text stimulus %s uses text item %d, but %s holds %zu\n",
+                         cp1251ToUtf8(s.name).c_str(), s.codeOrTextIndex,
+                         ptlPathFor(args[0]).c_str(), protocol.textItems.size());
+            return kToolFailed;
+        }
+    }
     const ProtocolTimingPlan plan = planProtocolTiming(protocol, settings);
     if (plan.findings.empty()) {
         std::printf("OK\n");

@@ -142,6 +142,43 @@ TEST_F(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
     EXPECT_EQ(readFile(s.home.file("out.txt")), "");
 }
 
+// Someone else saves the protocol while it is edited: OK asks before
+// replacing it, No keeps their file and the sheet open; Cancel and No to
+// saving the changes leave it so. Once in each language.
+TEST_F(EditCommand, AnotherSaveMeanwhileIsKeptAfterNo) {
+    struct Language {
+        const char* index; // the stored language, 4 bytes little-endian
+        const char* sheetTitle;
+    } languages[] = {{"\0", kSheetTitle}, {"\1", "Change of the test protocol parameters"}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.sheetTitle);
+        EditSession s;
+        ASSERT_TRUE(s.x.running());
+        for (const char* file : {"LANGUAGE.CFG", "vokarin_en.qm"})
+            std::filesystem::copy(std::string(VOKARIN_BIN_DIR) + "/" + file, s.home.file(file));
+        s.config.write("Path/VokarinLanguage",
+                       std::string(language.index, 1) + std::string(3, '\0'));
+        auto vokarin = s.start();
+        ASSERT_TRUE(focusWindow(language.sheetTitle)) << readFile(s.home.file("err.txt"));
+        ASSERT_TRUE(xdotool("key --delay 100 ctrl+Tab Down F2") && xdotool("key ctrl+a") &&
+                    xdotool("type --delay 30 Mine") && xdotool("key Return"));
+        const std::string theirs = std::string(kSmallProtocol) + "; theirs\r\n";
+        writeFile(s.protocolPath + ".new", theirs);
+        std::filesystem::rename(s.protocolPath + ".new", s.protocolPath);
+        ASSERT_TRUE(xdotool("key Return")); // OK: replace theirs?
+        ASSERT_TRUE(focusWindow("Vokarin"));
+        ASSERT_TRUE(xdotool("key Escape")); // No
+        ASSERT_TRUE(focusWindow(language.sheetTitle));
+        ASSERT_TRUE(xdotool("key Escape")); // Cancel: save the changes?
+        ASSERT_TRUE(focusWindow("Vokarin"));
+        ASSERT_TRUE(xdotool("key Escape")); // No
+        EXPECT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(1))
+            << readFile(s.home.file("err.txt"));
+        EXPECT_EQ(readFile(s.protocolPath), theirs);
+        EXPECT_EQ(readFile(s.home.file("out.txt")), "");
+    }
+}
+
 // `vokarin edit` with `args` (then `--home HOME`), its output in HOME.
 std::unique_ptr<ChildProcess> startEdit(const TempDir& home, const TempDir& config,
                                         std::vector<std::string> args) {
@@ -236,6 +273,21 @@ TEST_F(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
         << readFile(home.file("err.txt"));
     EXPECT_EQ(readFile(path), kSmallProtocol);
     EXPECT_EQ(readFile(home.file("out.txt")), "saved " + path + "\n");
+}
+
+// The raw text editor saves an untouched file byte for byte: no-break
+// spaces and a line with its own LF end stay as they were.
+TEST_F(EditCommand, TheRawEditorSavesAnUntouchedFileAsItWas) {
+    Xvfb x;
+    ASSERT_TRUE(x.running());
+    TempDir home, config;
+    const std::string bytes = "; no-break\xA0space\n" + std::string(kSmallProtocol);
+    const std::string path = home.write("TEST/TEST.PRO", bytes);
+    auto vokarin = startEdit(home, config, {"--text", path});
+    ASSERT_TRUE(focusWindow("TEST") && xdotool("key ctrl+s")) << readFile(home.file("err.txt"));
+    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
+        << readFile(home.file("err.txt"));
+    EXPECT_EQ(readFile(path), bytes);
 }
 
 } // namespace

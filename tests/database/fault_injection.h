@@ -9,7 +9,7 @@
 
 namespace vokarin::test {
 
-enum class FaultCall { Read, Write, Seek, Sync };
+enum class FaultCall { Read, Write, Seek, Sync, Rename };
 
 class InjectedFault {
   public:
@@ -38,6 +38,11 @@ class InjectedFault {
         case FaultCall::Sync:
             calls.fsync = [](int fd) -> int {
                 return fail() ? -1 : realFileSystemCalls().fsync(fd);
+            };
+            break;
+        case FaultCall::Rename:
+            calls.rename = [](const char* from, const char* to, unsigned flags) -> int {
+                return fail() ? -1 : realFileSystemCalls().rename(from, to, flags);
             };
             break;
         }

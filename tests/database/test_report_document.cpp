@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace vokarin;
@@ -103,13 +104,22 @@ TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
     }
 }
 
+// Later reports follow the earlier ones, and REPORT.DOC stays shared with
+// the other operators as it was.
 TEST(ReportDocument, LaterReportsFollowTheEarlierOnesInOrder) {
     ReportHome h;
     ASSERT_TRUE(appendReportsToDocument(h.home.path(), {reportOf("Первый")}).ok());
+    const gid_t group = ::geteuid() == 0 ? 4245 : ::getegid();
+    ASSERT_EQ(::chown(h.report().c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(h.report().c_str(), 0664), 0);
     ReportDocumentResult second =
         appendReportsToDocument(h.home.path(), {reportOf("Второй"), reportOf("Третий")});
     ASSERT_TRUE(second.ok()) << second.message;
     expectNothingLeft(h);
+    struct stat st {};
+    ASSERT_EQ(::stat(h.report().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_gid, group);
 
     std::vector<std::string> text = test::paragraphs(test::convertDocument(h.report(), "txt:Text"));
     size_t first = indexOf(text, "Имя: Первый");
@@ -161,6 +171,12 @@ TEST(ReportDocument, RefusalsLeaveTheDocumentAsItWas) {
         {"TITLE.DOC only plain text",
          [](const ReportHome& h) { test::writeFile(h.home.file("TITLE.DOC"), "just a line\n"); },
          "только как простой текст"},
+        {"REPORT.DOC read-only",
+         [](const ReportHome& h) {
+             test::writeFile(h.report(), test::readFile(h.home.file("TITLE.DOC")));
+             std::filesystem::permissions(h.report(), std::filesystem::perms::owner_read);
+         },
+         "Не удалось записать в"},
         {"the folder cannot take the new document",
          [](const ReportHome& h) {
              std::filesystem::create_directory(h.report() + ".partial");

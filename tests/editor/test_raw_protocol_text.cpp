@@ -20,6 +20,7 @@ TEST(RawLines, UneditedTextGivesTheBytesBack) {
         "a\r\nb",
         "a\nb\r\nc\n",
         "\r\n\r\n",
+        "a CR at the end\r\r\n\n\r",
         "x\r\ny\r\n" + std::string(70000, 'z'),
     };
     for (const std::string& bytes : files) {
@@ -40,6 +41,12 @@ TEST(RawLines, EditedLinesTakeTheUsualEndOthersKeepTheirs) {
         {"a\nb", "a\nb\nc", "a\nb\nc"},
         {"", "one\ntwo", "one\r\ntwo"},
         {"a\r\n", "a", "a"},
+        // Untouched lines between two edits keep their ends; a line changed
+        // in place keeps its own; a deleted line takes its end along.
+        {"a\nb\r\nc\nd\r\ne\n", "A\nb\nc\nd\nE\n", "A\nb\r\nc\nd\r\nE\n"},
+        {"a\nb\r\nc\nd\r\ne", "A\nb\nnew\nc\nd\nE", "A\nb\r\nnew\nc\nd\r\nE"},
+        {"a\nb\r\nc\nd\r\ne", "A\nc\nd\nE", "A\nc\nd\r\nE"},
+        {"x\n\r\n\ny", "x\n\ny", "x\n\r\ny"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(joinEditedLines(splitRawLines(c.file), c.edited), c.saved) << c.edited;

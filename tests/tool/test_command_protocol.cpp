@@ -39,7 +39,62 @@ const std::string kProtocol = "TaskName \"" + utf8ToCp1251("Тест") +
                               "  \"R1\" 1 100 900 VK_SPACE Press None None 7\r\n"
                               "EndProcessing\r\n";
 
+// A .PTL of one font and `items` default text items.
+std::string ptlOf(int16_t items) {
+    std::string ptl(32, '\0');
+    ptl[2] = 1;
+    std::memcpy(&ptl[4], &items, 2);
+    const TextFont font = defaultTextFont();
+    ptl.append(reinterpret_cast<const char*>(&font), sizeof font);
+    for (int16_t i = 0; i < items; ++i) {
+        const TextItem item = defaultTextItem("X" + std::to_string(i + 1));
+        ptl.append(reinterpret_cast<const char*>(&item), sizeof item);
+    }
+    return ptl;
+}
+
 } // namespace
+
+// A protocol whose Text stimuli name text items its .PTL does not hold (as
+// one cut at the .PTL's limit) is reported; without a .PTL there are no
+// texts to miss.
+TEST(ToolProtocol, CheckReportsTextStimuliBeyondThePtlsItems) {
+    TempDir dir;
+    const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
+    const std::string withSecond = kProtocol.substr(0, kProtocol.find("EndStimuli")) +
+                                   "  Text X2 %\r\n" +
+                                   kProtocol.substr(kProtocol.find("EndStimuli"));
+    struct Case {
+        const char* index;
+        int16_t items;
+        bool ptl;
+        const char* error; // "" for OK
+    } cases[] = {
+        {"1", 2, true, ""},
+        {"1", 1, true, "text stimulus X2 uses text item 1, but "},
+        {"-1", 2, true, "text stimulus X2 uses text item -1, but "},
+        {"5", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index + std::string(" of ") + std::to_string(c.items));
+        std::string text = withSecond;
+        text.replace(text.find('%'), 1, c.index);
+        const std::string pro = dir.write("T.PRO", text);
+        std::filesystem::remove(dir.file("T.PTL"));
+        if (c.ptl)
+            dir.write("T.PTL", ptlOf(c.items));
+        const CommandOutput checked = runCapturing(tool + " check " + shellQuote(pro));
+        if (*c.error == 0) {
+            EXPECT_EQ(checked.status, 0) << checked.err;
+            EXPECT_EQ(checked.out, "OK\n");
+        } else {
+            EXPECT_EQ(checked.status, 1);
+            EXPECT_EQ(checked.out, "");
+            EXPECT_EQ(checked.err,
+                      c.error + dir.file("T.PTL") + " holds " + std::to_string(c.items) + "\n");
+        }
+    }
+}
 
 TEST(ToolProtocol, CheckPrintsOkOrTheReadersMessageOnStderr) {
     TempDir dir;

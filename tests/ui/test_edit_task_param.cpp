@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
+#include <cstdio>
 
 using namespace vokarin;
 using vokarin::test::cp;
@@ -303,6 +304,32 @@ class EditTaskParamTest : public QObject {
         QVERIFY(readProtocol(read, "x", t.folder.path("TEST/TEST.PRO"), "TEST"));
         QCOMPARE(read.stimuli.size(), size_t(2));
         QVERIFY(read.stimuli[0].name != read.stimuli[1].name);
+    }
+
+    // A save over another editor's save asks first: No keeps theirs and the
+    // sheet open; Yes saves ours, and the next save asks no more.
+    void anotherEditorsSaveIsNotOverwrittenUnasked() {
+        EditedTest t;
+        QVERIFY(t.open());
+        const std::string path = t.folder.path("TEST/TEST.PRO");
+        const QByteArray theirs = t.folder.read("TEST/TEST.PRO") + "; theirs\r\n";
+        t.folder.write("TEST/TEST.PRO.new", theirs.toStdString());
+        QVERIFY(std::rename((path + ".new").c_str(), path.c_str()) == 0);
+        typeInto(properties(*t.sheet)->testName(), "Mine");
+        t.sink.answer = MessageAnswer::No;
+        t.sheet->accept();
+        QVERIFY(t.sheet->isVisible());
+        QCOMPARE(t.sink.messages.size(), size_t(1));
+        QVERIFY(
+            QString::fromStdString(cp1251ToUtf8(t.sink.messages[0])).contains("изменен другой"));
+        QCOMPARE(t.folder.read("TEST/TEST.PRO"), theirs);
+        t.sink.answer = MessageAnswer::Yes;
+        t.sheet->apply();
+        QCOMPARE(t.sink.messages.size(), size_t(2));
+        QVERIFY(t.folder.read("TEST/TEST.PRO").contains("TaskName \"Mine\""));
+        typeInto(properties(*t.sheet)->testName(), "Again");
+        t.sheet->apply();
+        QCOMPARE(t.sink.messages.size(), size_t(2));
     }
 
     // OK whose save fails keeps the sheet open and the test unsaved.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace vokarin;
@@ -107,6 +108,8 @@ class ProtocolEditTest : public QObject {
         QTest::newRow("no end") << noEnd << noEnd + "\r\n; note";
         QByteArray odd = crlf + "; a\rb \x98\x01\r\n";
         QTest::newRow("lone CR, 0x98, control") << odd << odd + "; note\r\n";
+        QByteArray mixed = crlf + "; no-break\xA0space\xA0\n; LF above\r\n";
+        QTest::newRow("0xA0, mixed ends") << mixed << mixed + "; note\r\n";
     }
     void anUneditedSaveIsByteIdenticalAndNewLinesTakeTheFilesEnd() {
         QFETCH(QByteArray, file);
@@ -179,6 +182,30 @@ class ProtocolEditTest : public QObject {
         QCOMPARE(e.sink.messages.size(), size_t(1));
         QVERIFY(!e.dialog->isVisible());
         QCOMPARE(e.file(), QByteArray::fromStdString(protocolLines(false)));
+    }
+
+    // The file saved by someone else since it was opened here is replaced
+    // only after a Yes.
+    void anotherSaveMeanwhileIsReplacedOnlyAfterYes() {
+        RawEdit e;
+        e.open(protocolLines(false));
+        const std::string path = e.folder.path("TEST/TEST.PRO");
+        const QByteArray theirs = QByteArray::fromStdString(protocolLines(false) + "; theirs\r\n");
+        {
+            QFile file(QString::fromStdString(path + ".new"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(theirs);
+        }
+        QVERIFY(std::rename((path + ".new").c_str(), path.c_str()) == 0);
+        e.dialog->text()->insertPlainText("; mine\n");
+        e.sink.answer = MessageAnswer::No;
+        QVERIFY(!e.dialog->save());
+        QCOMPARE(e.sink.messages.size(), size_t(1));
+        QCOMPARE(e.file(), theirs);
+        e.sink.answer = MessageAnswer::Yes;
+        QVERIFY(e.dialog->save());
+        QCOMPARE(e.sink.messages.size(), size_t(2));
+        QVERIFY(e.file().startsWith("; mine\r\n"));
     }
 
     void aFailedSaveKeepsTheOldFile() {

@@ -6,6 +6,7 @@
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor/text_preview_widget.h"
+#include "platform/cp1251.h"
 #include "protocol/protocol_edit.h"
 #include "support/recording_sink.h"
 
@@ -192,6 +193,26 @@ class TextEditorTest : public QObject {
         QCOMPARE(rows(grid), 6);
     }
 
+    // A .PTL holds 32767 texts: the lines beyond are left out, and said so.
+    void addingStopsAtThePtlsLimit() {
+        const QString file =
+            writeText(dir_, "five.txt", "\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n\"5\"\r\n");
+        Protocol p = withItems(32765);
+        CEditTextLines sheet(p, p, false);
+        sheet.show();
+        test::RecordingMessageSink sink;
+        sheet.textPage()->setChooseFile([&](CChangeLineText::FileChoice) { return file; });
+        sheet.textPage()->addFrom();
+        CListGrid* grid = sheet.textPage()->grid();
+        QCOMPARE(rows(grid), 32767);
+        QCOMPARE(cell(grid, 32766, 1), QStringLiteral("2"));
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(cp1251ToUtf8(sink.messages[0])).contains("2 строк"));
+        sheet.textPage()->addFrom();
+        QCOMPARE(rows(grid), 32767);
+        QCOMPARE(sink.messages.size(), size_t(2));
+    }
+
     void replacingStartsAtTheCurrentRowAndStopsAtTheLast() {
         const QString file = writeText(dir_, "two.txt", "\"x1\" \"x2\"\r\n\"y1\"\r\n\"z1\"\r\n");
         Protocol p = withItems(3);
@@ -223,6 +244,12 @@ class TextEditorTest : public QObject {
         QCOMPARE(file.readAll(),
                  QByteArray("\"line of 1\" \"\" \"\" \"\" \"\" \"\" \"\" \"\"\r\n"
                             "\"line of 2\" \"second\" \"\" \"\" \"\" \"\" \"\" \"\"\r\n"));
+        // Saved again over a shared file, it stays shared.
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup));
+        sheet.textPage()->saveTo();
+        QCOMPARE(QFile(out).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         // Into a folder that does not exist: the file error is shown.
         test::RecordingMessageSink sink;
         sheet.textPage()->setChooseFile(

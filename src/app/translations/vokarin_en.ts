@@ -1619,6 +1619,20 @@ SD(RT2)</translation>
         <translation>The single-trial file %1 already exists. Replace it?</translation>
         <source>Картинка слишком велика: каждая её сторона может быть не больше %1 точек, а всего в ней не больше %2 точек.</source>
         <translation>The picture is too large: each of its sides may be at most %1 pixels, and it may have at most %2 pixels in all.</translation>
+        <source>у файла есть другие жесткие ссылки</source>
+        <translation>the file has other hard links</translation>
+    </message>
+    <message>
+        <source>В протоколе %1 текстов, а файл .PTL вмещает не больше 32767: протокол не сохранен.</source>
+        <translation>The protocol has %1 texts, but a .PTL file holds no more than 32767: the protocol is not saved.</translation>
+    </message>
+    <message>
+        <source>Текстов может быть не больше 32767: добавлены первые %1 строк файла, остальные %2 не добавлены.</source>
+        <translation>There can be no more than 32767 texts: the first %1 lines of the file were added, the other %2 were not.</translation>
+    </message>
+    <message>
+        <source>Файл %1 изменен другой программой после того, как он был открыт здесь. Заменить его?</source>
+        <translation>File %1 was changed by another program after it was opened here. Replace it?</translation>
     </message>
 </context>
 </TS>
