@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstddef>
@@ -71,6 +72,9 @@ int columnWidth(const QWidget& list, const QString& header, int samples, int ext
                     metrics.horizontalAdvance(QString(samples, QLatin1Char('X')))) +
            extra;
 }
+
+// How often the browser looks whether the table changed under it.
+constexpr int kChangeCheckMilliseconds = 1000;
 
 // Shows the wait cursor while it lives.
 struct WaitCursor {
@@ -197,6 +201,9 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     resize(1000, 640);
 
     fill();
+    auto* changes = new QTimer(this);
+    connect(changes, &QTimer::timeout, this, &CBaseOpen::refreshIfChanged);
+    changes->start(kChangeCheckMilliseconds);
 }
 
 void CBaseOpen::keyPressEvent(QKeyEvent* event) {
@@ -218,6 +225,17 @@ void CBaseOpen::fill() {
     current_ = 0;
     total_->setText(QString::number(rows_.Count()));
     showDetails();
+}
+
+void CBaseOpen::refreshIfChanged() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && modal != this) || !rows_.TableChanged())
+        return;
+    const int32_t kept = current_;
+    fill();
+    // Selecting its row makes the run current again (followFocus).
+    if (const int row = kept ? rows_.RowOf(kept) : -1; row >= 0)
+        list_->selectRow(row);
 }
 
 void CBaseOpen::countSelection(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -249,6 +267,9 @@ void CBaseOpen::showFirstSelected() {
 
 void CBaseOpen::makeCurrent(int32_t number) {
     try {
+        TableHold hold(base_, DbfAccess::ReadShared);
+        if (!hold.held())
+            return;
         base_.DecodeRecord(number);
         currentRecord_ = base_.Record();
         current_ = number;
@@ -293,6 +314,9 @@ bool CBaseOpen::decodeCurrent(RunRecord& record) {
     if (!current_)
         return false;
     try {
+        TableHold hold(base_, DbfAccess::ReadShared);
+        if (!hold.held())
+            return false;
         base_.DecodeRecord(current_);
         record = base_.Record();
         return true;
@@ -315,12 +339,17 @@ void CBaseOpen::editCard() {
     std::memcpy(record.header.testName, edited.testName,
                 sizeof(RunHeader) - offsetof(RunHeader, testName));
     try {
-        base_.Record() = record;
-        base_.EncodeRecord(current_);
-        currentRecord_ = base_.Record();
+        TableHold hold(base_, DbfAccess::ReadWrite);
+        if (hold.held()) {
+            base_.Record() = record;
+            base_.EncodeRecord(current_);
+            currentRecord_ = base_.Record();
+        }
     } catch (const FileException& e) {
         messageSink().showFileError(e);
     }
+    // Our own change is no reason to fill the list again.
+    rows_.Stamp();
     rows_.Forget();
     showDetails();
     list_->viewport()->update();
@@ -340,7 +369,11 @@ void CBaseOpen::deleteSelected() {
         base_.Selection().push_back(rows_.Number(row));
     // Refilled also after a failed delete: the runs deleted before the
     // failure are gone from the table and must not stay listed.
-    base_.DeleteSelected();
+    {
+        TableHold hold(base_, DbfAccess::ReadWrite);
+        if (hold.held())
+            base_.DeleteSelected();
+    }
     fill();
 }
 

@@ -1,8 +1,10 @@
 // The record browser over an open run table: the runs that match the search
 // condition, newest first, the details and scores of the current run, and
 // the commands on them (subject card, delete, search, the report appended to
-// the program folder's REPORT.DOC). The table stays open, unshared, for as
-// long as the browser is shown.
+// the program folder's REPORT.DOC). The table is opened for each read or
+// write only (TableHold), so other stations store their runs while the
+// browser is shown; when the table changes under it the list is filled
+// again, keeping the current run.
 #pragma once
 
 #include "database/record_rows.h"
@@ -42,6 +44,9 @@ class CBaseOpen : public QDialog {
 
   private:
     void fill();
+    // Fills the list again when another station changed the table, unless
+    // a dialog of the browser is open over it.
+    void refreshIfChanged();
     void countSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void followFocus();
     void showFirstSelected();

@@ -5,6 +5,7 @@
 #include "database/base_settings.h"
 #include "database/fault_injection.h"
 #include "database/run_base.h"
+#include "database/store_run.h"
 #include "editor/list_table_widget.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
@@ -184,6 +185,7 @@ struct OpenBrowser {
         : base(baseSettingsPath(installation.folder())) {
         if (!base.OpenBase())
             qFatal("the fixture table does not open");
+        base.Close(); // as the menu's command leaves it for the browser
         browser = std::make_unique<CBaseOpen>(base, installation.folder());
         browser->show();
         if (!QTest::qWaitForWindowExposed(browser.get()))
@@ -251,20 +253,31 @@ class RecordBrowserTest : public QObject {
                 metrics.horizontalAdvance(QString(8, QLatin1Char('X'))));
     }
 
-    void theTableStaysOpenUnsharedWhileTheBrowserIs() {
-        Installation installation({{"One"}});
-        auto listed = [&] {
-            QProcess tool;
-            tool.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin-tool"),
-                       {"db-list", QString::fromStdString(installation.table())});
-            tool.waitForFinished(20000);
-            return tool.exitCode();
-        };
-        {
-            OpenBrowser open(installation);
-            QCOMPARE(listed(), 1);
-        }
-        QCOMPARE(listed(), 0);
+    // Other stations use the table while the browser is shown: a reader, a
+    // run stored from elsewhere, and the list follows what they did.
+    void otherStationsUseTheTableWhileTheBrowserIsShown() {
+        Installation installation({{"One"}, {"Two"}});
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        clickRow(browser, 1);
+        QCOMPARE(browser.currentRecord(), 1);
+
+        QProcess tool;
+        tool.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin-tool"),
+                   {"db-list", QString::fromStdString(installation.table())});
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        test::RecordingMessageSink sink;
+        const StoredRun stored =
+            storeRun(baseSettingsPath(installation.folder()), record({"Three"}));
+        QCOMPARE(stored.record, 3);
+        QVERIFY(!stored.recovered());
+        QTRY_COMPARE(listedSubjects(browser), (QStringList{"Three", "Two", "One"}));
+        QCOMPARE(labelText(browser, "total"), QStringLiteral("3"));
+        QCOMPARE(browser.currentRecord(), 1); // the current run stays current
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("One"));
+        QVERIFY(sink.messages.empty());
     }
 
     void selectionCountCurrentRecordDetailsAndScores() {
