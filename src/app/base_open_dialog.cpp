@@ -17,12 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 namespace vokarin {
 namespace {
@@ -382,15 +385,45 @@ void CBaseOpen::report() {
     if (!decodeCurrent(record))
         return;
     const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380))};
-    ReportDocumentResult result;
-    {
-        WaitCursor wait;
-        result = appendReportsToDocument(programFolder_, {makeRunReport(record, patterns)});
-    }
+    const std::vector<RunReport> reports = {makeRunReport(record, patterns)};
+    const ReportDocumentResult result =
+        appendWithProgress(reports, fromCp1251(record.header.subjectName));
     const QString shown = result.ok() ? uiText("Отчет добавлен в документ %1.")
                                             .arg(QString::fromStdString(result.documentPath))
                                       : QString::fromStdString(result.message);
     messageSink().show(toCp1251(shown), MessageButtons::Ok);
+}
+
+ReportDocumentResult CBaseOpen::appendWithProgress(const std::vector<RunReport>& reports,
+                                                   const QString& subject) {
+    QProgressDialog progress(uiText("Отчет для %1 добавляется в документ…").arg(subject),
+                             uiText("Отменить"), 0, static_cast<int>(reports.size()) + 2, this);
+    progress.setObjectName("reportProgress");
+    progress.setWindowTitle(uiText("Отчет"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    std::atomic<bool> cancelled = false;
+    connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
+
+    ReportDocumentOptions options;
+    options.cancelled = [&cancelled] { return cancelled.load(); };
+    options.progress = [&progress](int done, int) {
+        QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); });
+    };
+    // The office works on a thread of its own, so that the browser stays
+    // responsive and Cancel is heard; the thread shows nothing.
+    ReportDocumentResult result;
+    QEventLoop loop;
+    std::thread writer([&] {
+        result = appendReportsToDocument(programFolder_, reports, options);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.setValue(0);
+    loop.exec();
+    writer.join();
+    return result;
 }
 
 } // namespace vokarin

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "database/record_rows.h"
+#include "database/report_document.h"
 #include "database/run_base.h"
 
 #include <QDialog>
@@ -61,6 +62,10 @@ class CBaseOpen : public QDialog {
     void search();
     void deleteSelected();
     void report();
+    // Appends `reports` to REPORT.DOC while a progress dialog with Cancel
+    // is shown; Cancel ends the office and leaves REPORT.DOC as it was.
+    ReportDocumentResult appendWithProgress(const std::vector<RunReport>& reports,
+                                            const QString& subject);
 
     CRunBase& base_;
     std::string programFolder_;

@@ -2,6 +2,7 @@
 
 #include "database/run_base.h"
 #include "platform/file.h"
+#include "platform/message_capture.h"
 #include "platform/message_sink.h"
 
 #include <functional>
@@ -68,6 +69,20 @@ class TableRuns {
 };
 
 } // namespace
+
+int32_t countRecoveredRuns(const std::string& recoveryPath) {
+    if (!File::exists(recoveryPath))
+        return 0;
+    ScopedMessageCapture quiet;
+    CRunBase recovery("");
+    if (!recovery.OpenRunTable(recoveryPath, DbfAccess::ReadShared))
+        return 0;
+    try {
+        return static_cast<int32_t>(liveRecords(recovery).size());
+    } catch (const FileException&) {
+        return 0;
+    }
+}
 
 RecoveredRuns moveRecoveredRuns(const std::string& recoveryPath, const std::string& tablePath,
                                 const MoveRunStep& step) {

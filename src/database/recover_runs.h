@@ -30,6 +30,10 @@ struct RecoveredRuns {
 using MoveRunStep =
     std::function<bool(int32_t recoveryRecord, const RunRecord& run, int32_t tableRecord)>;
 
+// How many live runs the recovery table holds: 0 when it is missing or does
+// not open (nothing shown).
+int32_t countRecoveredRuns(const std::string& recoveryPath);
+
 // Moves the live records of `recoveryPath` into `tablePath` (both run
 // tables, waited for while another station holds them). A missing recovery
 // table holds no runs. Messages (a table that does not open, a file error)

@@ -6,6 +6,7 @@
 #include "database/run_base.h"
 #include "platform/file_exception.h"
 #include "platform/message_sink.h"
+#include "platform/stop_signal.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -36,6 +37,7 @@ int exitCode(ReportOutcome outcome) {
     case ReportOutcome::TimedOut:
         return kExitTimedOut;
     case ReportOutcome::Failed:
+    case ReportOutcome::Cancelled:
         break;
     }
     return kToolFailed;
@@ -93,6 +95,10 @@ int report(const std::vector<std::string>& arguments) {
         base.Close();
     }
 
+    // A kill or Ctrl+C ends the office and removes the job folder, which
+    // holds the subject's data.
+    catchStopSignals();
+    options.cancelled = stopRequested;
     ReportDocumentResult result = appendReportsToDocument(*folder, reports, options);
     if (!result.ok()) {
         std::fprintf(stderr, "vokarin-tool report: %s\n", result.message.c_str());

@@ -13,12 +13,14 @@
 #include "ui_support.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -662,6 +664,55 @@ class RecordBrowserTest : public QObject {
         QVERIFY2(lines.contains(QStringLiteral("Reported")), qPrintable(lines));
         QVERIFY2(lines.contains(QString::fromUtf8("Тест: Тест памяти")), qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("Target")), qPrintable(lines));
+    }
+
+    // Cancel while the office works: the office and its helper are gone,
+    // the job folder too, and REPORT.DOC is as it was.
+    void cancellingTheReportEndsTheOfficeAndKeepsTheDocument() {
+        Installation installation({{"Reported"}});
+        const QString document = installation.dir.filePath("REPORT.DOC");
+        QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"), document));
+        const QByteArray before = fileBytes(document.toStdString());
+        QTemporaryDir scratch;
+        const QString office = scratch.filePath("office.sh");
+        {
+            QFile script(office);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec /usr/bin/python3 -c 'import time; time.sleep(600)' "
+                         "\"$@\"\n");
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QTemporaryDir jobs;
+        qputenv("VOKARIN_SOFFICE", office.toLocal8Bit());
+        qputenv("TMPDIR", jobs.path().toLocal8Bit());
+        test::RecordingMessageSink sink;
+        bool cancelShown = false;
+        {
+            OpenBrowser open(installation);
+            clickRow(*open.browser, 0);
+            test::whenModal([&](QWidget* modal) {
+                auto* progress = qobject_cast<QProgressDialog*>(modal);
+                QVERIFY(progress);
+                auto* cancel = progress->findChild<QPushButton*>();
+                QVERIFY(cancel);
+                cancelShown = cancel->text() == QString::fromUtf8("Отменить");
+                // Once the stand-in office runs in its job folder.
+                QTRY_VERIFY(QDir(jobs.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
+                            1);
+                QTest::keyClick(progress, Qt::Key_Escape);
+            });
+            QTest::mouseClick(child<QPushButton>(*open.browser, "reportButton"), Qt::LeftButton);
+        }
+        qunsetenv("VOKARIN_SOFFICE");
+        qunsetenv("TMPDIR");
+        QVERIFY(cancelShown);
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])),
+                 QString::fromUtf8("Отчет отменен; %1 не изменен.").arg(document));
+        QCOMPARE(fileBytes(document.toStdString()), before);
+        QVERIFY(!QFile::exists(document + ".partial"));
+        QCOMPARE(QDir(jobs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void aMissingOfficeIsReportedAndNoDocumentIsMade_data() {

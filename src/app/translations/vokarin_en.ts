@@ -1486,5 +1486,25 @@ SD(RT2)</translation>
         <source>Не удалось записать %1</source>
         <translation>cannot write %1</translation>
     </message>
+    <message>
+        <source>В таблице восстановления %1 ждут записи тестов, не попавшие в базу данных: %2. Перенести их в базу данных %3?</source>
+        <translation>Test runs that did not reach the database wait in the recovery table %1: %2. Move them into the database %3?</translation>
+    </message>
+    <message>
+        <source>Записей перенесено в базу данных %1: %2.</source>
+        <translation>Runs moved into the database %1: %2.</translation>
+    </message>
+    <message>
+        <source>Записей перенесено в базу данных %1: %2; остальные остались в %3.</source>
+        <translation>Runs moved into the database %1: %2; the others stay in %3.</translation>
+    </message>
+    <message>
+        <source>Отчет отменен; %1 не изменен.</source>
+        <translation>The report was cancelled; %1 is as it was.</translation>
+    </message>
+    <message>
+        <source>Отчет для %1 добавляется в документ…</source>
+        <translation>Adding the report for %1 to the document…</translation>
+    </message>
 </context>
 </TS>
