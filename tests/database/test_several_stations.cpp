@@ -177,8 +177,9 @@ TEST_F(SeveralStations, TwoStationsStoringAtOnceBothStoreEveryRun) {
     for (const char* prefix : {"A", "B"}) {
         int next = 0;
         for (const std::string& s : subjects)
-            if (s[0] == prefix[0])
+            if (s[0] == prefix[0]) {
                 EXPECT_EQ(s, prefix + std::to_string(next++));
+            }
         EXPECT_EQ(next, kRuns);
     }
     EXPECT_FALSE(File::exists(recovery));

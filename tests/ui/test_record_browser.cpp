@@ -502,9 +502,12 @@ class RecordBrowserTest : public QObject {
         QTest::newRow("December, any separators")
             << QStringList{"dateFrom=01/12/2024", "dateTo=31/12/2024"}
             << QStringList{"Dec2", "Dec1"};
-        QTest::newRow("a 9-character bound is no bound")
-            << QStringList{"dateFrom=1.12.2024"}
-            << QStringList{"Jan", QString::fromUtf8("ИВАНОВ"), "Short", "Nov", "Dec2", "Dec1"};
+        QTest::newRow("a date typed as people type it")
+            << QStringList{"dateFrom=1.12.2024", "dateTo=1/1/2025"}
+            << QStringList{QString::fromUtf8("ИВАНОВ"), "Dec2", "Dec1"};
+        QTest::newRow("a time typed without seconds")
+            << QStringList{"timeFrom=8:00", "timeTo=12:00"}
+            << QStringList{QString::fromUtf8("ИВАНОВ"), "Short", "Dec2", "Dec1"};
         QTest::newRow("time of day on every date")
             << QStringList{"timeFrom=08:00:00", "timeTo=12:00:00"}
             << QStringList{QString::fromUtf8("ИВАНОВ"), "Short", "Dec2", "Dec1"};
@@ -554,6 +557,41 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(std::string(saved.condition.testName), std::string());
         OpenBrowser again(installation);
         QCOMPARE(listedSubjects(*again.browser), (QStringList{"Dec2", "Dec1"}));
+    }
+
+    // A bound that is not a date or a time is refused, never taken as no
+    // bound; the dialog stays open on it until it is put right.
+    void aBoundThatIsNotADateOrTimeIsRefused() {
+        struct Case {
+            const char* box;
+            const char* typed;
+            const char* message;
+        } cases[] = {
+            {"dateTo", "32.12.2024",
+             "«32.12.2024» — не дата. Введите дату в виде ДД.ММ.ГГГГ, "
+             "например 04.01.2027."},
+            {"birthFrom", "1980",
+             "«1980» — не дата. Введите дату в виде ДД.ММ.ГГГГ, например "
+             "04.01.2027."},
+            {"timeFrom", "8 утра",
+             "«8 утра» — не время. Введите время в виде ЧЧ:ММ:СС, например "
+             "08:30:00."},
+        };
+        for (const Case& c : cases) {
+            test::RecordingMessageSink sink;
+            CBaseSear dialog(SearchCondition{});
+            dialog.show();
+            QLineEdit* box = child<QLineEdit>(dialog, c.box);
+            box->setText(QString::fromUtf8(c.typed));
+            dialog.accept();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(sink.messages, std::vector<std::string>{utf8ToCp1251(c.message)});
+            QVERIFY(box->hasFocus() || QApplication::focusWidget() == box ||
+                    dialog.focusWidget() == box);
+            box->clear();
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
     }
 
     void cancellingTheSearchChangesNothing() {

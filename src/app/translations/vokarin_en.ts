@@ -1506,5 +1506,13 @@ SD(RT2)</translation>
         <source>Отчет для %1 добавляется в документ…</source>
         <translation>Adding the report for %1 to the document…</translation>
     </message>
+    <message>
+        <source>«%1» — не дата. Введите дату в виде ДД.ММ.ГГГГ, например 04.01.2027.</source>
+        <translation>“%1” is not a date. Type the date as DD.MM.YYYY, for example 04.01.2027.</translation>
+    </message>
+    <message>
+        <source>«%1» — не время. Введите время в виде ЧЧ:ММ:СС, например 08:30:00.</source>
+        <translation>“%1” is not a time. Type the time as HH:MM:SS, for example 08:30:00.</translation>
+    </message>
 </context>
 </TS>
