@@ -2,6 +2,7 @@
 
 #include "app/base_sear_dialog.h"
 #include "app/pat_card_edit_dialog.h"
+#include "app/stopped_run.h"
 #include "app/ui_text.h"
 #include "database/report_document.h"
 #include "database/report_text.h"
@@ -75,6 +76,9 @@ int columnWidth(const QWidget& list, const QString& header, int samples, int ext
                     metrics.horizontalAdvance(QString(samples, QLatin1Char('X')))) +
            extra;
 }
+
+// The mark of a run that was stopped before its end (details and report).
+constexpr const char* kStoppedText = "Тест был прерван до конца.";
 
 // How often the browser looks whether the table changed under it.
 constexpr int kChangeCheckMilliseconds = 1000;
@@ -176,6 +180,10 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     notes_->setTabChangesFocus(true);
     notes_->setMaximumHeight(notes_->fontMetrics().height() * 4);
     details->addRow(uiText("Заметки:"), notes_);
+    stopped_ = new QLabel(uiText(kStoppedText), this);
+    stopped_->setObjectName("stoppedMark");
+    stopped_->hide();
+    details->addRow(stopped_);
 
     edit_ = commandButton(uiText("Изменить"), "editButton", this);
     delete_ = commandButton(uiText("Удалить"), "deleteButton", this);
@@ -276,6 +284,7 @@ void CBaseOpen::makeCurrent(int32_t number) {
         base_.DecodeRecord(number);
         currentRecord_ = base_.Record();
         current_ = number;
+        currentStopped_ = isStoppedRun(programFolder_, currentRecord_);
     } catch (const FileException& e) {
         messageSink().showFileError(e);
     }
@@ -291,6 +300,7 @@ void CBaseOpen::showDetails() {
     notes_->setPlainText(
         current_ ? fromCp1251(h.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  : QString());
+    stopped_->setVisible(current_ && currentStopped_);
     scoreRows_->refresh();
     updateButtons();
 }
@@ -384,8 +394,10 @@ void CBaseOpen::report() {
     RunRecord record;
     if (!decodeCurrent(record))
         return;
-    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380))};
-    const std::vector<RunReport> reports = {makeRunReport(record, patterns)};
+    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380)),
+                                      toCp1251(uiText(kStoppedText))};
+    const std::vector<RunReport> reports = {
+        makeRunReport(record, patterns, isStoppedRun(programFolder_, record))};
     const ReportDocumentResult result =
         appendWithProgress(reports, fromCp1251(record.header.subjectName));
     const QString shown = result.ok() ? uiText("Отчет добавлен в документ %1.")

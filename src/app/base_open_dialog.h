@@ -72,6 +72,7 @@ class CBaseOpen : public QDialog {
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};
+    bool currentStopped_ = false; // the current run was stopped before its end
     int selectedCount_ = 0;
     ListTableModel* records_;
     CListTable* list_;
@@ -81,6 +82,7 @@ class CBaseOpen : public QDialog {
     QLabel* selected_;
     std::array<QLineEdit*, 6> details_{};
     QPlainTextEdit* notes_;
+    QLabel* stopped_;
     QPushButton* edit_;
     QPushButton* delete_;
     QPushButton* find_;

@@ -164,12 +164,14 @@ std::string officeProgramName(const ReportDocumentOptions& options) {
 } // namespace
 
 std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
-                                         const ReportTextPatterns& patterns) {
+                                         const ReportTextPatterns& patterns,
+                                         const std::function<bool(const RunRecord&)>& stopped) {
     std::vector<RunReport> reports;
     reports.reserve(numbers.size());
     for (int32_t n : numbers) {
         base.DecodeRecord(n);
-        reports.push_back(makeRunReport(base.Record(), patterns));
+        reports.push_back(
+            makeRunReport(base.Record(), patterns, stopped && stopped(base.Record())));
     }
     return reports;
 }

@@ -51,10 +51,12 @@ struct ReportDocumentOptions {
 };
 
 // The reports of records `numbers` (1-based, as the table numbers them) of
-// the open table, decoded in that order. A record that does not read throws
-// its FileException, for the caller to show the platform's message.
+// the open table, decoded in that order; `stopped` (when given) tells which
+// runs were stopped. A record that does not read throws its FileException,
+// for the caller to show the platform's message.
 std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
-                                         const ReportTextPatterns& patterns);
+                                         const ReportTextPatterns& patterns,
+                                         const std::function<bool(const RunRecord&)>& stopped = {});
 
 // Removes the REPORT.DOC.partial that a report killed part-way left in
 // `programFolder`, unless a report is being written there now.

@@ -2,6 +2,7 @@
 // program folder's REPORT.DOC in one office session, as the browser's
 // "Отчет" does. The table is read and closed before the office starts.
 #include "app/program_folder.h"
+#include "app/stopped_run.h"
 #include "database/report_document.h"
 #include "database/run_base.h"
 #include "platform/file_exception.h"
@@ -87,7 +88,9 @@ int report(const std::vector<std::string>& arguments) {
                 return kToolFailed;
             }
         try {
-            reports = makeRecordReports(base, records, builtInReportPatterns());
+            reports =
+                makeRecordReports(base, records, builtInReportPatterns(),
+                                  [&](const RunRecord& run) { return isStoppedRun(*folder, run); });
         } catch (const FileException& e) {
             messageSink().showFileError(e);
             return kToolFailed;

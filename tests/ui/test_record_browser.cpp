@@ -316,6 +316,39 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(labelText(browser, "selected"), QStringLiteral("1"));
     }
 
+    // A kept run with fewer targets than its test has is marked as stopped
+    // in the details; a run whose test is not installed is not marked.
+    void aStoppedRunIsMarkedInTheDetails() {
+        Installation installation({{"Other test"}});
+        for (const char* name : {"VOKARIN.CFG", "GONOGO/GONOGO.PRO", "GONOGO/GONOGO.PTL"}) {
+            QDir().mkpath(installation.dir.filePath("GONOGO"));
+            QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/") + name,
+                                installation.dir.filePath(name)));
+        }
+        RunRecord stopped = record({"Stopped", "15/12/2024", "11:00:00", "Go/No-Go (демо)"});
+        stopped.conditions[0] = {};
+        std::strcpy(stopped.conditions[0].name, "Go");
+        std::strcpy(stopped.conditions[0].targets, "   1");
+        std::strcpy(stopped.conditions[1].name, "NoGo");
+        std::strcpy(stopped.conditions[1].targets, "   0");
+        {
+            CRunBase base("");
+            QVERIFY(base.OpenRunTable(installation.table()));
+            base.AppendRun(stopped);
+            base.Close();
+        }
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        QLabel* mark = child<QLabel>(browser, "stoppedMark");
+        clickRow(browser, 0);
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("Stopped"));
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->text(), QString::fromUtf8("Тест был прерван до конца."));
+        clickRow(browser, 1);
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("Other test"));
+        QVERIFY(!mark->isVisible());
+    }
+
     void selectedRowsStayHighlightedWhenTheListLosesTheFocus() {
         Installation installation({{"First"}, {"Second"}});
         OpenBrowser open(installation);

@@ -1514,5 +1514,9 @@ SD(RT2)</translation>
         <source>«%1» — не время. Введите время в виде ЧЧ:ММ:СС, например 08:30:00.</source>
         <translation>“%1” is not a time. Type the time as HH:MM:SS, for example 08:30:00.</translation>
     </message>
+    <message>
+        <source>Тест был прерван до конца.</source>
+        <translation>The test was stopped before its end.</translation>
+    </message>
 </context>
 </TS>
