@@ -2,6 +2,7 @@
 
 #include "app/base_sear_dialog.h"
 #include "app/pat_card_edit_dialog.h"
+#include "app/stopped_run.h"
 #include "app/ui_text.h"
 #include "database/report_document.h"
 #include "database/report_text.h"
@@ -17,13 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 namespace vokarin {
 namespace {
@@ -77,6 +82,12 @@ int scoreColumnWidth(const QWidget& list, const QString& header, int samples) {
 // Lines of notes the browser shows at once: the 255 characters of the field
 // at the details' width.
 constexpr int kNotesLines = 8;
+
+// The mark of a run that was stopped before its end (details and report).
+constexpr const char* kStoppedText = "Тест был прерван до конца.";
+
+// How often the browser looks whether the table changed under it.
+constexpr int kChangeCheckMilliseconds = 1000;
 
 // Shows the wait cursor while it lives.
 struct WaitCursor {
@@ -185,6 +196,10 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
         notes_->fontMetrics().lineSpacing() * kNotesLines +
         2 * (notes_->frameWidth() + static_cast<int>(notes_->document()->documentMargin())));
     details->addRow(uiText("Заметки:"), notes_);
+    stopped_ = new QLabel(uiText(kStoppedText), this);
+    stopped_->setObjectName("stoppedMark");
+    stopped_->hide();
+    details->addRow(stopped_);
 
     edit_ = commandButton(uiText("Изменить"), "editButton", this);
     delete_ = commandButton(uiText("Удалить"), "deleteButton", this);
@@ -214,6 +229,9 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     resize(std::max(1000, sizeHint().width()), std::max(640, sizeHint().height()));
 
     fill();
+    auto* changes = new QTimer(this);
+    connect(changes, &QTimer::timeout, this, &CBaseOpen::refreshIfChanged);
+    changes->start(kChangeCheckMilliseconds);
 }
 
 void CBaseOpen::keyPressEvent(QKeyEvent* event) {
@@ -235,6 +253,17 @@ void CBaseOpen::fill() {
     current_ = 0;
     total_->setText(QString::number(rows_.Count()));
     showDetails();
+}
+
+void CBaseOpen::refreshIfChanged() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if ((modal && modal != this) || !rows_.TableChanged())
+        return;
+    const int32_t kept = current_;
+    fill();
+    // Selecting its row makes the run current again (followFocus).
+    if (const int row = kept ? rows_.RowOf(kept) : -1; row >= 0)
+        list_->selectRow(row);
 }
 
 void CBaseOpen::countSelection(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -266,9 +295,13 @@ void CBaseOpen::showFirstSelected() {
 
 void CBaseOpen::makeCurrent(int32_t number) {
     try {
+        TableHold hold(base_, DbfAccess::ReadShared);
+        if (!hold.held())
+            return;
         base_.DecodeRecord(number);
         currentRecord_ = base_.Record();
         current_ = number;
+        currentStopped_ = isStoppedRun(programFolder_, currentRecord_);
     } catch (const FileException& e) {
         messageSink().showFileError(e);
     }
@@ -284,6 +317,7 @@ void CBaseOpen::showDetails() {
     notes_->setPlainText(
         current_ ? fromCp1251(h.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  : QString());
+    stopped_->setVisible(current_ && currentStopped_);
     scoreRows_->refresh();
     updateButtons();
 }
@@ -310,6 +344,9 @@ bool CBaseOpen::decodeCurrent(RunRecord& record) {
     if (!current_)
         return false;
     try {
+        TableHold hold(base_, DbfAccess::ReadShared);
+        if (!hold.held())
+            return false;
         base_.DecodeRecord(current_);
         record = base_.Record();
         return true;
@@ -332,12 +369,17 @@ void CBaseOpen::editCard() {
     std::memcpy(record.header.testName, edited.testName,
                 sizeof(RunHeader) - offsetof(RunHeader, testName));
     try {
-        base_.Record() = record;
-        base_.EncodeRecord(current_);
-        currentRecord_ = base_.Record();
+        TableHold hold(base_, DbfAccess::ReadWrite);
+        if (hold.held()) {
+            base_.Record() = record;
+            base_.EncodeRecord(current_);
+            currentRecord_ = base_.Record();
+        }
     } catch (const FileException& e) {
         messageSink().showFileError(e);
     }
+    // Our own change is no reason to fill the list again.
+    rows_.Stamp();
     rows_.Forget();
     showDetails();
     list_->viewport()->update();
@@ -381,7 +423,11 @@ void CBaseOpen::deleteSelected() {
         base_.Selection().push_back(rows_.Number(row));
     // Refilled also after a failed delete: the runs deleted before the
     // failure are gone from the table and must not stay listed.
-    base_.DeleteSelected();
+    {
+        TableHold hold(base_, DbfAccess::ReadWrite);
+        if (hold.held())
+            base_.DeleteSelected();
+    }
     fill();
 }
 
@@ -389,16 +435,48 @@ void CBaseOpen::report() {
     RunRecord record;
     if (!decodeCurrent(record))
         return;
-    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380))};
-    ReportDocumentResult result;
-    {
-        WaitCursor wait;
-        result = appendReportsToDocument(programFolder_, {makeRunReport(record, patterns)});
-    }
+    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380)),
+                                      toCp1251(uiText(kStoppedText))};
+    const std::vector<RunReport> reports = {
+        makeRunReport(record, patterns, isStoppedRun(programFolder_, record))};
+    const ReportDocumentResult result =
+        appendWithProgress(reports, fromCp1251(record.header.subjectName));
     const QString shown = result.ok() ? uiText("Отчет добавлен в документ %1.")
                                             .arg(QString::fromStdString(result.documentPath))
                                       : QString::fromStdString(result.message);
     messageSink().show(toCp1251(shown), MessageButtons::Ok);
+}
+
+ReportDocumentResult CBaseOpen::appendWithProgress(const std::vector<RunReport>& reports,
+                                                   const QString& subject) {
+    QProgressDialog progress(uiText("Отчет для %1 добавляется в документ…").arg(subject),
+                             uiText("Отменить"), 0, static_cast<int>(reports.size()) + 2, this);
+    progress.setObjectName("reportProgress");
+    progress.setWindowTitle(uiText("Отчет"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    std::atomic<bool> cancelled = false;
+    connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
+
+    ReportDocumentOptions options;
+    options.cancelled = [&cancelled] { return cancelled.load(); };
+    options.progress = [&progress](int done, int) {
+        QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); });
+    };
+    // The office works on a thread of its own, so that the browser stays
+    // responsive and Cancel is heard; the thread shows nothing.
+    ReportDocumentResult result;
+    QEventLoop loop;
+    std::thread writer([&] {
+        result = appendReportsToDocument(programFolder_, reports, options);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    progress.setValue(0);
+    loop.exec();
+    writer.join();
+    return result;
 }
 
 } // namespace vokarin

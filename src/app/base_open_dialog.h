@@ -1,11 +1,14 @@
 // The record browser over an open run table: the runs that match the search
 // condition, newest first, the details and scores of the current run, and
 // the commands on them (subject card, delete, search, the report appended to
-// the program folder's REPORT.DOC). The table stays open, unshared, for as
-// long as the browser is shown.
+// the program folder's REPORT.DOC). The table is opened for each read or
+// write only (TableHold), so other stations store their runs while the
+// browser is shown; when the table changes under it the list is filled
+// again, keeping the current run.
 #pragma once
 
 #include "database/record_rows.h"
+#include "database/report_document.h"
 #include "database/run_base.h"
 
 #include <QDialog>
@@ -45,6 +48,9 @@ class CBaseOpen : public QDialog {
 
   private:
     void fill();
+    // Fills the list again when another station changed the table, unless
+    // a dialog of the browser is open over it.
+    void refreshIfChanged();
     void countSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void followFocus();
     void showFirstSelected();
@@ -62,12 +68,17 @@ class CBaseOpen : public QDialog {
     QString deleteQuestion(const std::vector<int>& rows);
     void deleteSelected();
     void report();
+    // Appends `reports` to REPORT.DOC while a progress dialog with Cancel
+    // is shown; Cancel ends the office and leaves REPORT.DOC as it was.
+    ReportDocumentResult appendWithProgress(const std::vector<RunReport>& reports,
+                                            const QString& subject);
 
     CRunBase& base_;
     std::string programFolder_;
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};
+    bool currentStopped_ = false; // the current run was stopped before its end
     int selectedCount_ = 0;
     ListTableModel* records_;
     CListTable* list_;
@@ -77,6 +88,7 @@ class CBaseOpen : public QDialog {
     QLabel* selected_;
     std::array<QLineEdit*, 6> details_{};
     QPlainTextEdit* notes_;
+    QLabel* stopped_;
     QPushButton* edit_;
     QPushButton* delete_;
     QPushButton* find_;

@@ -2,6 +2,7 @@
 
 #include "app/dialog_buttons.h"
 #include "app/ui_text.h"
+#include "platform/message_sink.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -9,28 +10,47 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstring>
+#include <optional>
 
 namespace vokarin {
 namespace {
 
-// One box: the member it edits and the characters it keeps.
+// What a box holds: any text, a date or a time of day.
+enum class BoxKind { Text, Date, Time };
+
+// One box: the member it edits, the characters it keeps and its kind.
 struct SearchBox {
     const char* name;
     size_t offset;
     size_t limit;
+    BoxKind kind;
 };
 
 constexpr std::array<SearchBox, 9> kBoxes = {{
-    {"testName", offsetof(SearchCondition, testName), 63},
-    {"dateFrom", offsetof(SearchCondition, dateFrom), 10},
-    {"dateTo", offsetof(SearchCondition, dateTo), 10},
-    {"timeFrom", offsetof(SearchCondition, timeFrom), 8},
-    {"timeTo", offsetof(SearchCondition, timeTo), 8},
-    {"subjectName", offsetof(SearchCondition, subjectName), 63},
-    {"birthFrom", offsetof(SearchCondition, birthFrom), 10},
-    {"birthTo", offsetof(SearchCondition, birthTo), 10},
-    {"sex", offsetof(SearchCondition, sex), 1},
+    {"testName", offsetof(SearchCondition, testName), 63, BoxKind::Text},
+    {"dateFrom", offsetof(SearchCondition, dateFrom), 10, BoxKind::Date},
+    {"dateTo", offsetof(SearchCondition, dateTo), 10, BoxKind::Date},
+    {"timeFrom", offsetof(SearchCondition, timeFrom), 8, BoxKind::Time},
+    {"timeTo", offsetof(SearchCondition, timeTo), 8, BoxKind::Time},
+    {"subjectName", offsetof(SearchCondition, subjectName), 63, BoxKind::Text},
+    {"birthFrom", offsetof(SearchCondition, birthFrom), 10, BoxKind::Date},
+    {"birthTo", offsetof(SearchCondition, birthTo), 10, BoxKind::Date},
+    {"sex", offsetof(SearchCondition, sex), 1, BoxKind::Text},
 }};
+
+// The box's text as it is stored: dates and times in the form the search
+// reads, nothing when the text is not one.
+std::optional<std::string> storedText(const SearchBox& box, const std::string& text) {
+    switch (box.kind) {
+    case BoxKind::Date:
+        return typedDate(text);
+    case BoxKind::Time:
+        return typedTime(text);
+    case BoxKind::Text:
+        break;
+    }
+    return text;
+}
 
 char* member(SearchCondition& condition, const SearchBox& box) {
     return reinterpret_cast<char*>(&condition) + box.offset;
@@ -83,12 +103,25 @@ void CBaseSear::erase() {
 }
 
 void CBaseSear::accept() {
-    std::memset(&condition_, 0, sizeof condition_);
+    SearchCondition accepted{};
     for (size_t i = 0; i < kBoxes.size(); ++i) {
-        const std::string text = toCp1251(boxes_[i]->text());
-        std::memcpy(member(condition_, kBoxes[i]), text.data(),
-                    std::min(text.size(), kBoxes[i].limit));
+        const std::optional<std::string> text = storedText(kBoxes[i], toCp1251(boxes_[i]->text()));
+        if (!text) {
+            // A bound that is not read as one would silently match every run.
+            const char* form = kBoxes[i].kind == BoxKind::Date
+                                   ? "«%1» — не дата. Введите дату в виде ДД.ММ.ГГГГ, например "
+                                     "04.01.2027."
+                                   : "«%1» — не время. Введите время в виде ЧЧ:ММ:СС, например "
+                                     "08:30:00.";
+            messageSink().show(toCp1251(uiText(form).arg(boxes_[i]->text())), MessageButtons::Ok);
+            boxes_[i]->setFocus();
+            boxes_[i]->selectAll();
+            return;
+        }
+        std::memcpy(member(accepted, kBoxes[i]), text->data(),
+                    std::min(text->size(), kBoxes[i].limit));
     }
+    condition_ = accepted;
     QDialog::accept();
 }
 

@@ -15,6 +15,8 @@ bool browseDatabase(const std::string& programFolder, QWidget* parent) {
         messageSink().show(uiMessage(CannotOpenFile, base.DatabasePath()), MessageButtons::Ok);
         return false;
     }
+    // The browser opens the table for each of its reads and writes only.
+    base.Close();
     {
         CBaseOpen browser(base, programFolder, parent);
         browser.exec();

@@ -1,5 +1,6 @@
 #include "app/run_flow.h"
 
+#include "app/recovered_run_logs.h"
 #include "app/run_flow_devices.h"
 #include "app/run_log_writer.h"
 #include "app/run_timing_advice.h"
@@ -34,17 +35,6 @@ RunOutcome outcomeOf(const CTaskRunner& runner, RunResult result, int placementE
     if (runner.protocol())
         outcome.timingAdvice = runTimingAdvice(*runner.protocol(), runner.trialFailure());
     return outcome;
-}
-
-// The event log of recovery record `n` beside `recoveryTable`: RECOVERY-n.TSV,
-// or RECOVERY-n-2.TSV, ... when a log of that name is left from an earlier
-// recovery table.
-std::string recoveryEventLogPath(const std::string& recoveryTable, int32_t n) {
-    const std::string stem = folderOf(recoveryTable) + "RECOVERY-" + std::to_string(n);
-    std::string path = stem + ".TSV";
-    for (int k = 2; File::exists(path); ++k)
-        path = stem + "-" + std::to_string(k) + ".TSV";
-    return path;
 }
 
 // The run table the settings name.
@@ -101,7 +91,7 @@ void TestRunFlow::store() {
         RunLogDraft log = log_;
         log.header.record = storage.recoveryRecord;
         log.header.table = storage.recoveryPath;
-        const std::string path = recoveryEventLogPath(storage.recoveryPath, storage.recoveryRecord);
+        const std::string path = recoveryRunLogPath(storage.recoveryPath, storage.recoveryRecord);
         if (writeRunLog(log, path))
             result_.recoveryEventLog = path;
     }

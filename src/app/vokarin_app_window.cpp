@@ -4,6 +4,7 @@
 #include "app/browse_database_window.h"
 #include "app/language_list.h"
 #include "app/main_menu_dialog.h"
+#include "app/recovered_run_logs.h"
 #include "app/run_flow.h"
 #include "app/run_flow_devices.h"
 #include "app/run_status.h"
@@ -14,11 +15,15 @@
 #include "app/test_list_file.h"
 #include "app/ui_text.h"
 #include "database/base_settings.h"
+#include "database/report_document.h"
 #include "database/run_base.h"
+#include "database/store_run.h"
 #include "devices/test_signal_port.h"
 #include "editor/vokarin_list_dialog.h"
+#include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
+#include "platform/user_data_folder.h"
 #include "sync/sync_port.h"
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <ctime>
 
 namespace vokarin {
@@ -119,6 +125,8 @@ int CVokarinApp::exec() {
     connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
+    removeStaleReportPartial(programFolder_);
+    QTimer::singleShot(0, this, &CVokarinApp::offerRecoveredRuns);
     loop.exec();
     return 0;
 }
@@ -194,6 +202,31 @@ void CVokarinApp::startNewTest() {
     if (result.unstored())
         messageSink().show(utf8ToCp1251(unstoredRunMessage(result)), MessageButtons::Ok);
     showRunResult(result.outcome);
+    if (result.stored())
+        offerRecoveredRuns();
+}
+
+void CVokarinApp::offerRecoveredRuns() {
+    const std::string recovery = recoveryTablePath(userDataFolder());
+    const int32_t waiting = countRecoveredRuns(recovery);
+    const std::string table = readBaseSettings(baseSettingsPath(programFolder_)).databasePath;
+    if (waiting == 0 || !File::exists(table))
+        return;
+    const QString question =
+        uiText("В таблице восстановления %1 ждут записи тестов, не попавшие в базу данных: %2. "
+               "Перенести их в базу данных %3?")
+            .arg(QString::fromStdString(recovery), QString::number(waiting),
+                 QString::fromStdString(table));
+    if (messageSink().show(toCp1251(question), MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    const RecoveredRuns runs = moveRecoveredRunsWithLogs(recovery, table);
+    const QString done =
+        runs.ok ? uiText("Записей перенесено в базу данных %1: %2.")
+                      .arg(QString::fromStdString(table), QString::number(runs.moved))
+                : uiText("Записей перенесено в базу данных %1: %2; остальные остались в %3.")
+                      .arg(QString::fromStdString(table), QString::number(runs.moved),
+                           QString::fromStdString(recovery));
+    messageSink().show(toCp1251(done), MessageButtons::Ok);
 }
 
 CVokarinApp::TestListOutcome CVokarinApp::testList() {

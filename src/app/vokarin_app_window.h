@@ -43,6 +43,12 @@ class CVokarinApp : public QObject {
     };
     TestListOutcome testList();
 
+    // When runs wait in the recovery table of the user's data folder and the
+    // database is there, asks whether to move them in (Yes/No) and moves
+    // them with their logs on Yes, saying how it went. Done when the menu
+    // starts and after a stored run.
+    void offerRecoveredRuns();
+
     const RunHeaderFields& currentRun() const { return currentRun_; }
     // The devices runs use instead of the product's (not owned; nullptr
     // restores the product's).

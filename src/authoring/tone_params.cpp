@@ -10,6 +10,9 @@ bool readToneParams(const std::string& path, ToneParams& params) {
         return false;
     ToneParams read{};
     try {
+        // The file is the record byte for byte: a longer one is something else.
+        if (file.length() != sizeof read)
+            return false;
         file.readExact(&read, sizeof read);
     } catch (const FileException&) {
         return false;

@@ -57,7 +57,7 @@ static_assert(sizeof(ToneParams) == 452, "tone parameter records are 452 bytes")
 constexpr int kToneSegments = 8;
 
 // Reads a whole 452-byte .WPR file; false when it cannot be opened or is
-// shorter.
+// not exactly one record long.
 bool readToneParams(const std::string& path, ToneParams& params);
 // Creates or truncates the file and writes the record; false on failure.
 bool writeToneParams(const std::string& path, const ToneParams& params);

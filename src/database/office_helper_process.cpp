@@ -1,5 +1,6 @@
 #include "database/office_helper_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -64,6 +65,20 @@ std::string readAll(const std::string& path) {
     return text;
 }
 
+// The office's connection pipe, named after the job folder.
+std::string pipeName(const OfficeHelperJob& job) {
+    const size_t slash = job.folder.find_last_of('/');
+    return "vokarin_" + job.folder.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// The office makes its pipes as sockets in /tmp whenever /tmp is writable,
+// whatever else it is told, and a killed office leaves its socket behind:
+// it goes with the job.
+void removePipe(const OfficeHelperJob& job) {
+    const std::string socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName(job);
+    ::unlink(socket.c_str());
+}
+
 pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& errPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -88,10 +103,16 @@ pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& e
 
     std::string reports = std::to_string(job.reports);
     std::string parent = std::to_string(::getpid());
-    std::vector<const char*> argv = {job.python.c_str(), "-I",
-                                     job.script.c_str(), job.folder.c_str(),
-                                     job.office.c_str(), reports.c_str(),
-                                     parent.c_str(),     nullptr};
+    std::string pipe = pipeName(job);
+    std::vector<const char*> argv = {job.python.c_str(),
+                                     "-I",
+                                     job.script.c_str(),
+                                     job.folder.c_str(),
+                                     job.office.c_str(),
+                                     reports.c_str(),
+                                     parent.c_str(),
+                                     pipe.c_str(),
+                                     nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, job.python.c_str(), &actions, &attributes,
                          const_cast<char* const*>(argv.data()), environ);
@@ -100,28 +121,45 @@ pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& e
     return rc == 0 ? pid : -1;
 }
 
-// Reads progress lines until the helper closes its output; false when a
-// line was awaited longer than the limit (or the pipe cannot be watched).
-bool followProgress(int fd, int timeoutSeconds) {
-    auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+// How often a waiting job looks whether it was cancelled.
+constexpr int kCancelCheckMilliseconds = 100;
+
+enum class Progress { Ended, TimedOut, Cancelled };
+
+// Reads progress lines until the helper closes its output, passing each on;
+// TimedOut when a line was awaited longer than the limit (or the pipe
+// cannot be watched), Cancelled when the job says so meanwhile.
+Progress followProgress(int fd, const OfficeHelperJob& job) {
+    auto deadline = Clock::now() + std::chrono::seconds(job.timeoutSeconds);
+    std::string pending;
     char buffer[512];
     for (;;) {
+        if (job.cancelled && job.cancelled())
+            return Progress::Cancelled;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return false;
+            return Progress::TimedOut;
         pollfd p{fd, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        int ready = ::poll(
+            &p, 1, static_cast<int>(std::min<int64_t>(left.count(), kCancelCheckMilliseconds)));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
-            return false;
+        if (ready < 0)
+            return Progress::TimedOut;
+        if (ready == 0)
+            continue;
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return true;
-        if (std::string_view(buffer, static_cast<size_t>(n)).find('\n') != std::string_view::npos)
-            deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+            return Progress::Ended;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            if (job.progress)
+                job.progress(pending.substr(0, end));
+            pending.erase(0, end + 1);
+            deadline = Clock::now() + std::chrono::seconds(job.timeoutSeconds);
+        }
     }
 }
 
@@ -155,17 +193,20 @@ OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
     if (pid < 0)
         return {OfficeHelperStatus::OfficeMissing, "cannot start " + job.python};
 
-    bool answered = followProgress(readEnd.get(), job.timeoutSeconds);
-    if (!answered)
+    const Progress progress = followProgress(readEnd.get(), job);
+    if (progress != Progress::Ended)
         ::kill(-pid, SIGKILL);
     int status = 1 << 8; // as "exit 1" when the helper cannot be waited for
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     killGroup(pid);
+    removePipe(job);
 
     std::string message = readAll(errPath);
-    if (!answered)
+    if (progress == Progress::TimedOut)
         return {OfficeHelperStatus::TimedOut, message};
+    if (progress == Progress::Cancelled)
+        return {OfficeHelperStatus::Cancelled, message};
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return {OfficeHelperStatus::Done, {}};
     if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperOfficeMissing)

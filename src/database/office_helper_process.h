@@ -1,10 +1,11 @@
 // Runs the office report helper (a Python script on python3-uno) for one job
 // folder as a child process leading a process group of its own, and watches
 // its progress lines: when none comes within the limit, the whole group
-// (helper and office) is killed. Whatever the outcome, the group is gone when
-// runOfficeHelper returns.
+// (helper and office) is killed, and so it is when the caller cancels the
+// job. Whatever the outcome, the group is gone when runOfficeHelper returns.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vokarin {
@@ -12,8 +13,9 @@ namespace vokarin {
 // The helper's source, built into the program.
 extern const char* const kOfficeReportHelperScript;
 
-// PlainText: the office reads the document only as plain text.
-enum class OfficeHelperStatus { Done, Failed, OfficeMissing, TimedOut, PlainText };
+// PlainText: the office reads the document only as plain text. Cancelled:
+// ended because the caller said so.
+enum class OfficeHelperStatus { Done, Failed, OfficeMissing, TimedOut, PlainText, Cancelled };
 
 struct OfficeHelperResult {
     OfficeHelperStatus status = OfficeHelperStatus::Failed;
@@ -27,6 +29,11 @@ struct OfficeHelperJob {
     std::string office; // the office program
     int reports = 0;    // text_N.txt and table_N.rtf, N = 1..reports
     int timeoutSeconds = 60;
+    // Asked about ten times a second while the helper works: true ends it.
+    std::function<bool()> cancelled;
+    // Each progress line of the helper, without its line end ("office",
+    // "report N", "stored").
+    std::function<void(const std::string& line)> progress;
 };
 
 OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job);

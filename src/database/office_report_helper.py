@@ -1,12 +1,13 @@
 # Appends run reports to a Word document with a headless LibreOffice Writer.
 #
-# Usage: python3 office_report_helper.py JOB OFFICE COUNT PARENT
+# Usage: python3 office_report_helper.py JOB OFFICE COUNT PARENT PIPE
 #   JOB     the private job folder: in.doc (the document), text_N.txt
 #           (Windows-1251 report texts) and table_N.rtf (score tables),
 #           N = 1..COUNT; out.doc is written there (MS Word 97).
 #   OFFICE  the office program to start.
 #   PARENT  the process id of the program that started us: when it is gone,
 #           we end, and our office with us.
+#   PIPE    the name of the office's connection pipe.
 #
 # Progress goes to stdout, one line each: "office" once connected, "report N"
 # after each report, "stored" when out.doc is complete. Messages go to stderr.
@@ -148,9 +149,9 @@ def append_reports(desktop, job, count):
 
 
 def main():
-    job, office, count, parent = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    job, office, count, parent, pipe = (sys.argv[1], sys.argv[2], int(sys.argv[3]),
+                                        int(sys.argv[4]), sys.argv[5])
     follow_parent(parent, job)
-    pipe = "vokarin_" + os.path.basename(job)
     try:
         office_process = start_office(office, job, pipe)
     except OSError as e:

@@ -17,8 +17,27 @@ bool RecordRows::Fill() {
         messageSink().show(loadString(OutOfMemoryPrompt), MessageButtons::Ok);
         return false;
     }
-    base_.Collect(numbers_, kMaxListedRecords);
+    Stamp();
+    TableHold hold(base_, DbfAccess::ReadShared);
+    if (hold.held())
+        base_.Collect(numbers_, kMaxListedRecords);
     return true;
+}
+
+RecordRows::TableState RecordRows::tableState() const {
+    std::error_code error;
+    TableState state;
+    state.size = std::filesystem::file_size(base_.DatabasePath(), error);
+    state.changed = std::filesystem::last_write_time(base_.DatabasePath(), error);
+    return state;
+}
+
+bool RecordRows::TableChanged() const {
+    return tableState() != stamp_;
+}
+
+void RecordRows::Stamp() {
+    stamp_ = tableState();
 }
 
 int RecordRows::RowOf(int32_t number) const {
@@ -30,8 +49,11 @@ const char* RecordRows::CellText(int row, RecordColumn column) {
     const int32_t number = Number(row);
     if (number != decoded_) {
         try {
-            base_.DecodeHeader(number);
-            header_ = base_.Record().header;
+            TableHold hold(base_, DbfAccess::ReadShared);
+            if (hold.held()) {
+                base_.DecodeHeader(number);
+                header_ = base_.Record().header;
+            }
         } catch (const FileException& e) {
             messageSink().showFileError(e);
         }
@@ -57,7 +79,8 @@ const char* RecordRows::CellText(int row, RecordColumn column) {
 
 bool RecordRows::Sort(RecordColumn column) {
     decoded_ = 0;
-    return sortRecords(base_, numbers_, column);
+    TableHold hold(base_, DbfAccess::ReadShared);
+    return hold.held() && sortRecords(base_, numbers_, column);
 }
 
 } // namespace vokarin

@@ -1,13 +1,15 @@
 // The rows of the record browser's list without its window: the record
 // numbers that the search collected (4 bytes a row, newest first) and their
 // texts, decoded from the table when the list asks for them, one record at a
-// time (the row decoded last is kept, so a row's cells cost one read).
+// time (the row decoded last is kept, so a row's cells cost one read). A
+// closed table is opened for each of these reads only (TableHold).
 #pragma once
 
 #include "database/record_sort.h"
 #include "database/run_base.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace vokarin {
@@ -32,8 +34,22 @@ class RecordRows {
     bool Sort(RecordColumn column);
     // The kept texts are stale (the record was rewritten).
     void Forget() { decoded_ = 0; }
+    // Whether the table file changed (size or time of the last change)
+    // since the rows were filled or Stamp was called: another station
+    // stored, deleted or edited a run.
+    bool TableChanged() const;
+    // Takes the table's state as seen now (after a write of our own).
+    void Stamp();
 
   private:
+    struct TableState {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed{};
+        bool operator==(const TableState&) const = default;
+    };
+    TableState tableState() const;
+
+    TableState stamp_{};
     CRunBase& base_;
     std::vector<int32_t> numbers_;
     int32_t decoded_ = 0;

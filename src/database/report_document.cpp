@@ -2,6 +2,7 @@
 
 #include "database/office_helper_process.h"
 #include "database/rtf_writer.h"
+#include "platform/file.h"
 #include "platform/file_exception.h"
 #include "platform/partial_file.h"
 #include "platform/string_table.h"
@@ -46,11 +47,17 @@ std::string systemError(const char* pattern, const std::string& path = {}) {
 // into it; a second report waits here.
 class FolderLock {
   public:
-    explicit FolderLock(const fs::path& folder)
+    // `wait`: until the lock is granted; else only when it is free now.
+    explicit FolderLock(const fs::path& folder, bool wait = true)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ < 0)
             return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        int taken;
+        while ((taken = ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (taken != 0) {
+            ::close(fd_);
+            fd_ = -1;
         }
     }
     ~FolderLock() {
@@ -158,14 +165,23 @@ std::string officeProgramName(const ReportDocumentOptions& options) {
 } // namespace
 
 std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
-                                         const ReportTextPatterns& patterns) {
+                                         const ReportTextPatterns& patterns,
+                                         const std::function<bool(const RunRecord&)>& stopped) {
     std::vector<RunReport> reports;
     reports.reserve(numbers.size());
     for (int32_t n : numbers) {
         base.DecodeRecord(n);
-        reports.push_back(makeRunReport(base.Record(), patterns));
+        reports.push_back(
+            makeRunReport(base.Record(), patterns, stopped && stopped(base.Record())));
     }
     return reports;
+}
+
+void removeStaleReportPartial(const std::string& programFolder) {
+    const fs::path folder(programFolder);
+    FolderLock lock(folder, false);
+    if (lock.held())
+        File::removeIfExists(partialPathOf(folder / kDocumentName).string());
 }
 
 ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
@@ -187,6 +203,9 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     if (!lock.held())
         return failure(ReportOutcome::Failed, systemError("Не удалось открыть %1", folder.string()),
                        document);
+    // No other report is being written here: a partial document is what a
+    // report killed part-way left.
+    File::removeIfExists(partialPathOf(document).string());
     if (std::string open = wordProcessorLockOf(document); !open.empty())
         return failure(ReportOutcome::Failed,
                        text("%1 открыт в текстовом редакторе (рядом лежит %2): закройте его там "
@@ -223,6 +242,10 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     OfficeHelperJob helperJob{
         options.python, (job.path() / "helper.py").string(), job.path().string(),
         office,         static_cast<int>(reports.size()),    options.timeoutSeconds};
+    helperJob.cancelled = options.cancelled;
+    if (options.progress)
+        helperJob.progress = [&, steps = static_cast<int>(reports.size()) + 2, done = 0](
+                                 const std::string&) mutable { options.progress(++done, steps); };
     OfficeHelperResult ran = runOfficeHelper(helperJob);
     switch (ran.status) {
     case OfficeHelperStatus::Done:
@@ -234,6 +257,10 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
                        text("LibreOffice не ответил за %1 с и был остановлен; %2 не изменен.",
                             std::to_string(options.timeoutSeconds), document.string()),
                        document);
+    case OfficeHelperStatus::Cancelled:
+        finishPartialFile(document, false);
+        return failure(ReportOutcome::Cancelled,
+                       text("Отчет отменен; %1 не изменен.", document.string()), document);
     case OfficeHelperStatus::PlainText:
         return failure(ReportOutcome::Failed,
                        text("LibreOffice открывает %1 только как простой текст, а не как документ "

@@ -13,6 +13,7 @@
 #include "database/run_base.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ enum class ReportOutcome {
     Failed,        // message says why; REPORT.DOC as it was
     OfficeMissing, // LibreOffice or its Python bridge not installed
     TimedOut,      // no progress within the limit; helper and office killed
+    Cancelled,     // the caller cancelled; helper and office killed, REPORT.DOC as it was
 };
 
 struct ReportDocumentResult {
@@ -40,13 +42,25 @@ struct ReportDocumentOptions {
     std::string officeProgram;
     // The Python interpreter that has the uno module.
     std::string python = "/usr/bin/python3";
+    // Asked about ten times a second while the office works: true cancels
+    // the job (called on the thread that writes the report).
+    std::function<bool()> cancelled;
+    // The steps done of all there are: the office started, each report
+    // appended, the document stored (reports + 2 steps in all).
+    std::function<void(int done, int steps)> progress;
 };
 
 // The reports of records `numbers` (1-based, as the table numbers them) of
-// the open table, decoded in that order. A record that does not read throws
-// its FileException, for the caller to show the platform's message.
+// the open table, decoded in that order; `stopped` (when given) tells which
+// runs were stopped. A record that does not read throws its FileException,
+// for the caller to show the platform's message.
 std::vector<RunReport> makeRecordReports(CRunBase& base, const std::vector<int32_t>& numbers,
-                                         const ReportTextPatterns& patterns);
+                                         const ReportTextPatterns& patterns,
+                                         const std::function<bool(const RunRecord&)>& stopped = {});
+
+// Removes the REPORT.DOC.partial that a report killed part-way left in
+// `programFolder`, unless a report is being written there now.
+void removeStaleReportPartial(const std::string& programFolder);
 
 // Appends `reports`, in order, to `programFolder`/REPORT.DOC in one office
 // session. Waits while another report is being written to the same folder.

@@ -1,5 +1,6 @@
 #include "database/report_text.h"
 
+#include "platform/cp1251.h"
 #include "platform/string_table.h"
 
 #include <initializer_list>
@@ -35,10 +36,12 @@ std::string fillPattern(std::string_view pattern, std::initializer_list<std::str
 } // namespace
 
 ReportTextPatterns builtInReportPatterns() {
-    return {loadString(ReportSubjectLine), loadString(ReportTestLine)};
+    return {loadString(ReportSubjectLine), loadString(ReportTestLine),
+            utf8ToCp1251(translateText("Тест был прерван до конца."))};
 }
 
-std::string makeReportText(const RunRecord& record, const ReportTextPatterns& patterns) {
+std::string makeReportText(const RunRecord& record, const ReportTextPatterns& patterns,
+                           bool stopped) {
     const RunHeader& h = record.header;
     std::string text;
     std::string subject = withoutTrailingBlanks(h.subjectName);
@@ -49,14 +52,16 @@ std::string makeReportText(const RunRecord& record, const ReportTextPatterns& pa
     if (!test.empty())
         text += fillPattern(patterns.test,
                             {test, withoutTrailingBlanks(h.date), withoutTrailingBlanks(h.time)});
+    if (stopped)
+        text += patterns.stopped + "\n";
     std::string notes = withoutTrailingBlanks(h.notes);
     if (!notes.empty())
         text += notes + "\n";
     return text + "\n";
 }
 
-RunReport makeRunReport(const RunRecord& record, const ReportTextPatterns& patterns) {
-    return {makeReportText(record, patterns), makeScoreTable(record)};
+RunReport makeRunReport(const RunRecord& record, const ReportTextPatterns& patterns, bool stopped) {
+    return {makeReportText(record, patterns, stopped), makeScoreTable(record)};
 }
 
 } // namespace vokarin

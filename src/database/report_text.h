@@ -22,17 +22,22 @@ struct RunReport {
 struct ReportTextPatterns {
     std::string subject;
     std::string test;
+    std::string stopped; // the line after the test part of a run that was stopped
 };
-// Strings 65379 and 65380 as built in.
+// Strings 65379 and 65380 as built in, and the stopped line in the chosen
+// language.
 ReportTextPatterns builtInReportPatterns();
 
 // The report text of a decoded run: the subject part when the subject's name
-// is not empty, the test part when the test name is not empty, the notes and
-// a line break when they are not empty, then one more line break. Fields lose
-// their trailing blanks.
-std::string makeReportText(const RunRecord& record, const ReportTextPatterns& patterns);
+// is not empty, the test part when the test name is not empty, the stopped
+// line and a line break for a run that was `stopped`, the notes and a line
+// break when they are not empty, then one more line break. Fields lose their
+// trailing blanks.
+std::string makeReportText(const RunRecord& record, const ReportTextPatterns& patterns,
+                           bool stopped = false);
 
 // The text and the score table of a decoded run.
-RunReport makeRunReport(const RunRecord& record, const ReportTextPatterns& patterns);
+RunReport makeRunReport(const RunRecord& record, const ReportTextPatterns& patterns,
+                        bool stopped = false);
 
 } // namespace vokarin

@@ -5,9 +5,11 @@
 #include "platform/message_sink.h"
 #include "platform/string_table.h"
 
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace vokarin {
 
@@ -31,10 +33,14 @@ bool CRunBase::OpenBase() {
     BaseSettings settings = readBaseSettings(settingsPath_);
     databasePath_ = settings.databasePath;
     condition_ = settings.condition;
-    if (!OpenRunTable(databasePath_))
+    if (!OpenRunTable(databasePath_, DbfAccess::ReadWrite, TableWait::ForOthers))
         return false;
     CompileCondition(condition_);
     return true;
+}
+
+bool CRunBase::Reopen(DbfAccess access) {
+    return OpenRunTable(databasePath_, access, TableWait::ForOthers);
 }
 
 bool CRunBase::lookUpFields() {
@@ -68,8 +74,22 @@ template <class Make> bool CRunBase::openWith(Make&& make) {
     return false;
 }
 
-bool CRunBase::OpenRunTable(const std::string& path, DbfAccess access) {
-    return openWith([&] { return Open(path, access); });
+bool CRunBase::OpenRunTable(const std::string& path, DbfAccess access, TableWait wait) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp =
+        Clock::now() + std::chrono::milliseconds(kTableWaitMilliseconds);
+    return openWith([&] {
+        for (;;) {
+            try {
+                return Open(path, access);
+            } catch (const FileException& e) {
+                if (wait == TableWait::No || e.cause() != FileCause::SharingViolation ||
+                    Clock::now() >= giveUp)
+                    throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
 }
 
 bool CRunBase::CreateRunTable(const std::string& path) {
@@ -211,6 +231,24 @@ int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
     }
     ResetCurrentRecord();
     return found;
+}
+
+TableHold::TableHold(CRunBase& base, DbfAccess access) : base_(base) {
+    if (base_.IsOpen()) {
+        held_ = true;
+        return;
+    }
+    opened_ = held_ = base_.Reopen(access);
+}
+
+TableHold::~TableHold() {
+    if (!opened_)
+        return;
+    try {
+        base_.CDbfTable::Close();
+    } catch (const FileException& e) {
+        messageSink().showFileError(e);
+    }
 }
 
 bool CRunBase::DeleteSelected() {

@@ -1,7 +1,11 @@
 // The run table: the database of test runs on the table engine. One
 // CRunBase serves one operation (storing a run, one use of the browser,
-// choosing the database) and keeps the file open, unshared, while it lasts;
-// an operation that only reads opens it read-only and shared.
+// choosing the database). It keeps the file open, unshared, only while it
+// reads or writes; an operation that only reads opens it read-only and
+// shared. Several stations use one table: an opener that finds the table
+// held by another station waits for it (TableWait::ForOthers), and the
+// browser holds it only for each of its reads and writes (TableHold), so a
+// run stored meanwhile reaches the table rather than the recovery table.
 //
 // Fields are found by name when a table opens, so a table with the 136
 // fields in another order, or with more fields, works. Messages go through
@@ -24,6 +28,12 @@ namespace vokarin {
 // The most record numbers the browser lists.
 constexpr int kMaxListedRecords = 32768;
 
+// Whether opening gives up at once when another station holds the table, or
+// tries again for up to kTableWaitMilliseconds (the time another station's
+// append, read or delete takes, with plenty to spare).
+enum class TableWait { No, ForOthers };
+constexpr int kTableWaitMilliseconds = 10000;
+
 class CRunBase : public CDbfTable {
   public:
     // `settingsPath` is VKRBASE.CFG (program folder + "VKRBASE.CFG").
@@ -31,12 +41,17 @@ class CRunBase : public CDbfTable {
     ~CRunBase() override;
 
     // Reads the settings file, opens the database it names (or VKRBASE.DBF
-    // beside it) and compiles the stored condition. False after a message.
+    // beside it; waiting for other stations) and compiles the stored
+    // condition. False after a message.
     bool OpenBase();
+    // Opens DatabasePath() again after Close, waiting for other stations.
+    // False after a message.
+    bool Reopen(DbfAccess access);
     // Open / Create with the run fields looked up. False after a message:
     // 61728 for a table without the run fields, 61475 out of memory, the
     // file error otherwise.
-    bool OpenRunTable(const std::string& path, DbfAccess access = DbfAccess::ReadWrite);
+    bool OpenRunTable(const std::string& path, DbfAccess access = DbfAccess::ReadWrite,
+                      TableWait wait = TableWait::No);
     bool CreateRunTable(const std::string& path);
     // Makes `path` the database: asks 61903 and creates an empty run table
     // when the file does not exist, refuses (with a message naming it) a file
@@ -97,6 +112,27 @@ class CRunBase : public CDbfTable {
     SearchFilter filter_;
     std::vector<int32_t> selection_;
     bool scanDamaged_ = false;
+};
+
+// Keeps a closed CRunBase open for one operation and closes it again at the
+// end of the scope, so that other stations can use the table between the
+// browser's operations. A table already open is left as it is (an outer
+// hold, or a caller that keeps it open itself). When the open fails its
+// message has been shown and held() is false.
+class TableHold {
+  public:
+    TableHold(CRunBase& base, DbfAccess access);
+    // Closes what it opened; a failing close of a written table shows the
+    // file error.
+    ~TableHold();
+    TableHold(const TableHold&) = delete;
+    TableHold& operator=(const TableHold&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    CRunBase& base_;
+    bool opened_ = false;
+    bool held_ = false;
 };
 
 } // namespace vokarin

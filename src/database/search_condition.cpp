@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 
 #include <cstring>
+#include <vector>
 
 namespace vokarin {
 namespace {
@@ -51,7 +52,83 @@ template <size_t N> void terminate(char (&field)[N]) {
         field[N - 1] = 0;
 }
 
+// `text` without blanks around it.
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Splits `text` at any of `separators` into whole numbers whose digit
+// counts are within [fewest, most] each; nothing when it does not split so.
+std::optional<std::vector<int>>
+numberParts(std::string_view text, std::string_view separators,
+            std::initializer_list<std::pair<size_t, size_t>> sizes) {
+    std::vector<int> parts;
+    size_t at = 0;
+    for (const auto& [fewest, most] : sizes) {
+        if (!parts.empty()) {
+            if (at >= text.size() || separators.find(text[at]) == std::string_view::npos)
+                return std::nullopt;
+            ++at;
+        }
+        size_t digits = 0;
+        int value = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < most) {
+            value = value * 10 + (text[at++] - '0');
+            ++digits;
+        }
+        if (digits < fewest)
+            return std::nullopt;
+        parts.push_back(value);
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return parts;
+}
+
+int daysIn(int month, int year) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::string twoDigits(int value) {
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
 } // namespace
+
+std::optional<std::string> typedDate(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty())
+        return std::string();
+    const std::optional<std::vector<int>> parts =
+        numberParts(text, "./-", {{1, 2}, {1, 2}, {4, 4}});
+    if (!parts)
+        return std::nullopt;
+    const int day = (*parts)[0], month = (*parts)[1], year = (*parts)[2];
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysIn(month, year))
+        return std::nullopt;
+    const std::string y = std::to_string(year);
+    return twoDigits(day) + "/" + twoDigits(month) + "/" + std::string(4 - y.size(), '0') + y;
+}
+
+std::optional<std::string> typedTime(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty())
+        return std::string();
+    std::optional<std::vector<int>> parts = numberParts(text, ":", {{1, 2}, {2, 2}, {2, 2}});
+    if (!parts) {
+        parts = numberParts(text, ":", {{1, 2}, {2, 2}});
+        if (parts)
+            parts->push_back(0);
+    }
+    if (!parts || (*parts)[0] > 23 || (*parts)[1] > 59 || (*parts)[2] > 59)
+        return std::nullopt;
+    return twoDigits((*parts)[0]) + ":" + twoDigits((*parts)[1]) + ":" + twoDigits((*parts)[2]);
+}
 
 void terminateTexts(SearchCondition& c) {
     terminate(c.testName);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ void terminateTexts(SearchCondition& condition);
 int32_t dateKey(std::string_view text);
 // HH?MM?SS -> HHMMSS for a text of exactly 8 characters; 0 otherwise.
 int32_t timeKey(std::string_view text);
+
+// A date as people type it -- day, month and four-digit year, the day and
+// the month with one or two digits, separated by '.', '/' or '-' ("4.1.2027",
+// "04.01.2027", "04/01/2027") -- as the 10 characters "DD/MM/YYYY" that
+// dateKey reads; an empty (or blank) text as empty. Nothing for a text that
+// is not such a date or not a day of the calendar.
+std::optional<std::string> typedDate(std::string_view text);
+// A time of day typed as H:MM, HH:MM or HH:MM:SS as "HH:MM:SS"; an empty
+// text as empty; nothing for anything else.
+std::optional<std::string> typedTime(std::string_view text);
 
 // A condition ready to test records against. Every part is inactive when
 // its text is empty or its key is 0.

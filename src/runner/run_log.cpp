@@ -43,6 +43,12 @@ void readHeaderLine(std::string_view line, RunLogHeader& h) {
     }
 }
 
+// The header line that names the run's record: "# record N TABLE".
+std::string recordLine(int32_t record, const std::string& table) {
+    return "# record " + (record > 0 ? std::to_string(record) : std::string("-")) + " " +
+           (table.empty() ? "-" : table);
+}
+
 } // namespace
 
 int64_t nominalRefreshUs(int32_t refreshHz) {
@@ -53,9 +59,8 @@ std::string runLogText(const RunLogHeader& h, std::span<const EventRecord> recor
                        const TimingVerdict& verdict, std::string_view timingComments) {
     std::string text(kTitle);
     text += "\r\n# test " + h.test + "\r\n# protocol " + h.protocol + "\r\n# started " + h.started +
-            "\r\n# record " + (h.record > 0 ? std::to_string(h.record) : "-") + " " +
-            (h.table.empty() ? "-" : h.table) + "\r\n# refresh_hz " + std::to_string(h.refreshHz) +
-            "\r\n";
+            "\r\n" + recordLine(h.record, h.table) + "\r\n# refresh_hz " +
+            std::to_string(h.refreshHz) + "\r\n";
     text += verdictCommentLines(verdict);
     text += eventLogText(records);
     text += timingComments;
@@ -123,6 +128,22 @@ bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error) 
 
 TimingVerdict verdictOf(const RunLog& log) {
     return computeTimingVerdict(log.timings, nominalRefreshUs(log.header.refreshHz));
+}
+
+std::string renumberRunLog(std::string_view text, int32_t record, const std::string& table) {
+    const std::string line = recordLine(record, table);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string_view::npos ? text.size() : end;
+        const std::string_view current = text.substr(start, end - start);
+        if (current.starts_with("# record "))
+            return std::string(text.substr(0, start)) + line +
+                   (current.ends_with('\r') ? "\r" : "") + std::string(text.substr(end));
+        if (!current.starts_with('#'))
+            break;
+        start = end + 1;
+    }
+    return std::string(text);
 }
 
 } // namespace vokarin

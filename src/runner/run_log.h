@@ -63,6 +63,11 @@ std::string runLogText(const RunLogDraft& draft);
 // first bad record line.
 bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error);
 
+// The log `text` with its header naming record `record` of `table` (a
+// text without the record line is returned as it is): a run's log that
+// moves with its record into another table.
+std::string renumberRunLog(std::string_view text, int32_t record, const std::string& table);
+
 // The verdict of a log read back.
 TimingVerdict verdictOf(const RunLog& log);
 

@@ -3,6 +3,7 @@
 #include "protocol/vocabulary.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vokarin {
 namespace {
@@ -187,6 +188,25 @@ int ScoreRun(std::span<const EventRecord> log, std::span<const ResponseRule> rul
             records[written++] = scoreRule(log, scored);
     }
     return static_cast<int>(written);
+}
+
+std::vector<ScoreRecord> wholeRunScores(const Protocol& protocol) {
+    std::vector<EventRecord> log;
+    int16_t counter = 0;
+    for (const Command& command : protocol.commands) {
+        if (command.type != CommandType::Trial || command.reference < 0 ||
+            static_cast<size_t>(command.reference) >= protocol.trials.size())
+            continue;
+        const Trial& trial = protocol.trials[static_cast<size_t>(command.reference)];
+        ++counter;
+        for (int32_t entry = 0; entry < trial.slotCount; ++entry)
+            log.push_back(EventRecord{static_cast<int16_t>(EventKind::Stimulus), 0,
+                                      static_cast<int16_t>(command.label),
+                                      static_cast<int16_t>(entry), counter});
+    }
+    std::array<ScoreRecord, kMaxScoreRecords> records;
+    const int scored = ScoreRun(log, protocol.rules, records);
+    return {records.begin(), records.begin() + scored};
 }
 
 } // namespace vokarin

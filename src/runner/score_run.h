@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vokarin {
 
@@ -101,5 +102,10 @@ void scanTargets(const ScoredRule& rule, size_t count, At at, OnTarget onTarget)
 // events). With one correct occurrence a variance is 0.
 int ScoreRun(std::span<const EventRecord> log, std::span<const ResponseRule> rules,
              std::span<ScoreRecord> records);
+
+// The score records of a whole run of `protocol` without a response: every
+// trial command of the test sequence performed, so each record's targets
+// are the targets a whole run has. A kept run with fewer was stopped.
+std::vector<ScoreRecord> wholeRunScores(const Protocol& protocol);
 
 } // namespace vokarin

@@ -1,6 +1,7 @@
 // vokarin-tool db-recover: moves the runs that their database did not take,
-// kept in the recovery table of the user's data folder, into a run table.
-#include "database/recover_runs.h"
+// kept in the recovery table of the user's data folder, into a run table,
+// each with its log.
+#include "app/recovered_run_logs.h"
 #include "database/store_run.h"
 #include "platform/user_data_folder.h"
 #include "tool/tool_command.h"
@@ -14,16 +15,12 @@ namespace {
 int dbRecover(const std::vector<std::string>& args) {
     expectArguments(args, 1, "FILE.DBF");
     const std::string recovery = recoveryTablePath(userDataFolder());
-    const RecoveredRuns runs = moveRecoveredRuns(recovery, args[0]);
+    const RecoveredRuns runs = moveRecoveredRunsWithLogs(recovery, args[0]);
     if (!runs.ok) {
-        if (runs.moved > 0)
-            std::fprintf(stderr, "vokarin-tool db-recover: %d runs were moved before the error\n",
-                         runs.moved);
-        if (runs.appendedBeforeFailure > 0)
-            std::fprintf(stderr,
-                         "vokarin-tool db-recover: %d runs were appended to %s before the error; "
-                         "they stay in %s too\n",
-                         runs.appendedBeforeFailure, args[0].c_str(), recovery.c_str());
+        std::fprintf(stderr,
+                     "vokarin-tool db-recover: %d runs were moved before the error; the others "
+                     "stay in %s, and db-recover moves them, each once, when started again\n",
+                     runs.moved, recovery.c_str());
         return kToolFailed;
     }
     std::printf("recovered %d\n", runs.moved);

@@ -2,10 +2,12 @@
 // program folder's REPORT.DOC in one office session, as the browser's
 // "Отчет" does. The table is read and closed before the office starts.
 #include "app/program_folder.h"
+#include "app/stopped_run.h"
 #include "database/report_document.h"
 #include "database/run_base.h"
 #include "platform/file_exception.h"
 #include "platform/message_sink.h"
+#include "platform/stop_signal.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -36,6 +38,7 @@ int exitCode(ReportOutcome outcome) {
     case ReportOutcome::TimedOut:
         return kExitTimedOut;
     case ReportOutcome::Failed:
+    case ReportOutcome::Cancelled:
         break;
     }
     return kToolFailed;
@@ -85,7 +88,9 @@ int report(const std::vector<std::string>& arguments) {
                 return kToolFailed;
             }
         try {
-            reports = makeRecordReports(base, records, builtInReportPatterns());
+            reports =
+                makeRecordReports(base, records, builtInReportPatterns(),
+                                  [&](const RunRecord& run) { return isStoppedRun(*folder, run); });
         } catch (const FileException& e) {
             messageSink().showFileError(e);
             return kToolFailed;
@@ -93,6 +98,10 @@ int report(const std::vector<std::string>& arguments) {
         base.Close();
     }
 
+    // A kill or Ctrl+C ends the office and removes the job folder, which
+    // holds the subject's data.
+    catchStopSignals();
+    options.cancelled = stopRequested;
     ReportDocumentResult result = appendReportsToDocument(*folder, reports, options);
     if (!result.ok()) {
         std::fprintf(stderr, "vokarin-tool report: %s\n", result.message.c_str());

@@ -3,6 +3,7 @@
 #include "tool/tool_language.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -81,6 +82,9 @@ const std::vector<ToolCommand>& toolCommands() {
 int main(int argc, char** argv) {
     using namespace vokarin;
     useToolLanguage();
+    // A file grown past the size limit fails its write with EFBIG, which
+    // the commands report, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return programUsageError("no command given");
     const std::string name = argv[1];

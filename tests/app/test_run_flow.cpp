@@ -3,6 +3,7 @@
 // holds.
 #include "app/run_flow.h"
 #include "app/run_result_message.h"
+#include "app/stopped_run.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "platform/cp1251.h"
@@ -91,6 +92,41 @@ TEST_F(RunFlow, StoppedRunIsKeptOnlyWhenTheOperatorSaysSo) {
         EXPECT_EQ(storedRuns() - before, answer == MessageAnswer::Yes ? 1 : 0);
         EXPECT_EQ(File::exists(home.file("stopped.txt")), answer == MessageAnswer::Yes);
         File::removeIfExists(home.file("stopped.txt"));
+    }
+}
+
+// The browser and the report mark a kept run that was stopped, told from
+// its record: a condition with fewer targets than the whole test has.
+TEST_F(RunFlow, AStoppedRunThatWasKeptIsToldFromItsRecord) {
+    struct Case {
+        const char* what;
+        bool stop;
+        const char* listedName; // the test's name in VOKARIN.CFG afterwards
+        bool stopped;
+    } cases[] = {
+        {"completed", false, nullptr, false},
+        {"stopped and kept", true, nullptr, true},
+        {"stopped, its test gone from the list", true, "Other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        installFiles(scoredTest(3));
+        sink.answer = MessageAnswer::Yes;
+        press(800, 0x39);
+        if (c.stop)
+            press(1700, kEscapeEvent);
+        RunFlowRequest request;
+        request.programFolder = home.path() + "/";
+        std::strcpy(request.header.testName, installed.begin()->second.name.c_str());
+        const RunFlowResult r = runTestFlow(request, factory);
+        ASSERT_TRUE(r.stored());
+        if (c.listedName)
+            home.write("VOKARIN.CFG", std::string("\"") + c.listedName + "\" TEST.PRO T1\r\n");
+        CRunBase base("");
+        ASSERT_TRUE(base.OpenRunTable(home.file("VKRBASE.DBF"), DbfAccess::ReadShared));
+        base.DecodeRecord(r.storage->record);
+        EXPECT_EQ(isStoppedRun(request.programFolder, base.Record()), c.stopped);
     }
 }
 

@@ -39,12 +39,18 @@ TEST(ToneTool, WritesTheSynthesizedSoundAsAStereoWav) {
 
 TEST(ToneTool, RefusesWhatItCannotUse) {
     test::TempDir dir;
-    const std::string shortWpr = test::shellQuote(dir.write("short.wpr", std::string(100, '\0')));
     const std::string good = dir.file("good.wpr");
     ToneParams p{};
     ASSERT_TRUE(writeToneParams(good, p));
-    EXPECT_EQ(runTool("tone " + shortWpr + " " + test::shellQuote(dir.file("a.wav"))), 1);
-    EXPECT_FALSE(File::exists(dir.file("a.wav")));
+    // Files that are not one whole record.
+    for (size_t size : {size_t{100}, sizeof p - 1, sizeof p + 1, 2 * sizeof p}) {
+        SCOPED_TRACE(size);
+        const std::string wpr = dir.write("other.wpr", std::string(size, '\0'));
+        EXPECT_EQ(
+            runTool("tone " + test::shellQuote(wpr) + " " + test::shellQuote(dir.file("a.wav"))),
+            1);
+        EXPECT_FALSE(File::exists(dir.file("a.wav")));
+    }
     EXPECT_EQ(runTool("tone " + test::shellQuote(good) + " " +
                       test::shellQuote(dir.file("no/dir/b.wav"))),
               1);

@@ -95,19 +95,36 @@ TEST_F(RecoverRuns, ATableThatDoesNotTakeThemLeavesThemWhereTheyAre) {
     EXPECT_EQ(liveSubjects(table), std::vector<std::string>{"Stored"});
 }
 
-TEST_F(RecoverRuns, AFailedAppendRemovesNothingFromTheRecoveryTable) {
+TEST_F(RecoverRuns, AMoveStoppedByAFailureAndStartedAgainMovesEachRunOnce) {
     RecordingMessageSink sink;
     RecoveredRuns runs;
     {
-        // The first record reaches the table, the second's write fails.
+        // The first run reaches the table; marking it moved fails.
         InjectedFault full(FaultCall::Write, 3, ENOSPC, true);
         runs = moveRecoveredRuns(recovery, table);
     }
     EXPECT_FALSE(runs.ok);
     EXPECT_EQ(runs.moved, 0);
-    EXPECT_EQ(runs.appendedBeforeFailure, 1);
     EXPECT_EQ(sink.fileErrors.size(), 1u);
     EXPECT_EQ(liveSubjects(recovery), (std::vector<std::string>{"Kept1", "Kept2"}));
+    EXPECT_EQ(liveSubjects(table), (std::vector<std::string>{"Stored", "Kept1"}));
+
+    runs = moveRecoveredRuns(recovery, table);
+    EXPECT_TRUE(runs.ok);
+    EXPECT_EQ(runs.moved, 2);
+    EXPECT_EQ(runs.found, 1) << "the run already in the table";
+    EXPECT_EQ(liveSubjects(table), (std::vector<std::string>{"Stored", "Kept1", "Kept2"}));
+    EXPECT_TRUE(liveSubjects(recovery).empty());
+}
+
+TEST_F(RecoverRuns, TwoEqualRunsKeptAreBothMoved) {
+    appendRuns(recovery, {"Kept1"}); // the same run twice
+    appendRuns(table, {"Kept1"});    // one of them is in the table already
+    const RecoveredRuns runs = moveRecoveredRuns(recovery, table);
+    EXPECT_TRUE(runs.ok);
+    EXPECT_EQ(runs.moved, 3);
+    EXPECT_EQ(runs.found, 1);
+    EXPECT_EQ(liveSubjects(table), (std::vector<std::string>{"Stored", "Kept1", "Kept2", "Kept1"}));
 }
 
 } // namespace

@@ -60,9 +60,14 @@ TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
     ReportHome h;
     std::string title = test::readFile(h.home.file("TITLE.DOC"));
     RunReport report = reportOf("Петров");
-    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {report});
+    std::vector<std::pair<int, int>> steps;
+    ReportDocumentResult result = appendReportsToDocument(
+        h.home.path(), {report},
+        {.progress = [&](int done, int all) { steps.emplace_back(done, all); }});
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(result.documentPath, h.report());
+    // The office started, the report appended, the document stored.
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(test::readFile(h.home.file("TITLE.DOC")), title);
     EXPECT_TRUE(test::readFile(h.report()).starts_with("\xD0\xCF\x11\xE0")); // a Word 97 file
     expectNothingLeft(h);
@@ -242,6 +247,41 @@ TEST(ReportDocument, VokarinSofficeNamesTheOfficeProgram) {
     ::unsetenv("VOKARIN_SOFFICE");
     EXPECT_EQ(result.outcome, ReportOutcome::OfficeMissing);
     EXPECT_NE(result.message.find("/nonexistent/office"), std::string::npos);
+}
+
+TEST(ReportDocument, APartialDocumentLeftByAKilledReportIsRemoved) {
+    ReportHome h;
+    const std::string partial = h.report() + ".partial";
+    test::writeFile(partial, "half a document");
+    removeStaleReportPartial(h.home.path());
+    EXPECT_FALSE(std::filesystem::exists(partial)) << "at the menu's start";
+
+    test::writeFile(partial, "half a document");
+    const std::string office = standInOffice(h.tmp, "exit 1");
+    ReportDocumentResult result =
+        appendReportsToDocument(h.home.path(), {reportOf("Петров")}, {.officeProgram = office});
+    EXPECT_EQ(result.outcome, ReportOutcome::Failed);
+    std::filesystem::remove(office);
+    expectNothingLeft(h); // the next report's
+}
+
+TEST(ReportDocument, ACancelledJobEndsTheOfficeAndKeepsTheDocument) {
+    ReportHome h;
+    const std::string office = standInOffice(h.tmp, test::kSilentOffice);
+    std::vector<std::pair<int, int>> steps;
+    const auto start = std::chrono::steady_clock::now();
+    ReportDocumentResult result = appendReportsToDocument(
+        h.home.path(), {reportOf("Петров")},
+        {.officeProgram = office,
+         .cancelled =
+             [&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); },
+         .progress = [&](int done, int all) { steps.emplace_back(done, all); }});
+    EXPECT_EQ(result.outcome, ReportOutcome::Cancelled);
+    EXPECT_NE(result.message.find("Отчет отменен"), std::string::npos) << result.message;
+    EXPECT_TRUE(steps.empty()) << "the stand-in office never answered";
+    EXPECT_FALSE(std::filesystem::exists(h.report()));
+    std::filesystem::remove(office);
+    expectNothingLeft(h);
 }
 
 TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {

@@ -46,6 +46,15 @@ TEST(ReportText, PartsAppearOnlyWhenTheirFirstFieldIsNotEmpty) {
     }
 }
 
+TEST(ReportText, AStoppedRunSaysSoAfterItsTestLines) {
+    const RunRecord r = test::makeRecord({.testName = "GoNoGo", .subject = "", .notes = "tired"});
+    EXPECT_EQ(cp1251ToUtf8(makeReportText(r, builtInReportPatterns(), true)),
+              "Тест: GoNoGo\nДата: 15/12/2024 Время: 10:30:00\nТест был прерван до конца.\n"
+              "tired\n\n");
+    EXPECT_EQ(makeRunReport(r, builtInReportPatterns(), true).text,
+              makeReportText(r, builtInReportPatterns(), true));
+}
+
 TEST(ReportText, CyrillicFieldsStayWindows1251AndPatternsComeFromTheCaller) {
     RunRecord r = test::makeRecord({.testName = cp("Внимание"),
                                     .subject = cp("Петров"),

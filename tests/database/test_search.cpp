@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace vokarin;
 using vokarin::test::HeaderTexts;
@@ -54,6 +55,52 @@ TEST(Search, DateAndTimeKeys) {
     for (const Case& c : cases) {
         EXPECT_EQ(dateKey(c.text), c.date) << c.text;
         EXPECT_EQ(timeKey(c.text), c.time) << c.text;
+    }
+}
+
+TEST(Search, DatesAndTimesAreTakenAsPeopleTypeThemOrRefused) {
+    struct Case {
+        const char* typed;
+        std::optional<std::string> date; // as stored; nothing: refused
+    } dates[] = {
+        {"4.1.2027", "04/01/2027"},
+        {"04.01.2027", "04/01/2027"},
+        {"04/01/2027", "04/01/2027"},
+        {"4-1-2027", "04/01/2027"},
+        {" 4.1.2027 ", "04/01/2027"},
+        {"29.02.2024", "29/02/2024"},
+        {"", ""},
+        {"   ", ""},
+        {"29.02.2023", std::nullopt},
+        {"31.04.2027", std::nullopt},
+        {"4.13.2027", std::nullopt},
+        {"0.1.2027", std::nullopt},
+        {"4.1.27", std::nullopt},
+        {"4.1.20270", std::nullopt},
+        {"04012027", std::nullopt},
+        {"4..1.2027", std::nullopt},
+        {"4.1.2027x", std::nullopt},
+        {"вчера", std::nullopt},
+        {"4,1,2027", std::nullopt},
+        {"100.1.2027", std::nullopt},
+    };
+    for (const Case& c : dates) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typedDate(c.typed), c.date);
+        if (c.date && !c.date->empty()) {
+            EXPECT_NE(dateKey(*c.date), 0) << "the stored date is a bound";
+        }
+    }
+    const Case times[] = {
+        {"8:30", "08:30:00"},     {"08:30:05", "08:30:05"},
+        {"23:59:59", "23:59:59"}, {"", ""},
+        {"24:00", std::nullopt},  {"8:60", std::nullopt},
+        {"8.30", std::nullopt},   {"8:3", std::nullopt},
+        {"8:30:5", std::nullopt}, {"08:30:00:00", std::nullopt},
+    };
+    for (const Case& c : times) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typedTime(c.typed), c.date);
     }
 }
 

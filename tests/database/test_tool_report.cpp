@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -112,34 +114,47 @@ TEST(ToolReport, NoAnswerInTimeExitsFour) {
     EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
 }
 
-TEST(ToolReport, HelperAndOfficeEndWhenTheToolDies) {
-    ReportHome h;
-    std::string runs = writeRuns(h);
-    std::string office = standInOffice(h, test::kSilentOffice);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("VOKARIN_SOFFICE", office.c_str(), 1);
-        ::execl(VOKARIN_TOOL_PATH, VOKARIN_TOOL_PATH, "report", runs.c_str(), "1", "--home",
-                h.home.path().c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+// However the tool ends while the office works, the helper and the office
+// end with it and the job folder (the subject's data) is gone.
+TEST(ToolReport, HelperOfficeAndJobFolderEndWithTheTool) {
+    struct Case {
+        int signal;
+        int exit; // -1: killed by the signal
+    } cases[] = {{SIGKILL, -1}, {SIGTERM, 1}, {SIGINT, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        ReportHome h;
+        std::string runs = writeRuns(h);
+        std::string office = standInOffice(h, test::kSilentOffice);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("VOKARIN_SOFFICE", office.c_str(), 1);
+            ::execl(VOKARIN_TOOL_PATH, VOKARIN_TOOL_PATH, "report", runs.c_str(), "1", "--home",
+                    h.home.path().c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        auto officeRuns = [&] {
+            for (const std::string& p : test::processesMentioning(h.tmp.path()))
+                if (p.find("time.sleep") != std::string::npos)
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < 400 && !officeRuns(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(officeRuns());
+        ::kill(pid, c.signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit);
+        for (int i = 0; i < 200 && !test::processesMentioning(h.tmp.path()).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
+        std::filesystem::remove(office);
+        for (int i = 0; i < 200 && !h.leftInTmp().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_TRUE(h.leftInTmp().empty());
+        EXPECT_FALSE(std::filesystem::exists(h.report()));
     }
-    auto officeRuns = [&] {
-        for (const std::string& p : test::processesMentioning(h.tmp.path()))
-            if (p.find("time.sleep") != std::string::npos)
-                return true;
-        return false;
-    };
-    for (int i = 0; i < 400 && !officeRuns(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(officeRuns());
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    for (int i = 0; i < 200 && !test::processesMentioning(h.tmp.path()).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
-    std::filesystem::remove(office);
-    EXPECT_TRUE(h.leftInTmp().empty());
-    EXPECT_FALSE(std::filesystem::exists(h.report()));
 }
 
 } // namespace

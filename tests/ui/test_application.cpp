@@ -8,6 +8,7 @@
 #include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
+#include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
 #include "ui_support.h"
@@ -331,6 +332,53 @@ class ApplicationTest : public QObject {
                 QCOMPARE(sink.fileErrors.size(), size_t(1));
                 QCOMPARE(sink.messages.size(), size_t(2));
                 QCOMPARE(sink.messages.back(), formatStringId(CannotOpenFile, database));
+            }
+        }
+    }
+
+    void runsWaitingInTheRecoveryTableAreOfferedAndMovedOnYes() {
+        struct Case {
+            const char* what;
+            bool database;
+            int waiting;
+            MessageAnswer answer;
+            int asked;       // messages shown: the question and the outcome
+            int32_t inTable; // runs in the database afterwards
+        } cases[] = {
+            {"nothing waits", true, 0, MessageAnswer::Yes, 0, 0},
+            {"no database to take them", false, 2, MessageAnswer::Yes, 0, 0},
+            {"the operator says no", true, 2, MessageAnswer::No, 1, 0},
+            {"the operator says yes", true, 2, MessageAnswer::Yes, 2, 2},
+        };
+        for (const Case& c : cases) {
+            test::ScopedSettingsRoot root;
+            test::RecordingMessageSink sink;
+            sink.answer = c.answer;
+            Installation installation;
+            const std::string database = installation.folder() + "VKRBASE.DBF";
+            const std::string recovery = root.dataPath().toStdString() + "/RECOVERY.DBF";
+            CRunBase base("");
+            if (c.database) {
+                QVERIFY(base.CreateRunTable(database));
+                base.Close();
+            }
+            QVERIFY(base.CreateRunTable(recovery));
+            for (int i = 0; i < c.waiting; ++i)
+                base.AppendRun(RunRecord{});
+            base.Close();
+
+            std::unique_ptr<CVokarinApp> started = startedApp(installation, 0);
+            started->offerRecoveredRuns();
+            QCOMPARE(static_cast<int>(sink.messages.size()), c.asked);
+            if (c.asked > 0)
+                QVERIFY(sink.messages[0].find(utf8ToCp1251(recovery)) != std::string::npos);
+            if (c.asked > 1)
+                QCOMPARE(sink.messages[1],
+                         utf8ToCp1251("Записей перенесено в базу данных " + database + ": 2."));
+            if (c.database) {
+                QVERIFY(base.OpenRunTable(database, DbfAccess::ReadShared));
+                QCOMPARE(base.RecordCount(), c.inTable);
+                base.Close();
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "database/base_settings.h"
 #include "database/fault_injection.h"
 #include "database/run_base.h"
+#include "database/store_run.h"
 #include "editor/list_table_widget.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
@@ -12,12 +13,14 @@
 #include "ui_support.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -184,6 +187,7 @@ struct OpenBrowser {
         : base(baseSettingsPath(installation.folder())) {
         if (!base.OpenBase())
             qFatal("the fixture table does not open");
+        base.Close(); // as the menu's command leaves it for the browser
         browser = std::make_unique<CBaseOpen>(base, installation.folder());
         browser->show();
         if (!QTest::qWaitForWindowExposed(browser.get()))
@@ -251,20 +255,31 @@ class RecordBrowserTest : public QObject {
                 metrics.horizontalAdvance(QString(8, QLatin1Char('X'))));
     }
 
-    void theTableStaysOpenUnsharedWhileTheBrowserIs() {
-        Installation installation({{"One"}});
-        auto listed = [&] {
-            QProcess tool;
-            tool.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin-tool"),
-                       {"db-list", QString::fromStdString(installation.table())});
-            tool.waitForFinished(20000);
-            return tool.exitCode();
-        };
-        {
-            OpenBrowser open(installation);
-            QCOMPARE(listed(), 1);
-        }
-        QCOMPARE(listed(), 0);
+    // Other stations use the table while the browser is shown: a reader, a
+    // run stored from elsewhere, and the list follows what they did.
+    void otherStationsUseTheTableWhileTheBrowserIsShown() {
+        Installation installation({{"One"}, {"Two"}});
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        clickRow(browser, 1);
+        QCOMPARE(browser.currentRecord(), 1);
+
+        QProcess tool;
+        tool.start(QStringLiteral(VOKARIN_BIN_DIR "/vokarin-tool"),
+                   {"db-list", QString::fromStdString(installation.table())});
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitCode(), 0);
+
+        test::RecordingMessageSink sink;
+        const StoredRun stored =
+            storeRun(baseSettingsPath(installation.folder()), record({"Three"}));
+        QCOMPARE(stored.record, 3);
+        QVERIFY(!stored.recovered());
+        QTRY_COMPARE(listedSubjects(browser), (QStringList{"Three", "Two", "One"}));
+        QCOMPARE(labelText(browser, "total"), QStringLiteral("3"));
+        QCOMPARE(browser.currentRecord(), 1); // the current run stays current
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("One"));
+        QVERIFY(sink.messages.empty());
     }
 
     void selectionCountCurrentRecordDetailsAndScores() {
@@ -299,6 +314,39 @@ class RecordBrowserTest : public QObject {
         // Ctrl-clicking a selected row takes it out of the selection.
         clickRow(browser, 2, Qt::ControlModifier);
         QCOMPARE(labelText(browser, "selected"), QStringLiteral("1"));
+    }
+
+    // A kept run with fewer targets than its test has is marked as stopped
+    // in the details; a run whose test is not installed is not marked.
+    void aStoppedRunIsMarkedInTheDetails() {
+        Installation installation({{"Other test"}});
+        for (const char* name : {"VOKARIN.CFG", "GONOGO/GONOGO.PRO", "GONOGO/GONOGO.PTL"}) {
+            QDir().mkpath(installation.dir.filePath("GONOGO"));
+            QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/") + name,
+                                installation.dir.filePath(name)));
+        }
+        RunRecord stopped = record({"Stopped", "15/12/2024", "11:00:00", "Go/No-Go (демо)"});
+        stopped.conditions[0] = {};
+        std::strcpy(stopped.conditions[0].name, "Go");
+        std::strcpy(stopped.conditions[0].targets, "   1");
+        std::strcpy(stopped.conditions[1].name, "NoGo");
+        std::strcpy(stopped.conditions[1].targets, "   0");
+        {
+            CRunBase base("");
+            QVERIFY(base.OpenRunTable(installation.table()));
+            base.AppendRun(stopped);
+            base.Close();
+        }
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        QLabel* mark = child<QLabel>(browser, "stoppedMark");
+        clickRow(browser, 0);
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("Stopped"));
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->text(), QString::fromUtf8("Тест был прерван до конца."));
+        clickRow(browser, 1);
+        QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("Other test"));
+        QVERIFY(!mark->isVisible());
     }
 
     void selectedRowsStayHighlightedWhenTheListLosesTheFocus() {
@@ -527,9 +575,12 @@ class RecordBrowserTest : public QObject {
         QTest::newRow("December, any separators")
             << QStringList{"dateFrom=01/12/2024", "dateTo=31/12/2024"}
             << QStringList{"Dec2", "Dec1"};
-        QTest::newRow("a 9-character bound is no bound")
-            << QStringList{"dateFrom=1.12.2024"}
-            << QStringList{"Jan", QString::fromUtf8("ИВАНОВ"), "Short", "Nov", "Dec2", "Dec1"};
+        QTest::newRow("a date typed as people type it")
+            << QStringList{"dateFrom=1.12.2024", "dateTo=1/1/2025"}
+            << QStringList{QString::fromUtf8("ИВАНОВ"), "Dec2", "Dec1"};
+        QTest::newRow("a time typed without seconds")
+            << QStringList{"timeFrom=8:00", "timeTo=12:00"}
+            << QStringList{QString::fromUtf8("ИВАНОВ"), "Short", "Dec2", "Dec1"};
         QTest::newRow("time of day on every date")
             << QStringList{"timeFrom=08:00:00", "timeTo=12:00:00"}
             << QStringList{QString::fromUtf8("ИВАНОВ"), "Short", "Dec2", "Dec1"};
@@ -579,6 +630,41 @@ class RecordBrowserTest : public QObject {
         QCOMPARE(std::string(saved.condition.testName), std::string());
         OpenBrowser again(installation);
         QCOMPARE(listedSubjects(*again.browser), (QStringList{"Dec2", "Dec1"}));
+    }
+
+    // A bound that is not a date or a time is refused, never taken as no
+    // bound; the dialog stays open on it until it is put right.
+    void aBoundThatIsNotADateOrTimeIsRefused() {
+        struct Case {
+            const char* box;
+            const char* typed;
+            const char* message;
+        } cases[] = {
+            {"dateTo", "32.12.2024",
+             "«32.12.2024» — не дата. Введите дату в виде ДД.ММ.ГГГГ, "
+             "например 04.01.2027."},
+            {"birthFrom", "1980",
+             "«1980» — не дата. Введите дату в виде ДД.ММ.ГГГГ, например "
+             "04.01.2027."},
+            {"timeFrom", "8 утра",
+             "«8 утра» — не время. Введите время в виде ЧЧ:ММ:СС, например "
+             "08:30:00."},
+        };
+        for (const Case& c : cases) {
+            test::RecordingMessageSink sink;
+            CBaseSear dialog(SearchCondition{});
+            dialog.show();
+            QLineEdit* box = child<QLineEdit>(dialog, c.box);
+            box->setText(QString::fromUtf8(c.typed));
+            dialog.accept();
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(sink.messages, std::vector<std::string>{utf8ToCp1251(c.message)});
+            QVERIFY(box->hasFocus() || QApplication::focusWidget() == box ||
+                    dialog.focusWidget() == box);
+            box->clear();
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
     }
 
     void cancellingTheSearchChangesNothing() {
@@ -689,6 +775,55 @@ class RecordBrowserTest : public QObject {
         QVERIFY2(lines.contains(QStringLiteral("Reported")), qPrintable(lines));
         QVERIFY2(lines.contains(QString::fromUtf8("Тест: Тест памяти")), qPrintable(lines));
         QVERIFY2(lines.contains(QStringLiteral("Target")), qPrintable(lines));
+    }
+
+    // Cancel while the office works: the office and its helper are gone,
+    // the job folder too, and REPORT.DOC is as it was.
+    void cancellingTheReportEndsTheOfficeAndKeepsTheDocument() {
+        Installation installation({{"Reported"}});
+        const QString document = installation.dir.filePath("REPORT.DOC");
+        QVERIFY(QFile::copy(QStringLiteral(VOKARIN_BIN_DIR "/TITLE.DOC"), document));
+        const QByteArray before = fileBytes(document.toStdString());
+        QTemporaryDir scratch;
+        const QString office = scratch.filePath("office.sh");
+        {
+            QFile script(office);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec /usr/bin/python3 -c 'import time; time.sleep(600)' "
+                         "\"$@\"\n");
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QTemporaryDir jobs;
+        qputenv("VOKARIN_SOFFICE", office.toLocal8Bit());
+        qputenv("TMPDIR", jobs.path().toLocal8Bit());
+        test::RecordingMessageSink sink;
+        bool cancelShown = false;
+        {
+            OpenBrowser open(installation);
+            clickRow(*open.browser, 0);
+            test::whenModal([&](QWidget* modal) {
+                auto* progress = qobject_cast<QProgressDialog*>(modal);
+                QVERIFY(progress);
+                auto* cancel = progress->findChild<QPushButton*>();
+                QVERIFY(cancel);
+                cancelShown = cancel->text() == QString::fromUtf8("Отменить");
+                // Once the stand-in office runs in its job folder.
+                QTRY_VERIFY(QDir(jobs.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
+                            1);
+                QTest::keyClick(progress, Qt::Key_Escape);
+            });
+            QTest::mouseClick(child<QPushButton>(*open.browser, "reportButton"), Qt::LeftButton);
+        }
+        qunsetenv("VOKARIN_SOFFICE");
+        qunsetenv("TMPDIR");
+        QVERIFY(cancelShown);
+        QCOMPARE(sink.messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(cp1251ToUtf8(sink.messages[0])),
+                 QString::fromUtf8("Отчет отменен; %1 не изменен.").arg(document));
+        QCOMPARE(fileBytes(document.toStdString()), before);
+        QVERIFY(!QFile::exists(document + ".partial"));
+        QCOMPARE(QDir(jobs.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void aMissingOfficeIsReportedAndNoDocumentIsMade_data() {

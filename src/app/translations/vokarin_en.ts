@@ -1633,6 +1633,36 @@ SD(RT2)</translation>
     <message>
         <source>Файл %1 изменен другой программой после того, как он был открыт здесь. Заменить его?</source>
         <translation>File %1 was changed by another program after it was opened here. Replace it?</translation>
+        <source>В таблице восстановления %1 ждут записи тестов, не попавшие в базу данных: %2. Перенести их в базу данных %3?</source>
+        <translation>Test runs that did not reach the database wait in the recovery table %1: %2. Move them into the database %3?</translation>
+    </message>
+    <message>
+        <source>Записей перенесено в базу данных %1: %2.</source>
+        <translation>Runs moved into the database %1: %2.</translation>
+    </message>
+    <message>
+        <source>Записей перенесено в базу данных %1: %2; остальные остались в %3.</source>
+        <translation>Runs moved into the database %1: %2; the others stay in %3.</translation>
+    </message>
+    <message>
+        <source>Отчет отменен; %1 не изменен.</source>
+        <translation>The report was cancelled; %1 is as it was.</translation>
+    </message>
+    <message>
+        <source>Отчет для %1 добавляется в документ…</source>
+        <translation>Adding the report for %1 to the document…</translation>
+    </message>
+    <message>
+        <source>«%1» — не дата. Введите дату в виде ДД.ММ.ГГГГ, например 04.01.2027.</source>
+        <translation>“%1” is not a date. Type the date as DD.MM.YYYY, for example 04.01.2027.</translation>
+    </message>
+    <message>
+        <source>«%1» — не время. Введите время в виде ЧЧ:ММ:СС, например 08:30:00.</source>
+        <translation>“%1” is not a time. Type the time as HH:MM:SS, for example 08:30:00.</translation>
+    </message>
+    <message>
+        <source>Тест был прерван до конца.</source>
+        <translation>The test was stopped before its end.</translation>
     </message>
 </context>
 </TS>
