@@ -181,7 +181,7 @@ void removeStaleReportPartial(const std::string& programFolder) {
     const fs::path folder(programFolder);
     FolderLock lock(folder, false);
     if (lock.held())
-        File::removeIfExists(partialPathOf(folder / kDocumentName).string());
+        removeStalePartialFile((folder / kDocumentName).string());
 }
 
 ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
@@ -205,7 +205,7 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
                        document);
     // No other report is being written here: a partial document is what a
     // report killed part-way left.
-    File::removeIfExists(partialPathOf(document).string());
+    removeStalePartialFile(document.string());
     if (std::string open = wordProcessorLockOf(document); !open.empty())
         return failure(ReportOutcome::Failed,
                        text("%1 открыт в текстовом редакторе (рядом лежит %2): закройте его там "
@@ -258,7 +258,7 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
                             std::to_string(options.timeoutSeconds), document.string()),
                        document);
     case OfficeHelperStatus::Cancelled:
-        finishPartialFile(document, false);
+        partial.reset(); // removes the partial document
         return failure(ReportOutcome::Cancelled,
                        text("Отчет отменен; %1 не изменен.", document.string()), document);
     case OfficeHelperStatus::PlainText:

@@ -74,6 +74,15 @@ int renameFile(const std::string& from, const std::string& to, unsigned flags) {
 
 } // namespace
 
+bool removeStalePartialFile(const std::string& target) noexcept {
+    try {
+        removeStale(target + ".partial");
+        return true;
+    } catch (const FileException&) {
+        return false;
+    }
+}
+
 PartialFile::PartialFile(std::string target)
     : target_(std::move(target)), path_(target_ + ".partial") {
     struct stat old {};

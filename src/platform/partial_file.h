@@ -57,6 +57,11 @@ class PartialFile {
 // back (or is removed when it had none). Throws FileException.
 void commitPartialFiles(PartialFile& first, PartialFile& second);
 
+// Removes the partial file that a killed save of `target` left behind (a link
+// or other non-file under its name too); false when a save still writes it
+// or it cannot be removed.
+bool removeStalePartialFile(const std::string& target) noexcept;
+
 // The whole of `bytes` written as `path` through a partial file; throws
 // FileException.
 void replaceFileWith(const std::string& path, const void* bytes, size_t count);
