@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
+#include "platform/path_resolve.h"
 #include "protocol/protocol_reader.h"
 #include "tool/tool_command.h"
 
@@ -33,7 +34,7 @@ class CountingSink final : public StderrMessageSink {
 } // namespace
 
 bool readForTool(Protocol& protocol, const std::string& path) {
-    std::string title = utf8ToCp1251(fileTitle(path));
+    std::string title = nameFromDisk(fileTitle(path));
     // The reader reports a .PTL that does not read only through the sink.
     CountingSink sink;
     setMessageSink(&sink);
