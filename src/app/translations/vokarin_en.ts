@@ -1559,6 +1559,8 @@ SD(RT2)</translation>
     <message>
         <source>Порт синхронизации: %1. Причина: %2.</source>
         <translation>Synchronisation port: %1. Cause: %2.</translation>
+    </message>
+    <message>
         <source>1 пробе</source>
         <translation>1 trial</translation>
     </message>
@@ -1617,8 +1619,12 @@ SD(RT2)</translation>
     <message>
         <source>Файл единичных проб %1 уже существует. Заменить его?</source>
         <translation>The single-trial file %1 already exists. Replace it?</translation>
+    </message>
+    <message>
         <source>Картинка слишком велика: каждая её сторона может быть не больше %1 точек, а всего в ней не больше %2 точек.</source>
         <translation>The picture is too large: each of its sides may be at most %1 pixels, and it may have at most %2 pixels in all.</translation>
+    </message>
+    <message>
         <source>у файла есть другие жесткие ссылки</source>
         <translation>the file has other hard links</translation>
     </message>
@@ -1633,6 +1639,8 @@ SD(RT2)</translation>
     <message>
         <source>Файл %1 изменен другой программой после того, как он был открыт здесь. Заменить его?</source>
         <translation>File %1 was changed by another program after it was opened here. Replace it?</translation>
+    </message>
+    <message>
         <source>В таблице восстановления %1 ждут записи тестов, не попавшие в базу данных: %2. Перенести их в базу данных %3?</source>
         <translation>Test runs that did not reach the database wait in the recovery table %1: %2. Move them into the database %3?</translation>
     </message>
