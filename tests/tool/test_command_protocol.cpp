@@ -61,9 +61,11 @@ std::string ptlOf(int16_t items) {
 TEST(ToolProtocol, CheckReportsTextStimuliBeyondThePtlsItems) {
     TempDir dir;
     const std::string tool = shellQuote(VOKARIN_TOOL_PATH);
-    const std::string withSecond = kProtocol.substr(0, kProtocol.find("EndStimuli")) +
-                                   "  Text X2 %\r\n" +
-                                   kProtocol.substr(kProtocol.find("EndStimuli"));
+    // The picture starts late enough for the timing check to find nothing.
+    std::string timely = kProtocol;
+    timely.replace(timely.find("  P1 1 100"), 10, "  P1 100 100");
+    const std::string withSecond = timely.substr(0, timely.find("EndStimuli")) + "  Text X2 %\r\n" +
+                                   timely.substr(timely.find("EndStimuli"));
     struct Case {
         const char* index;
         int16_t items;
