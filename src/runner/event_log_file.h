@@ -64,8 +64,8 @@ std::string eventLogLine(const EventRecord& record);
 std::string eventLogText(std::span<const EventRecord> records);
 
 // Writes `text` to `path` (replacing it) through a partial file beside it
-// that is renamed into place (platform/partial_file.h), so that a failed write leaves no half-written
-// log. Throws FileException.
+// that is renamed into place (platform/partial_file.h), so that a failed write leaves no
+// half-written log. Throws FileException.
 void WriteEventLogText(const std::string& path, std::string_view text);
 
 // Writes the records to `path` (replacing it) through a partial file that
