@@ -35,9 +35,10 @@ class CRtfWriter {
     // `text` with '\', '{' and '}' escaped.
     static std::string EscapeText(const std::string& text);
     // Open, WriteHeader, WriteTable, WriteTrailer, Close: a whole document of
-    // one table, written beside `path` and renamed into place. False when the
-    // file cannot be opened; a write error throws FileException and leaves
-    // nothing at `path` but what was there before.
+    // one table, written beside `path` and renamed into place. A file that
+    // cannot be made or must not be replaced (read-only, hard-linked) and a
+    // write error throw FileException and leave at `path` what was there
+    // before; false when the partial file made cannot be opened again.
     bool WriteDocument(const std::string& path, const ReportTable& table);
 
   private:

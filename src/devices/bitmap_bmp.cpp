@@ -2,7 +2,6 @@
 
 #include "platform/partial_file.h"
 
-
 namespace vokarin {
 
 namespace {

@@ -100,7 +100,8 @@ bool writeProtocolFiles(const Protocol& protocol, const std::string& path) {
     std::optional<PartialFile> ptl = makeProtocolPartial(ptlTarget);
     if (!ptl || !writeProtocolPartial(protocol, *pro))
         return false;
-    // The companion writer is silent about a file it cannot open.
+    // The companion writer shows its write errors; its partial file has
+    // just been made, so it opens.
     if (!writePtlFile(protocol, ptl->handOver()))
         return false;
     try {

@@ -116,20 +116,16 @@ const std::string& PartialFile::handOver() {
     return path_;
 }
 
-void PartialFile::closeFile() {
-    file_.close();
-}
-
 void PartialFile::commit() {
-    closeFile();
+    file_.close();
     if (renameFile(path_, target_, 0) != 0)
         FileException::throwErrno(errno, target_);
     moved_ = true;
 }
 
 void commitPartialFiles(PartialFile& first, PartialFile& second) {
-    first.closeFile();
-    second.closeFile();
+    first.file_.close();
+    second.file_.close();
     // The first file's old content is exchanged to the partial name, where it
     // waits until the second file is in place.
     struct stat st;

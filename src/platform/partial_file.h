@@ -44,7 +44,6 @@ class PartialFile {
 
   private:
     friend void commitPartialFiles(PartialFile& first, PartialFile& second);
-    void closeFile();
 
     std::string target_;
     std::string path_;

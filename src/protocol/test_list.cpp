@@ -6,7 +6,6 @@
 #include "platform/path_resolve.h"
 #include "protocol/token_scanner.h"
 
-
 namespace vokarin {
 namespace {
 

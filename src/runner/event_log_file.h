@@ -63,12 +63,12 @@ std::string eventLogLine(const EventRecord& record);
 // The comment line naming the fields, then one line per record.
 std::string eventLogText(std::span<const EventRecord> records);
 
-// Writes `text` to `path` (replacing it) through a temporary file beside it
-// that is renamed into place, so that a failed write leaves no half-written
-// log. Throws FileException.
+// Writes `text` to `path` (replacing it) through a partial file beside it
+// that is renamed into place (platform/partial_file.h), so that a failed write leaves no
+// half-written log. Throws FileException.
 void WriteEventLogText(const std::string& path, std::string_view text);
 
-// Writes the records to `path` (replacing it) through a temporary file that
+// Writes the records to `path` (replacing it) through a partial file that
 // is renamed into place, so that a failed write leaves no half-written log.
 // Throws FileException.
 void WriteEventLogFile(const std::string& path, std::span<const EventRecord> records);

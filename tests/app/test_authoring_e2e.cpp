@@ -185,5 +185,42 @@ TEST_F(AuthoringEndToEnd, AFileThatDoesNotReadIsToldInAMessageBox) {
     }
 }
 
+// A .TXT of more lines than a .PTL holds: the import stops at 32 767 texts
+// with a message, and what is saved checks whole. Once in each language.
+TEST_F(AuthoringEndToEnd, EditTextsImportStopsAtThePtlsLimit) {
+    struct Language {
+        char index;
+        const char* sheetTitle;
+    } languages[] = {{0, "Изменение параметров текстовых стимулов"},
+                     {1, "Text stimuli parameters"}};
+    for (const char* file : {"LANGUAGE.CFG", "vokarin_en.qm"})
+        writeFile(home_.file(file), readFile(std::string(VOKARIN_BIN_DIR) + "/" + file));
+    std::string lines;
+    for (int i = 0; i < 32769; ++i)
+        lines += "\"t\"\r\n";
+    const std::string txt = work_.write("many.txt", lines);
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.sheetTitle);
+        config_.write("Path/VokarinLanguage",
+                      std::string(1, language.index) + std::string(3, '\0'));
+        const std::string pro = work_.write("TEXTS/TEXTS.PRO", kSmallProtocol);
+        const std::optional<int> code = run({"edit-texts", pro, "--new"}, {}, [&] {
+            const std::string sheet = focusWindow(language.sheetTitle);
+            ASSERT_NE(sheet, "");
+            keys("Tab Tab space"); // "Добавить из..."
+            std::this_thread::sleep_for(milliseconds(1000));
+            type(txt);
+            keys("Return");
+            ASSERT_NE(focusWindow("Vokarin"), ""); // the lines left out
+            keys("Return");
+            xdotool("windowactivate --sync " + sheet + " windowfocus --sync " + sheet, 10);
+            keys("Return"); // "Принять"
+        });
+        ASSERT_EQ(code, std::optional<int>(0)) << errors();
+        EXPECT_EQ(readFile(work_.file("TEXTS/TEXTS.PTL")).size(), 32u + 60u + 704u * 32767u);
+        EXPECT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " check " + shellQuote(pro)), 0);
+    }
+}
+
 } // namespace
 } // namespace vokarin::test

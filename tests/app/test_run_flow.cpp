@@ -175,7 +175,7 @@ TEST_F(RunFlow, EveryRunKeepsItsLogBesideTheRunTable) {
         EXPECT_NE(r.runLog.find(c.record ? "_" + std::to_string(c.record) + ".tsv"
                                          : std::string("_unstored.tsv")),
                   std::string::npos);
-        EXPECT_FALSE(File::exists(r.runLog + ".tmp"));
+        EXPECT_FALSE(File::exists(r.runLog + ".partial"));
         RunLog log;
         EventLogFileError error;
         ASSERT_TRUE(ReadRunLog(r.runLog, log, error)) << error.message;

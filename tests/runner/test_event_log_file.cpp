@@ -33,7 +33,7 @@ TEST(EventLogFile, WritesAndReadsBackEveryValue) {
     std::string text = test::readFile(path);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# kind\ttime\tcode\tentry\ttrial\r\n");
     EXPECT_NE(text.find("\r\n0\t500\t3\t0\t0\r\n1\t812\t57\t0\t0\r\n"), std::string::npos);
-    EXPECT_FALSE(File::exists(path + ".tmp"));
+    EXPECT_FALSE(File::exists(path + ".partial"));
 
     std::vector<EventRecord> read;
     EventLogFileError error;
@@ -110,12 +110,12 @@ TEST(EventLogFile, AFailedWriteLeavesNoTemporaryFile) {
     TempDir dir;
     std::vector<EventRecord> records = {{1, 2, 3, 4, 5}};
     EXPECT_THROW(WriteEventLogFile(dir.file("no/such/folder/run.tsv"), records), FileException);
-    // Renaming onto a folder fails after the temporary file was written.
+    // A folder in the log's place is not replaced.
     std::string folder = dir.file("folder");
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     test::writeFile(dir.file("folder/x"), "");
     EXPECT_THROW(WriteEventLogFile(folder, records), FileException);
-    EXPECT_FALSE(File::exists(folder + ".tmp"));
+    EXPECT_FALSE(File::exists(folder + ".partial"));
 }
 
 TEST(EventLog, TenCommandsHoldTwoHundredFortyRecords) {
