@@ -1,6 +1,5 @@
 #include "app/run_result_message.h"
 
-#include "devices/bitmap.h"
 #include "devices/image_file.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
@@ -82,11 +81,7 @@ std::string runResultMessage(const RunOutcome& outcome) {
     // limits, instead of "does not exist or its format is not supported".
     // (The argument is the path the runner loaded.)
     if (outcome.resultCode == 9 && imageFileTooLarge(outcome.messageArgument))
-        return message.substr(0, message.find('\n')) + "\n" +
-               utf8ToCp1251(formatString(
-                   translateText("Картинка слишком велика: каждая её сторона может быть не больше "
-                                 "%1 точек, а всего в ней не больше %2 точек."),
-                   std::to_string(Bitmap::kMaxSide), std::to_string(kMaxImagePixels)));
+        return message.substr(0, message.find('\n')) + "\n" + utf8ToCp1251(imageTooLargeText());
     return message + text->note;
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/gif_decoder.h"
 #include "devices/image_file_header.h"
+#include "platform/string_table.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -92,6 +93,12 @@ std::optional<Bitmap> loadImageFile(const std::filesystem::path& path) {
         return std::nullopt;
     }
     return decodeImageFile(*bytes);
+}
+
+std::string imageTooLargeText() {
+    return formatString(translateText("Картинка слишком велика: каждая её сторона может быть не "
+                                      "больше %1 точек, а всего в ней не больше %2 точек."),
+                        std::to_string(Bitmap::kMaxSide), std::to_string(kMaxImagePixels));
 }
 
 bool imageFileTooLarge(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace vokarin {
 
@@ -27,6 +28,10 @@ std::optional<Bitmap> loadImageFile(const std::filesystem::path& path);
 // True when `path` is a picture whose header claims more than the limits
 // above: it does not load for its size alone.
 bool imageFileTooLarge(const std::filesystem::path& path);
+
+// Why such a picture does not load, naming the limits, in the chosen
+// language (UTF-8), for the messages that tell the operator.
+std::string imageTooLargeText();
 
 // The same for the bytes of a whole file in memory.
 std::optional<Bitmap> decodeImageFile(std::span<const uint8_t> bytes);

@@ -38,8 +38,12 @@ StimulusPreview pagePreview(std::optional<Bitmap> page) {
 StimulusPreview imagePreview(const Protocol& protocol, const std::string& path, int width,
                              int height) {
     std::optional<Bitmap> picture = loadImageFile(resolvePath(path));
-    if (!picture)
-        return cannotOpen(path);
+    if (!picture) {
+        StimulusPreview failed = cannotOpen(path);
+        if (imageFileTooLarge(resolvePath(path)))
+            failed.content = StimulusPreview::Content::TooLarge;
+        return failed;
+    }
     const Colour border = borderOf(protocol);
     std::optional<Bitmap> page = Bitmap::make(width, height, border);
     if (page)

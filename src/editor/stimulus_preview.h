@@ -26,6 +26,7 @@ struct StimulusPreview {
         White,      // no stimulus, or one without a picture
         Page,       // `page`, to be stretched into the frame
         CannotOpen, // the file at `path` does not open: "Не могу открыть файл %1."
+        TooLarge,   // the picture at `path` is too large to load (and says so)
         Sound,      // `sound`, as text on white
     };
     Content content = Content::White;

@@ -1,6 +1,7 @@
 #include "editor/stimulus_preview_widget.h"
 
 #include "app/ui_text.h"
+#include "devices/image_file.h"
 
 #include <QPainter>
 #include <cstdio>
@@ -58,6 +59,10 @@ void StimulusPreviewWidget::showPreview(const StimulusPreview& preview) {
         break;
     case StimulusPreview::Content::CannotOpen:
         text_ = uiText(CannotOpenFile, preview.path);
+        break;
+    case StimulusPreview::Content::TooLarge:
+        text_ = uiText(CannotOpenFile, preview.path) + QLatin1Char('\n') +
+                QString::fromStdString(imageTooLargeText());
         break;
     case StimulusPreview::Content::Sound:
         text_ = soundText(preview.sound);

@@ -411,10 +411,15 @@ TEST_P(RunCommandE2e, AnsweredDemoTestIsStoredWithItsScores) {
     SwapComments swaps = readSwapComments(home.file("log.tsv"));
     EXPECT_TRUE(swaps.pacing == "paced" || swaps.pacing == "refresh-locked") << swaps.pacing;
     EXPECT_GT(swaps.periodUs, 0);
-    const bool visual = std::any_of(
-        demo.protocol.stimuli.begin(), demo.protocol.stimuli.end(), [](const Stimulus& st) {
-            return st.kind == StimulusKind::Image || st.kind == StimulusKind::Text;
-        });
+    // Trials that show a picture or a text (a background set before the
+    // trials is not one).
+    bool visual = false;
+    for (const Trial& trial : demo.protocol.trials)
+        for (int i = 0; i < trial.slotCount; ++i) {
+            const StimulusKind kind =
+                demo.protocol.stimuli.at(trial.slots[static_cast<size_t>(i)].stimulus).kind;
+            visual = visual || kind == StimulusKind::Image || kind == StimulusKind::Text;
+        }
     if (visual) {
         EXPECT_GE(swaps.shownUs.size(), 2 * labels.size()) << "an onset and an offset a trial";
     }

@@ -1,5 +1,6 @@
 #include "app/run_result_message.h"
 #include "platform/string_table.h"
+#include "support/huge_picture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +60,7 @@ TEST(RunResultMessage, DetailIsCutTo511Characters) {
 // file keeps the text that it does not exist or is not supported.
 TEST(RunResultMessage, APictureTooLargeToLoadSaysSoAndNamesTheLimits) {
     const test::TempDir dir;
-    // A BMP header claiming 20 000 × 20 000 pixels.
-    std::string huge = "BM" + std::string(52, '\0');
-    huge[10] = 54;
-    huge[14] = 40;
-    huge[18] = char(0x20), huge[19] = char(0x4E); // width 20 000
-    huge[22] = char(0x20), huge[23] = char(0x4E); // height 20 000
-    huge[26] = 1;
-    huge[28] = 24;
-    const std::string path = dir.write("HUGE.BMP", huge);
+    const std::string path = dir.write("HUGE.BMP", test::hugeBmp());
     RunOutcome outcome{9, 1, "", path, 0};
     const std::string full = formatStringId(CannotReadFile, path);
     const std::string message = runResultMessage(outcome);

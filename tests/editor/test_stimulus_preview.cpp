@@ -5,6 +5,7 @@
 #include "editor_test_util.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/vocabulary.h"
+#include "support/huge_picture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,11 @@ TEST_F(PreviewFixture, FilesThatDoNotOpenAreNamed) {
     const StimulusPreview sound = preview(1);
     EXPECT_EQ(sound.content, StimulusPreview::Content::CannotOpen);
     EXPECT_EQ(sound.path, folder() + "snd.wav");
+    // Too large, not unreadable.
+    dir.write("pic.bmp", hugeBmp());
+    const StimulusPreview large = preview(0);
+    EXPECT_EQ(large.content, StimulusPreview::Content::TooLarge);
+    EXPECT_EQ(large.path, folder() + "pic.bmp");
 }
 
 // Length = ((bytes x 1000 / rate) x 8 / bits) / channels.

@@ -116,7 +116,8 @@ TEST(DemoInstallation, EveryStimulusOfEveryTestHasWhatItShows) {
                 EXPECT_TRUE(protocol.textsLoaded);
                 const TextItem* item = textItemOf(protocol, s);
                 ASSERT_NE(item, nullptr);
-                EXPECT_NE(item->lines[0][0], '\0');
+                // The background is the one empty text.
+                EXPECT_EQ(item->lines[0][0] == '\0', s.name == "Background");
                 EXPECT_GE(item->font, 0);
                 EXPECT_LT(static_cast<size_t>(item->font), protocol.fonts.size());
                 break;
@@ -138,6 +139,8 @@ TEST(DemoInstallation, RulesScoreTrialsOfTheSequence) {
         std::set<int> labels;
         int trials = 0, runMs = 0;
         for (const Command& c : protocol.commands) {
+            if (c.type == CommandType::SetBackground)
+                continue;
             ASSERT_EQ(c.type, CommandType::Trial);
             const Trial& trial = protocol.trials.at(c.reference);
             labels.insert(c.label);
@@ -159,6 +162,38 @@ TEST(DemoInstallation, RulesScoreTrialsOfTheSequence) {
                 }
             }
         }
+    }
+}
+
+// Nothing but the stimuli and the background: a test without pictures would
+// keep the start picture on the page that its flips return to, so it first
+// sets its background to an empty text, which draws the border colour alone
+// (a test with pictures has both pages filled with it).
+TEST(DemoInstallation, TestsShowNothingButTheirStimuliAndTheBackground) {
+    const TestList list = demoTests();
+    for (size_t i = 0; i < list.count(); ++i) {
+        SCOPED_TRACE(cp1251ToUtf8(list.entry(i).name));
+        const Protocol protocol = readDemoProtocol(list, i);
+        if (std::any_of(protocol.stimuli.begin(), protocol.stimuli.end(),
+                        [](const Stimulus& s) { return s.kind == StimulusKind::Image; }))
+            continue;
+        ASSERT_FALSE(protocol.commands.empty());
+        const Command& first = protocol.commands.front();
+        ASSERT_EQ(first.type, CommandType::SetBackground);
+        const Stimulus& background = protocol.stimuli.at(first.reference);
+        test::TempDir dir;
+        std::string out;
+        ASSERT_EQ(tool("render " + shellQuote(list.protocolPath(kHome, i)) + " " + background.name +
+                           " " + shellQuote(dir.file("page.bmp")),
+                       &out),
+                  0)
+            << out;
+        // One colour, the protocol's border colour (black in the demo).
+        std::string colours;
+        runCommand("identify -format '%k %[pixel:p{0,0}]' " + shellQuote(dir.file("page.bmp")),
+                   &colours);
+        EXPECT_EQ(protocol.borderColour, 0);
+        EXPECT_EQ(colours, "1 srgb(0,0,0)");
     }
 }
 

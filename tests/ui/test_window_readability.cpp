@@ -14,6 +14,7 @@
 #include "app/syn_test_dialog.h"
 #include "app/ui_text.h"
 #include "authoring/single_audio_dialog.h"
+#include "authoring/single_disp_dialog.h"
 #include "authoring/text_stimuli_copy.h"
 #include "clipped_texts.h"
 #include "database/run_base.h"
@@ -23,6 +24,7 @@
 #include "editor/delay_param_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/edit_text_lines_dialog.h"
+#include "editor/protocol_edit_dialog.h"
 #include "editor/responce_dialog.h"
 #include "editor/select_colors_dialog.h"
 #include "editor/select_stim_dialog.h"
@@ -208,6 +210,16 @@ const std::vector<Window>& windows() {
              record = ToneParams{};
              std::strcpy(record.name, "Sound1");
              return make<CSingleAudio>(record, in.folder.folder());
+         }},
+        {"waveform",
+         [](Installation& in) {
+             static const std::vector<int16_t> wave(4410, 1000);
+             return make<CSingleDisp>(static_cast<int>(wave.size()), wave.data(), wave.data(),
+                                      in.folder.folder());
+         }},
+        {"raw text editor",
+         [](Installation& in) {
+             return make<CProtocolEdit>("TEST", in.folder.path("TEST/TEST.PRO"), "TEST", -1);
          }},
         {"browser",
          [](Installation& in) {
