@@ -2,13 +2,16 @@
 // bottom, and left to right within a row; every control that takes the
 // focus is reached.
 #include "app/about_dialog.h"
+#include "app/base_open_dialog.h"
 #include "app/base_sear_dialog.h"
+#include "app/main_menu_dialog.h"
 #include "app/pat_card_edit_dialog.h"
 #include "app/sel_lang_dialog.h"
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "authoring/single_audio_dialog.h"
 #include "authoring/tone_params.h"
+#include "database/run_base.h"
 #include "editor/add_trials_dialog.h"
 #include "editor/change_trials_dialog.h"
 #include "editor/complex_trial_dialog.h"
@@ -55,11 +58,12 @@ QRect placeIn(QWidget* window, QWidget* w) {
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
 }
 
-// B comes after A when it lies below A, or beside it to the right.
+// B comes after A when it lies below A, beside it to the right, or in a
+// column of its own to the right (a column of buttons beside the content).
 bool comesAfter(const QRect& a, const QRect& b) {
     const bool below = b.top() >= a.bottom() - 2 || b.center().y() > a.bottom();
     const bool sameRow = b.top() < a.bottom() && b.bottom() > a.top();
-    return below || (sameRow && b.left() > a.left());
+    return below || (sameRow && b.left() > a.left()) || b.left() >= a.right();
 }
 
 // The widgets Tab visits from the focus widget until it comes back.
@@ -119,6 +123,7 @@ class TabOrderTest : public QObject {
     Q_OBJECT
 
     EditorFolder folder_;
+    CRunBase base_{""};
     Protocol protocol_;
     TestList tests_;
     ToneParams tone_{};
@@ -126,6 +131,7 @@ class TabOrderTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(folder_.readTest(protocol_, kPagesProtocol));
+        QVERIFY(base_.CreateRunTable(folder_.path("VKRBASE.DBF")));
         tests_.append({"Test 0", "T0.PRO", "T0"});
         tests_.append({"Test 1", "T1.PRO", "T1"});
         // A sound with its name, file and one segment: every button is on.
@@ -180,6 +186,9 @@ class TabOrderTest : public QObject {
         add("Параметры синхронизации",
             [] { return std::make_unique<CSynParam>(SynParamSettings{}); });
         add("О программе", [] { return std::make_unique<CAboutDlg>(); });
+        add("Главное меню", [] { return std::make_unique<CVokarinDlg>(); });
+        add("Список записей",
+            [this] { return std::make_unique<CBaseOpen>(base_, folder_.folder()); });
         add("Редактирование протокола предъявления", [this] {
             return std::make_unique<CProtocolEdit>("Pages", folder_.path("TEST/TEST.PRO"), "TEST",
                                                    -1);
