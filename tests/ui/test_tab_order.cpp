@@ -36,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace vokarin;
 using namespace vokarin::test;
@@ -143,6 +144,7 @@ class TabOrderTest : public QObject {
     void readingOrder_data() {
         QTest::addColumn<MakeDialog>("make");
         QTest::addColumn<int>("buttonLayout");
+        QTest::addColumn<bool>("english");
         const Protocol& p = protocol_;
         auto add = [](const char* name, MakeDialog make) {
             const std::pair<const char*, QDialogButtonBox::ButtonLayout> layouts[] = {
@@ -151,7 +153,9 @@ class TabOrderTest : public QObject {
                 {"GNOME", QDialogButtonBox::GnomeLayout},
                 {"macOS", QDialogButtonBox::MacLayout}};
             for (const auto& [desktop, layout] : layouts)
-                QTest::addRow("%s, %s", name, desktop) << make << int(layout);
+                for (bool english : {false, true})
+                    QTest::addRow("%s, %s, %s", name, desktop, english ? "English" : "Russian")
+                        << make << int(layout) << english;
         };
         add("Параметры звука", [this] { return std::make_unique<CSingleAudio>(tone_, ""); });
         add("Задайте (измените) параметры пробы",
@@ -207,6 +211,10 @@ class TabOrderTest : public QObject {
     void readingOrder() {
         QFETCH(MakeDialog, make);
         QFETCH(int, buttonLayout);
+        QFETCH(bool, english);
+        std::optional<ScopedEnglish> language;
+        if (english)
+            language.emplace();
         QApplication::setStyle(
             new ButtonLayoutStyle(static_cast<QDialogButtonBox::ButtonLayout>(buttonLayout)));
         RecordingMessageSink sink;
