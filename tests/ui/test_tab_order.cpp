@@ -9,7 +9,9 @@
 #include "app/sel_lang_dialog.h"
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
 #include "authoring/single_audio_dialog.h"
+#include "authoring/single_disp_dialog.h"
 #include "authoring/tone_params.h"
 #include "database/run_base.h"
 #include "editor/add_trials_dialog.h"
@@ -22,9 +24,11 @@
 #include "editor/select_colors_dialog.h"
 #include "editor/select_stim_dialog.h"
 #include "editor/simple_trial_dialog.h"
+#include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor/vokarin_list_dialog.h"
 #include "editor_pages_fixture.h"
+#include "protocol/protocol_edit.h"
 #include "protocol/test_list.h"
 
 #include <QAbstractButton>
@@ -191,6 +195,17 @@ class TabOrderTest : public QObject {
             [] { return std::make_unique<CSynParam>(SynParamSettings{}); });
         add("О программе", [] { return std::make_unique<CAboutDlg>(); });
         add("Главное меню", [] { return std::make_unique<CVokarinDlg>(); });
+        add("Тестовый сигнал", [] { return std::make_unique<SynTest>(1); });
+        add("Шрифт", [] { return std::make_unique<TextFontDialog>(defaultTextFont(), 0); });
+        add("Звуковой сигнал", [] {
+            static const int16_t samples[4] = {0, 1000, -1000, 0};
+            return std::make_unique<CSingleDisp>(4, samples, samples, "");
+        });
+        add("Изменить атрибуты", [this] {
+            auto sheet = std::make_unique<CEditTextLines>(protocol_, protocol_, false);
+            sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+            return sheet;
+        });
         add("Список записей",
             [this] { return std::make_unique<CBaseOpen>(base_, folder_.folder()); });
         add("Редактирование протокола предъявления", [this] {
