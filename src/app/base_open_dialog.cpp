@@ -225,6 +225,8 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     grid->addLayout(lower, 2, 0);
     grid->addLayout(buttons, 0, 1, 3, 1);
     grid->setRowStretch(1, 1);
+    // Tab reads the details left of the scores first.
+    setTabOrder(notes_, scores_);
     // Wider and taller when the score table and the details need it.
     resize(std::max(1000, sizeHint().width()), std::max(640, sizeHint().height()));
 

@@ -44,6 +44,7 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     singleTrialFile_ = new QLineEdit(QFile::decodeName(task_.singleTrialFile.c_str()), this);
     singleTrialFile_->setObjectName("singleTrialFile");
     auto* browse = new QPushButton(uiText("Полистать"), this);
+    browse->setObjectName("browse");
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &CStartNewTask::browse);
 

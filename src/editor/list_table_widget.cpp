@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -213,6 +214,32 @@ QModelIndex CListTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
         return moved.isValid() ? moved.siblingAtColumn(0) : moved;
     }
     }
+}
+
+void CListTable::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool plain = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    pressedInSelection_ = plain && index.isValid() && selectedRowCount() > 1 &&
+                                  selectionModel()->isRowSelected(index.row())
+                              ? index
+                              : QModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+void CListTable::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex pressed = pressedInSelection_;
+    QTableView::mouseReleaseEvent(event);
+    pressedInSelection_ = {};
+    if (pressed.isValid() && indexAt(event->position().toPoint()) == pressed)
+        selectionModel()->setCurrentIndex(pressed.siblingAtColumn(0),
+                                          QItemSelectionModel::ClearAndSelect |
+                                              QItemSelectionModel::Rows);
+}
+
+bool CListTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked && pressedInSelection_.isValid())
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void CListTable::paintEvent(QPaintEvent* event) {

@@ -101,6 +101,11 @@ class CListTable : public QTableView {
     // Moves go from row to row, as in a list: Home and End to the first and
     // last row, Left and Right scroll; the current cell stays in column 0.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // A plain click on a row of a selection of several selects that row
+    // alone, as in a list; a click on the one selected row edits its name.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
   private:
     void fitColumns(ColumnFit fit);
@@ -109,6 +114,7 @@ class CListTable : public QTableView {
     bool focusFrame_ = true;
     std::vector<int> samples_;
     ColumnFit fit_ = ColumnFit::Contents;
+    QModelIndex pressedInSelection_; // pressed without modifiers in a selection of several
 };
 
 } // namespace vokarin

@@ -100,8 +100,9 @@ TEST_F(AuthoringEndToEnd, EditSoundByKeyboardPlaysShowsAndAccepts) {
             type("50");
             keys("Tab Tab Tab Down Tab ctrl+a");
             type("1000");
-            // On through the other rows to "Проиграть" (71 fields on).
-            keys("--repeat 71 Tab");
+            // On through the other rows (67 fields) and "Показать" to
+            // "Проиграть".
+            keys("--repeat 69 Tab");
             keys("space"); // plays to the end
             keys("shift+Tab space");
             ASSERT_NE(focusWindow("Звуковой сигнал"), "");

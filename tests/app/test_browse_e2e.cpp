@@ -103,6 +103,17 @@ class BrowseEndToEnd : public ::testing::Test {
         ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
     }
 
+    // Answers the message box that the program shows next with `keys`.
+    void answerMessage(VokarinProcess& vokarin, const std::string& keys) {
+        const std::string box = waitForWindow("Vokarin");
+        ASSERT_FALSE(box.empty()) << "no message box\n" << vokarin.log();
+        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == box; }));
+        xdotool("key " + keys);
+        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [] {
+            return visibleWindows("Vokarin").empty();
+        })) << vokarin.log();
+    }
+
     // Escape closes the browser; vokarin exits with 0.
     void closeBrowser(VokarinProcess& vokarin) {
         xdotool("key Escape");
@@ -128,13 +139,19 @@ class BrowseEndToEnd : public ::testing::Test {
     TempDir logs_;
 };
 
+// "Удалить" asks first: Enter answers No and nothing goes; "Да" deletes.
 TEST_F(BrowseEndToEnd, DeletingTwoSelectedRunsMarksBothInTheTable) {
     createTable({"Alpha", "Beta", "Gamma"});
-    std::unique_ptr<VokarinProcess> vokarin = startBrowser();
-    // Gamma (the newest, first row) and Beta below it.
-    xdotool("key Home shift+Down");
-    pressButtonBack(kBackToDelete);
-    closeBrowser(*vokarin);
+    for (const char* answer : {"Return", "alt+Cyrillic_de"}) {
+        std::unique_ptr<VokarinProcess> vokarin = startBrowser();
+        // Gamma (the newest, first row) and Beta below it.
+        xdotool("key Home shift+Down");
+        pressButtonBack(kBackToDelete);
+        answerMessage(*vokarin, answer);
+        closeBrowser(*vokarin);
+        if (std::string(answer) == "Return")
+            EXPECT_EQ(listedSubjects().size(), 3u) << "No deletes nothing";
+    }
 
     EXPECT_EQ(listedSubjects(), std::vector<std::string>{"Alpha"});
     CRunBase base("");

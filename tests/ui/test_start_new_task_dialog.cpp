@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -142,6 +145,38 @@ class StartNewTaskDialogTest : public QObject {
         QCOMPARE(QFile::exists(QString::fromStdString(path)), !yes);
         if (yes)
             QCOMPARE(dialog.task().singleTrialFile, path);
+    }
+
+    // A file chosen with "Полистать" was asked about by the file dialog;
+    // OK does not ask again.
+    void aFileTheFileDialogConfirmedIsNotAskedAgain() {
+        test::RecordingMessageSink sink;
+        QTemporaryDir dir;
+        const std::string path = dir.path().toStdString() + "/trials.txt";
+        std::ofstream(path) << "old rows\n";
+        CStartNewTask dialog(twoTests());
+        dialog.show();
+        test::whenModal([&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(files);
+            // Typed into its name box, as the operator would.
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(name);
+            name->setText(QString::fromStdString(path));
+            // Its own question about replacing the file: Yes.
+            test::whenModal([](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                QVERIFY(question);
+                question->button(QMessageBox::Yes)->click();
+            });
+            static_cast<QDialog*>(files)->accept(); // the file dialog's own accept
+        });
+        child<QPushButton>(dialog, "browse")->click();
+        QCOMPARE(child<QLineEdit>(dialog, "singleTrialFile")->text(), QString::fromStdString(path));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(sink.messages.empty());
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
     }
 
     void aSingleTrialFileInACyrillicFolderIsUsedByItsOwnName() {

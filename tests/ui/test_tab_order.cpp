@@ -2,13 +2,18 @@
 // bottom, and left to right within a row; every control that takes the
 // focus is reached.
 #include "app/about_dialog.h"
+#include "app/base_open_dialog.h"
 #include "app/base_sear_dialog.h"
+#include "app/main_menu_dialog.h"
 #include "app/pat_card_edit_dialog.h"
 #include "app/sel_lang_dialog.h"
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
+#include "app/syn_test_dialog.h"
 #include "authoring/single_audio_dialog.h"
+#include "authoring/single_disp_dialog.h"
 #include "authoring/tone_params.h"
+#include "database/run_base.h"
 #include "editor/add_trials_dialog.h"
 #include "editor/change_trials_dialog.h"
 #include "editor/complex_trial_dialog.h"
@@ -19,9 +24,11 @@
 #include "editor/select_colors_dialog.h"
 #include "editor/select_stim_dialog.h"
 #include "editor/simple_trial_dialog.h"
+#include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor/vokarin_list_dialog.h"
 #include "editor_pages_fixture.h"
+#include "protocol/protocol_edit.h"
 #include "protocol/test_list.h"
 
 #include <QAbstractButton>
@@ -33,6 +40,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace vokarin;
 using namespace vokarin::test;
@@ -55,11 +63,12 @@ QRect placeIn(QWidget* window, QWidget* w) {
     return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
 }
 
-// B comes after A when it lies below A, or beside it to the right.
+// B comes after A when it lies below A, beside it to the right, or in a
+// column of its own to the right (a column of buttons beside the content).
 bool comesAfter(const QRect& a, const QRect& b) {
     const bool below = b.top() >= a.bottom() - 2 || b.center().y() > a.bottom();
     const bool sameRow = b.top() < a.bottom() && b.bottom() > a.top();
-    return below || (sameRow && b.left() > a.left());
+    return below || (sameRow && b.left() > a.left()) || b.left() >= a.right();
 }
 
 // The widgets Tab visits from the focus widget until it comes back.
@@ -119,6 +128,7 @@ class TabOrderTest : public QObject {
     Q_OBJECT
 
     EditorFolder folder_;
+    CRunBase base_{""};
     Protocol protocol_;
     TestList tests_;
     ToneParams tone_{};
@@ -126,6 +136,7 @@ class TabOrderTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(folder_.readTest(protocol_, kPagesProtocol));
+        QVERIFY(base_.CreateRunTable(folder_.path("VKRBASE.DBF")));
         tests_.append({"Test 0", "T0.PRO", "T0"});
         tests_.append({"Test 1", "T1.PRO", "T1"});
         // A sound with its name, file and one segment: every button is on.
@@ -137,6 +148,7 @@ class TabOrderTest : public QObject {
     void readingOrder_data() {
         QTest::addColumn<MakeDialog>("make");
         QTest::addColumn<int>("buttonLayout");
+        QTest::addColumn<bool>("english");
         const Protocol& p = protocol_;
         auto add = [](const char* name, MakeDialog make) {
             const std::pair<const char*, QDialogButtonBox::ButtonLayout> layouts[] = {
@@ -145,7 +157,9 @@ class TabOrderTest : public QObject {
                 {"GNOME", QDialogButtonBox::GnomeLayout},
                 {"macOS", QDialogButtonBox::MacLayout}};
             for (const auto& [desktop, layout] : layouts)
-                QTest::addRow("%s, %s", name, desktop) << make << int(layout);
+                for (bool english : {false, true})
+                    QTest::addRow("%s, %s, %s", name, desktop, english ? "English" : "Russian")
+                        << make << int(layout) << english;
         };
         add("Параметры звука", [this] { return std::make_unique<CSingleAudio>(tone_, ""); });
         add("Задайте (измените) параметры пробы",
@@ -180,6 +194,20 @@ class TabOrderTest : public QObject {
         add("Параметры синхронизации",
             [] { return std::make_unique<CSynParam>(SynParamSettings{}); });
         add("О программе", [] { return std::make_unique<CAboutDlg>(); });
+        add("Главное меню", [] { return std::make_unique<CVokarinDlg>(); });
+        add("Тестовый сигнал", [] { return std::make_unique<SynTest>(1); });
+        add("Шрифт", [] { return std::make_unique<TextFontDialog>(defaultTextFont(), 0); });
+        add("Звуковой сигнал", [] {
+            static const int16_t samples[4] = {0, 1000, -1000, 0};
+            return std::make_unique<CSingleDisp>(4, samples, samples, "");
+        });
+        add("Изменить атрибуты", [this] {
+            auto sheet = std::make_unique<CEditTextLines>(protocol_, protocol_, false);
+            sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+            return sheet;
+        });
+        add("Список записей",
+            [this] { return std::make_unique<CBaseOpen>(base_, folder_.folder()); });
         add("Редактирование протокола предъявления", [this] {
             return std::make_unique<CProtocolEdit>("Pages", folder_.path("TEST/TEST.PRO"), "TEST",
                                                    -1);
@@ -198,6 +226,10 @@ class TabOrderTest : public QObject {
     void readingOrder() {
         QFETCH(MakeDialog, make);
         QFETCH(int, buttonLayout);
+        QFETCH(bool, english);
+        std::optional<ScopedEnglish> language;
+        if (english)
+            language.emplace();
         QApplication::setStyle(
             new ButtonLayoutStyle(static_cast<QDialogButtonBox::ButtonLayout>(buttonLayout)));
         RecordingMessageSink sink;

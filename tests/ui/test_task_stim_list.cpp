@@ -173,6 +173,7 @@ class TaskStimListTest : public QObject {
         QTest::newRow("range") << QStringList{"1", "s2"} << false << false;
         QTest::newRow("all, then all but a sound taken off")
             << QStringList{"0", "a", "c0", "c1", "c3", "c4"} << true << true;
+        QTest::newRow("all, then a sound") << QStringList{"0", "a", "2"} << true << true;
         QTest::newRow("all") << QStringList{"2", "a"} << false << false;
         QTest::newRow("sound taken off") << QStringList{"2", "c2"} << false << false;
     }
