@@ -146,8 +146,11 @@ bool parseRunLogText(std::string_view text, RunLog& log, EventLogFileError& erro
     }
     if (log.header.table == "-")
         log.header.table.clear();
-    if (log.records.empty() && log.timings.empty())
-        return fail("the log holds no records and no event timings");
+    if (log.records.empty() && log.timings.empty()) {
+        error.line = line;
+        error.message = "the log holds no records and no event timings";
+        return false;
+    }
     return true;
 }
 

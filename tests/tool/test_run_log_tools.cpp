@@ -243,6 +243,47 @@ TEST_F(RunLogTools, ThePictureHasItsSizeAxesToleranceAndOneMarkPerEvent) {
     EXPECT_GT(picture.blobs(kLatenessArea, kToleranceColour), 10) << "the dashed tolerance line";
     // Four flips, shown 16.4, 12.7, 10.7 and 8.7 ms after their flip: four bars.
     EXPECT_EQ(picture.blobs(kHistogramArea, kBarColour), 4);
+
+    // Without a known period there is no line to draw: the 10 ms that
+    // flips_late then judges by is no refresh of this display.
+    std::string unknown = test::readFile(log);
+    unknown.replace(unknown.find("refresh_hz 60"), 13, "refresh_hz 0");
+    ASSERT_EQ(tool("timing-report " + q(dir.write("unknown.tsv", unknown)) + " --png " + q(png)),
+              0);
+    ASSERT_EQ(test::runCommand("convert " + q(png) + " -depth 8 rgb:-", &picture.rgb), 0);
+    EXPECT_EQ(picture.blobs(kLatenessArea, kToleranceColour), 0);
+    EXPECT_EQ(picture.blobs(kLatenessArea, kMarkColour), 5);
+}
+
+// Ticks at round values, each label distinct and short, in a unit that fits:
+// a run of a few µs of lateness and one of two days read alike.
+TEST(TimingPlotTicks, AreReadableAtEveryScale) {
+    struct Case {
+        int64_t low, high;
+        const char* unit;
+        const char* labels;
+    } cases[] = {
+        {0, 3, "µs", "0 1 2 3"},
+        {0, 1, "µs", "0 1"},
+        {7, 7, "µs", "7 8"},
+        {-40, 650, "µs", "-200 0 200 400 600 800"},
+        {0, 16667, "ms", "0 5 10 15 20"},
+        {1000000, 301000000, "s", "0 100 200 300 400"},
+        {-172800000000, 172800000000, "s", "-200000 -100000 0 100000 200000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+        const AxisTicks t = timeTicks(c.low, c.high);
+        std::string labels;
+        for (const std::string& label : t.labels)
+            labels += (labels.empty() ? "" : " ") + label;
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(t.unit, c.unit);
+        EXPECT_LE(t.first, c.low);
+        EXPECT_GE(t.last(), c.high);
+    }
+    EXPECT_EQ(countTicks(0).labels, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(countTicks(37).labels, (std::vector<std::string>{"0", "10", "20", "30", "40"}));
 }
 
 TEST_F(RunLogTools, ARunLogIsScoredByTheProtocolItNames) {
