@@ -7,6 +7,7 @@
 #include "protocol/protocol_writer.h"
 #include "runner/run_log.h"
 #include "runner/runner_fixture.h"
+#include "runner/scoring_fixtures.h"
 #include "runner/test_description.h"
 #include "support/temp_dir.h"
 #include "sync/loopback_client.h"
@@ -47,6 +48,8 @@ class UntouchedInputDevices final : public ForwardingDeviceFactory {
 TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     TempDir home;
     Protocol test = pictureTest(3);
+    test.rules = {
+        makeRule("Target", ResponseType::Skip, kVkSpace, ResponseType::None, 0, 100, 600, {7})};
     test.workingFolder = "T1";
     home.write("T1/pic.bmp", bmpBytes(640, 480));
     ASSERT_TRUE(writeProtocol(test, home.file("T1/TEST.PRO")));
@@ -130,6 +133,13 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     EXPECT_EQ(count(TrialEventKind::StartCode), 3);
     EXPECT_EQ(count(TrialEventKind::SendCode), 0);
     EXPECT_EQ(log.header.test, "Picture");
+    // It scores as a menu run's: three pictures nobody answered, as the rule asks.
+    std::string scores;
+    ASSERT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " score " +
+                                   test::shellQuote(logs[0].string()),
+                               &scores),
+              0);
+    EXPECT_NE(scores.find("\"targets\":3,\"correct\":3"), std::string::npos) << scores;
 
     // Exported for BIDS (into a folder that does not exist yet), the onsets
     // count from the recording program's first start: each picture where the
