@@ -78,20 +78,27 @@ std::string bidsEventsTsv(const RunLog& log, const Protocol& protocol) {
         if (t.kind == originKind)
             origin = std::min(origin.value_or(t.doneUs), t.doneUs);
     }
+    // When a record happened: a stimulus when its code was sent, else when it
+    // was logged.
+    const auto happened = [&](const EventRecord& r) {
+        if (r.kind == 0) {
+            if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
+                return sent->second;
+            if (auto when = logged.find({r.trial, r.entry}); when != logged.end())
+                return when->second;
+        }
+        return int64_t{r.time} * 1000;
+    };
     if (!origin && !log.records.empty())
-        origin = int64_t{log.records.front().time} * 1000;
+        origin = happened(log.records.front());
 
     std::string out =
         "onset\tduration\ttrial_type\tvalue\tstim_file\tresponse_time\tresponse_code\n";
     std::optional<int64_t> lastStimulus;
     const std::vector<const Command*> trials = trialCommands(protocol);
     for (const EventRecord& r : log.records) {
-        int64_t at = int64_t{r.time} * 1000;
+        const int64_t at = happened(r);
         if (r.kind == 0) {
-            if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
-                at = sent->second;
-            else if (auto when = logged.find({r.trial, r.entry}); when != logged.end())
-                at = when->second;
             const Command* command = r.trial >= 0 && static_cast<size_t>(r.trial) < trials.size()
                                          ? trials[static_cast<size_t>(r.trial)]
                                          : nullptr;
