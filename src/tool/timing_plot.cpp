@@ -15,7 +15,7 @@ namespace vokarin {
 namespace {
 
 constexpr Colour kAxisColour = kBlack;
-constexpr int kTicks = 4; // steps between the first and last tick: kTicks or one more
+constexpr int kTicks = 4; // at most this many steps (one more where the range straddles a tick)
 
 int64_t floorDiv(int64_t a, int64_t b) {
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
