@@ -234,7 +234,7 @@ RunHeader makeHeader(const RunArguments& a, const std::string& testName) {
 
 // `result N`, then the status lines of a test run (and, for a simulated
 // subject, one `score` line per score record), then the run-result message;
-// where an unstored run went goes to stderr.
+// where an unstored run went, and a run log that was lost, go to stderr.
 void printOutcome(const RunOutcome& outcome, const RunFlowResult* run, bool simulated) {
     std::printf("result %d\n", outcome.resultCode);
     if (run)
@@ -251,6 +251,8 @@ void printOutcome(const RunOutcome& outcome, const RunFlowResult* run, bool simu
     std::fflush(stdout);
     if (run && run->unstored())
         std::fprintf(stderr, "%s\n", unstoredRunMessage(*run).c_str());
+    if (run && !run->runLogFailure.empty())
+        std::fprintf(stderr, "%s\n", lostRunLogLine(*run).c_str());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/start_new_task.h"
 #include "database/base_settings.h"
 #include "database/store_run.h"
+#include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "runner/event_log_file.h"
@@ -91,9 +92,10 @@ void TestRunFlow::store() {
         RunLogDraft log = log_;
         log.header.record = storage.recoveryRecord;
         log.header.table = storage.recoveryPath;
-        const std::string path = recoveryRunLogPath(storage.recoveryPath, storage.recoveryRecord);
-        if (writeRunLog(log, path))
-            result_.recoveryEventLog = path;
+        const RunLogWrite written =
+            writeRunLog(log, recoveryRunLogPath(storage.recoveryPath, storage.recoveryRecord));
+        result_.recoveryEventLog = written.path;
+        result_.runLogFailure = written.failure;
     }
     // A run kept in the recovery table is the operator's as much as a stored
     // one: its single-trial file is written too.
@@ -111,13 +113,18 @@ void TestRunFlow::keepLogs() {
         RunLogDraft log = log_;
         log.header.record = record;
         log.header.table = table;
-        writeRunLog(log, request_.eventLogFile);
+        if (const RunLogWrite written = writeRunLog(log, request_.eventLogFile);
+            !written.failure.empty())
+            messageSink().show(utf8ToCp1251(written.failure), MessageButtons::Ok);
     }
     // A run kept in the recovery table has its log there, to go with it.
-    if (result_.unstored())
+    if (result_.unstored()) {
         result_.runLog = result_.recoveryEventLog;
-    else if (runner_->protocol() && request_.store)
-        result_.runLog = keepRunLog(log_, table, request_.header, record);
+    } else if (runner_->protocol() && request_.store) {
+        const RunLogWrite kept = keepRunLog(log_, table, request_.header, record);
+        result_.runLog = kept.path;
+        result_.runLogFailure = kept.failure;
+    }
 }
 
 RunFlowResult runTestFlow(const RunFlowRequest& request, RunnerDeviceFactory& devices) {
@@ -138,7 +145,9 @@ RunOutcome runSlaveFlow(const std::string& programFolder, RunnerDeviceFactory& d
         fields.testName = runner.testName();
         stampRunHeader(fields, std::time(nullptr));
         const RunHeader header = runHeader(fields);
-        keepRunLog(draftRunLog(runner, header), table, header, 0);
+        if (const RunLogWrite kept = keepRunLog(draftRunLog(runner, header), table, header, 0);
+            !kept.failure.empty())
+            messageSink().show(utf8ToCp1251(kept.failure), MessageButtons::Ok);
     });
     RunResult result = runner.Init(programFolder, kTestListFile);
     if (result == RunResult::Completed)

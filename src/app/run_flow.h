@@ -8,8 +8,9 @@
 // real screen, sound, input, test-signal port and synchronisation port), let
 // it run and release it. Nothing here shows a message except the question
 // whether an interrupted run is kept and the file errors of the single-trial
-// file and the event log (through messageSink()); where a run went that
-// could not be stored is in the result, for the caller to tell.
+// file and the event log asked for (through messageSink()); where a run
+// went that could not be stored, and a run's log that could not be kept,
+// are in the result, for the caller to tell.
 #pragma once
 
 #include "app/run_log_writer.h"
@@ -53,6 +54,7 @@ struct RunFlowResult {
     std::optional<StoredRun> storage;
     std::string recoveryEventLog; // the event log beside the recovery table
     std::string runLog;           // the log kept beside the run table; empty when not written
+    std::string runLogFailure;    // why the run's log could not be kept (UTF-8); empty otherwise
     std::optional<TimingVerdict> verdict; // from the run's log; nothing before run()
 
     bool stored() const { return storage && storage->stored(); }

@@ -2,7 +2,6 @@
 
 #include "platform/cp1251.h"
 #include "platform/file.h"
-#include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "runner/task_runner.h"
 
@@ -65,17 +64,16 @@ std::string runLogFileName(const RunHeader& run, int32_t record) {
            (record > 0 ? std::to_string(record) : std::string("unstored")) + ".tsv";
 }
 
-bool writeRunLog(const RunLogDraft& log, const std::string& path) {
+RunLogWrite writeRunLog(const RunLogDraft& log, const std::string& path) {
     try {
         WriteEventLogText(path, runLogText(log));
-        return true;
+        return {path, {}};
     } catch (const FileException& e) {
-        messageSink().showFileError(e);
-        return false;
+        return {{}, cp1251ToUtf8(fileErrorText(e))};
     }
 }
 
-std::string keepRunLog(RunLogDraft log, const std::string& tablePath, const RunHeader& run,
+RunLogWrite keepRunLog(RunLogDraft log, const std::string& tablePath, const RunHeader& run,
                        int32_t record) {
     const std::string folder = runLogFolder(tablePath);
     // Only the folder itself is made: a table whose folder is missing has
@@ -89,7 +87,7 @@ std::string keepRunLog(RunLogDraft log, const std::string& tablePath, const RunH
         path = stem + "-" + std::to_string(k) + ".tsv";
     log.header.record = record;
     log.header.table = tablePath;
-    return writeRunLog(log, path) ? path : std::string();
+    return writeRunLog(log, path);
 }
 
 } // namespace vokarin

@@ -28,15 +28,20 @@ std::string runLogFolder(const std::string& tablePath);
 // The file name for the run of `run` as record `record` (0: not stored).
 std::string runLogFileName(const RunHeader& run, int32_t record);
 
-// Writes the log as `path` (beside it and renamed in). False, with the file
-// error shown through messageSink(), when it could not be written.
-bool writeRunLog(const RunLogDraft& log, const std::string& path);
+// Where a run's log went: its path, or why it could not be written.
+struct RunLogWrite {
+    std::string path;    // empty when it was not written
+    std::string failure; // the file error (UTF-8); empty when it was written
+};
+
+// Writes the log as `path` (beside it and renamed in); a file error is
+// returned, not shown.
+RunLogWrite writeRunLog(const RunLogDraft& log, const std::string& path);
 
 // Writes the log into runLogFolder(tablePath) (made when missing, in the
-// table's folder) under
-// runLogFileName, naming `record` of `tablePath` in its header. Returns the
-// path, or empty when it could not be written (the error shown).
-std::string keepRunLog(RunLogDraft log, const std::string& tablePath, const RunHeader& run,
+// table's folder) under runLogFileName, naming `record` of `tablePath` in
+// its header.
+RunLogWrite keepRunLog(RunLogDraft log, const std::string& tablePath, const RunHeader& run,
                        int32_t record);
 
 } // namespace vokarin

@@ -87,6 +87,8 @@ std::string meanMs(double ms) {
 void addLogLines(const RunFlowResult& run, std::vector<std::string>& lines) {
     if (!run.runLog.empty())
         lines.push_back(fill("Журнал событий: %1", {run.runLog}));
+    if (const std::string lost = lostRunLogLine(run); !lost.empty())
+        lines.push_back(lost);
     if (!run.verdict || run.verdict->events == 0)
         return;
     const TimingVerdict& v = *run.verdict;
@@ -113,6 +115,11 @@ std::vector<std::string> runStatusLines(const RunFlowResult& run) {
                               std::to_string(s.targets), meanMs(s.rt1)}));
     addLogLines(run, lines);
     return lines;
+}
+
+std::string lostRunLogLine(const RunFlowResult& run) {
+    return run.runLogFailure.empty() ? std::string()
+                                     : fill("Журнал событий не записан: %1", {run.runLogFailure});
 }
 
 std::string unstoredRunMessage(const RunFlowResult& run) {

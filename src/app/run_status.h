@@ -22,6 +22,10 @@ namespace vokarin {
 // targets and the mean first reaction time.
 std::vector<std::string> runStatusLines(const RunFlowResult& run);
 
+// "Журнал событий не записан: ..." with the file error, for a run whose
+// log could not be kept; empty for any other run.
+std::string lostRunLogLine(const RunFlowResult& run);
+
 // For a run that was to be stored and is not in its database: the database,
 // why, and where the run was kept instead (the recovery table, its record
 // and the event log beside it) or why it could not be kept either. Empty

@@ -53,26 +53,52 @@ const TrialStimulus* slotOf(const Protocol& protocol, const Command* command, in
 
 } // namespace
 
+BidsOrigin bidsOrigin(const RunLog& log) {
+    const auto any = [&](TrialEventKind kind) {
+        return std::any_of(log.timings.begin(), log.timings.end(),
+                           [&](const LoggedTiming& t) { return t.kind == kind; });
+    };
+    return any(TrialEventKind::SendCode)    ? BidsOrigin::FirstCode
+           : any(TrialEventKind::StartCode) ? BidsOrigin::FirstStartCode
+                                            : BidsOrigin::FirstRecord;
+}
+
 std::string bidsEventsTsv(const RunLog& log, const Protocol& protocol) {
-    std::map<std::pair<int32_t, int32_t>, int64_t> codeSent; // (trial, entry) -> µs
+    // (trial, entry) -> µs, the code sent for it, and when it was logged
+    std::map<std::pair<int32_t, int32_t>, int64_t> codeSent, logged;
     std::optional<int64_t> origin;
-    for (const LoggedTiming& t : log.timings)
-        if (t.kind == TrialEventKind::SendCode) {
+    const TrialEventKind originKind = bidsOrigin(log) == BidsOrigin::FirstCode
+                                          ? TrialEventKind::SendCode
+                                          : TrialEventKind::StartCode;
+    for (const LoggedTiming& t : log.timings) {
+        if (t.kind == TrialEventKind::SendCode)
             codeSent.emplace(std::pair{t.trial, t.entry}, t.doneUs);
+        if (t.kind == TrialEventKind::LogStimulus)
+            logged.emplace(std::pair{t.trial, t.entry}, t.doneUs);
+        if (t.kind == originKind)
             origin = std::min(origin.value_or(t.doneUs), t.doneUs);
+    }
+    // When a record happened: a stimulus when its code was sent, else when it
+    // was logged.
+    const auto happened = [&](const EventRecord& r) {
+        if (r.kind == 0) {
+            if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
+                return sent->second;
+            if (auto when = logged.find({r.trial, r.entry}); when != logged.end())
+                return when->second;
         }
+        return int64_t{r.time} * 1000;
+    };
     if (!origin && !log.records.empty())
-        origin = int64_t{log.records.front().time} * 1000;
+        origin = happened(log.records.front());
 
     std::string out =
         "onset\tduration\ttrial_type\tvalue\tstim_file\tresponse_time\tresponse_code\n";
     std::optional<int64_t> lastStimulus;
     const std::vector<const Command*> trials = trialCommands(protocol);
     for (const EventRecord& r : log.records) {
-        int64_t at = int64_t{r.time} * 1000;
+        const int64_t at = happened(r);
         if (r.kind == 0) {
-            if (auto sent = codeSent.find({r.trial, r.entry}); sent != codeSent.end())
-                at = sent->second;
             const Command* command = r.trial >= 0 && static_cast<size_t>(r.trial) < trials.size()
                                          ? trials[static_cast<size_t>(r.trial)]
                                          : nullptr;
@@ -99,7 +125,7 @@ std::string bidsEventsTsv(const RunLog& log, const Protocol& protocol) {
     return out;
 }
 
-std::string bidsEventsJson(const std::string& protocolName) {
+std::string bidsEventsJson(const std::string& protocolName, BidsOrigin origin) {
     std::string name;
     for (char c : cp1251ToUtf8(protocolName)) {
         if (c == '"' || c == '\\')
@@ -107,15 +133,22 @@ std::string bidsEventsJson(const std::string& protocolName) {
         if (static_cast<unsigned char>(c) >= 0x20)
             name += c;
     }
+    const char* from = origin == BidsOrigin::FirstCode
+                           ? "the run's first synchronisation code (the recording's first marker)"
+                       : origin == BidsOrigin::FirstStartCode
+                           ? "the recording program's first trial start (slave mode: the "
+                             "recording's first marker)"
+                           : "the run's first logged event (the run sent no synchronisation "
+                             "codes)";
     // clang-format off
     return R"J({
-  "onset": {"Description": "Time of the event from the run's first synchronisation code (the recording's first marker)", "Units": "s"},
+  "onset": {"Description": "Time of the event from )J" + std::string(from) + R"J(", "Units": "s"},
   "duration": {"Description": "How long the stimulus was presented, as the protocol gives it; n/a for responses and stimuli without a duration", "Units": "s"},
   "trial_type": {"Description": "The name of the trial in the protocol )J" + name + R"J(, or response for a key press or mouse button"},
-  "value": {"Description": "The synchronisation code sent to the recording (the trial label); n/a for responses"},
+  "value": {"Description": "The trial label of the trial command; the synchronisation code sent to the recording is its low 8 bits; n/a for responses"},
   "stim_file": {"Description": "The stimulus file of the entry, relative to the test's working folder; n/a when it has none"},
-  "response_time": {"Description": "Time from the last stimulus onset before the response", "Units": "s"},
-  "response_code": {"Description": "The input code of the response: DirectInput key code (PC set-1 scan code) or mouse button 0 left, 1 right, 2 middle, 3 fourth"}
+  "response_time": {"Description": "Time from the last stimulus onset before the response; n/a when none came before it", "Units": "s"},
+  "response_code": {"Description": "The input code of the response: a DirectInput key code (PC set-1 scan code, 1 to 255), or 256 + the mouse button (256 left, 257 right, 258 middle, 259 fourth)"}
 }
 )J";
     // clang-format on

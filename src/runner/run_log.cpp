@@ -49,6 +49,21 @@ std::string recordLine(int32_t record, const std::string& table) {
            (table.empty() ? "-" : table);
 }
 
+bool withinRun(int64_t us) {
+    return us >= -kRunTimeLimitUs && us <= kRunTimeLimitUs;
+}
+
+// What is wrong with the times of a timing comment, empty when nothing is.
+std::string timeBeyondRun(const LoggedTiming& t) {
+    const bool flip = t.kind == TrialEventKind::Flip;
+    const std::pair<const char*, int64_t> times[] = {
+        {"due_us", t.dueUs}, {flip ? "flip_us" : "done_us", t.doneUs}, {"shown_us", t.shownUs}};
+    for (const auto& [name, us] : times)
+        if (!withinRun(us))
+            return std::string(name) + " " + std::to_string(us) + " is beyond a day of the run";
+    return {};
+}
+
 } // namespace
 
 int64_t nominalRefreshUs(int32_t refreshHz) {
@@ -73,16 +88,11 @@ RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> record
     draft.header = std::move(header);
     draft.records.assign(records.begin(), records.end());
     draft.timingComments = timingComments(timings);
-    std::vector<LoggedTiming> logged;
-    logged.reserve(timings.events().size());
-    const std::string_view text = draft.timingComments;
-    for (size_t from = 0; from < text.size();) {
-        const size_t end = text.find('\n', from);
-        if (std::optional<LoggedTiming> t = parseTimingComment(text.substr(from, end - from)))
-            logged.push_back(*t);
-        from = end + 1;
-    }
-    draft.verdict = computeTimingVerdict(logged, nominalRefreshUs(draft.header.refreshHz));
+    RunLog logged;
+    EventLogFileError error;
+    parseRunLogText(draft.timingComments, logged, error);
+    draft.verdict = computeTimingVerdict(logged.timings, logged.pacing,
+                                         nominalRefreshUs(draft.header.refreshHz));
     return draft;
 }
 
@@ -90,44 +100,75 @@ std::string runLogText(const RunLogDraft& d) {
     return runLogText(d.header, d.records, d.verdict, d.timingComments);
 }
 
+bool parseRunLogText(std::string_view text, RunLog& log, EventLogFileError& error) {
+    log = {};
+    error = {};
+    EventLogParser parser;
+    bool ok = true;
+    bool header = false;
+    long line = 0;
+    auto fail = [&](const std::string& what) {
+        error.line = line;
+        error.message = "line " + std::to_string(line) + ": " + what;
+        return false;
+    };
+    for (size_t from = 0; ok && from < text.size(); ++line) {
+        size_t end = text.find('\n', from);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view content = text.substr(from, end - from);
+        from = end + 1;
+        if (!content.empty() && content.back() == '\r')
+            content.remove_suffix(1);
+        if (content == kTitle && parser.records().empty())
+            header = true;
+        const size_t recordsBefore = parser.records().size();
+        ok = parser.addLine(content);
+        if (!content.starts_with('#')) {
+            header = false;
+            if (ok && parser.records().size() > recordsBefore &&
+                !withinRun(int64_t{parser.records().back().time} * 1000))
+                ok = fail("time " + std::to_string(parser.records().back().time) +
+                          " ms is beyond a day of the run");
+        } else if (std::optional<LoggedTiming> t = parseTimingComment(content)) {
+            if (std::string beyond = timeBeyondRun(*t); !beyond.empty())
+                ok = fail(beyond);
+            log.timings.push_back(*t);
+        } else if (std::optional<FlipPacing> pacing = parseSwapPacingComment(content)) {
+            if (pacing->periodUs > kRunTimeLimitUs)
+                ok = fail("period_us " + std::to_string(pacing->periodUs) +
+                          " is beyond a day of the run");
+            log.pacing = *pacing;
+        } else if (header) {
+            readHeaderLine(content, log.header);
+        }
+    }
+    log.records = parser.takeRecords();
+    if (!ok) {
+        if (error.message.empty())
+            error = parser.error();
+        return false;
+    }
+    if (log.header.table == "-")
+        log.header.table.clear();
+    if (log.records.empty() && log.timings.empty()) {
+        error.line = line;
+        error.message = "the log holds no records and no event timings";
+        return false;
+    }
+    return true;
+}
+
 bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error) {
     File file(path, File::Read | File::ShareDenyWrite);
     std::string text(static_cast<size_t>(file.length()), '\0');
     text.resize(file.read(text.data(), text.size()));
     file.close();
-
-    log = {};
-    EventLogParser parser;
-    bool ok = true;
-    bool header = false;
-    for (size_t from = 0; ok && from < text.size();) {
-        size_t end = text.find('\n', from);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + from, end - from);
-        from = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line == kTitle && parser.records().empty())
-            header = true;
-        if (!line.starts_with('#')) {
-            header = false;
-        } else if (std::optional<LoggedTiming> t = parseTimingComment(line)) {
-            log.timings.push_back(*t);
-        } else if (header) {
-            readHeaderLine(line, log.header);
-        }
-        ok = parser.addLine(line);
-    }
-    log.records = parser.takeRecords();
-    error = parser.error();
-    if (log.header.table == "-")
-        log.header.table.clear();
-    return ok;
+    return parseRunLogText(text, log, error);
 }
 
 TimingVerdict verdictOf(const RunLog& log) {
-    return computeTimingVerdict(log.timings, nominalRefreshUs(log.header.refreshHz));
+    return computeTimingVerdict(log.timings, log.pacing, nominalRefreshUs(log.header.refreshHz));
 }
 
 std::string renumberRunLog(std::string_view text, int32_t record, const std::string& table) {

@@ -36,8 +36,13 @@ struct RunLogHeader {
 struct RunLog {
     RunLogHeader header;
     std::vector<EventRecord> records;
+    FlipPacing pacing; // the "# swaps" line; pacing Unknown without one
     std::vector<LoggedTiming> timings;
 };
+
+// No time of a run lies further than this from its clock's zero: a log that
+// says otherwise is refused rather than computed with.
+constexpr int64_t kRunTimeLimitUs = 86'400'000'000; // a day
 
 // The display's nominal refresh period in µs, 0 when the rate is unknown.
 int64_t nominalRefreshUs(int32_t refreshHz);
@@ -59,8 +64,12 @@ RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> record
 std::string runLogText(const RunLogDraft& draft);
 
 // Reads a run log, or any event log file (its header then stays empty).
-// Throws FileException when it cannot be read; false with the error at the
-// first bad record line.
+// False, with the error and its line, at the first bad record line, at a
+// record or timing comment with a time beyond kRunTimeLimitUs, and for a
+// text that holds neither records nor timing comments.
+bool parseRunLogText(std::string_view text, RunLog& log, EventLogFileError& error);
+
+// parseRunLogText on a file. Throws FileException when it cannot be read.
 bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error);
 
 // The log `text` with its header naming record `record` of `table` (a

@@ -122,6 +122,16 @@ RunResult CTaskRunner::serveRecordingProgram() {
     }
 }
 
+// The recording program's start of the trial, for the run's log: the mark
+// its recording holds for the trial.
+void CTaskRunner::noteStartCode() {
+    EventTiming timing;
+    timing.kind = TrialEventKind::StartCode;
+    timing.trial = trialCounter_;
+    timing.dueUs = timing.performedUs = runClock_.nowMicroseconds();
+    timings_.note(timing);
+}
+
 // Waits for the recording program's start code. The first look finds a start
 // code that came too early; afterwards the link and the input are polled in
 // turn. Two bytes waiting at once are a synchronisation failure.
@@ -146,8 +156,10 @@ RunResult CTaskRunner::WaitSlaveStart() {
             if (isStopByte(b))
                 return RunResult::Stopped;
             if (b == byteOf(SlaveByte::StartTrial)) {
-                if (!first)
+                if (!first) {
+                    noteStartCode();
                     return RunResult::Completed;
+                }
                 setDetail("Start code is already recieved. First stage");
                 return RunResult::TimingError;
             }

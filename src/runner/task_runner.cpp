@@ -202,7 +202,8 @@ RunResult CTaskRunner::startTest(int index) {
     }
     try {
         protocol_->eventLog.allocate(protocol_->commands.size());
-        timings_.reset(protocol_->commands.size() * kMaxTrialEvents);
+        // Each trial's events, and in slave mode its start code.
+        timings_.reset(protocol_->commands.size() * (kMaxTrialEvents + 1));
     } catch (const std::bad_alloc&) {
         if (slave_)
             sendByte(SlaveByte::ProtocolUnreadable);

@@ -153,6 +153,7 @@ class CTaskRunner {
 
     // Slave mode (slave_loop.cpp).
     RunResult WaitSlaveStart();
+    void noteStartCode();
     RunResult ShowStartScreen();
     RunResult DescribeTest(int index);
     RunResult ListTests();

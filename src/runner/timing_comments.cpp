@@ -34,7 +34,7 @@ template <typename Int> bool namedInt(Words& words, std::string_view name, Int& 
 }
 
 std::optional<TrialEventKind> kindNamed(std::string_view name) {
-    for (int32_t k = 0; k <= static_cast<int32_t>(TrialEventKind::LogStimulus); ++k)
+    for (int32_t k = 0; k <= static_cast<int32_t>(TrialEventKind::StartCode); ++k)
         if (name == trialEventKindName(static_cast<TrialEventKind>(k)))
             return static_cast<TrialEventKind>(k);
     return std::nullopt;
@@ -82,12 +82,40 @@ std::string timingComments(const EventTimingLog& log) {
     return text;
 }
 
-std::optional<LoggedTiming> parseTimingComment(std::string_view line) {
+namespace {
+
+// The words of a comment line after "# ", without its line end; nothing for
+// a line that is not a comment.
+std::optional<Words> commentWords(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
     if (!line.starts_with("# "))
         return std::nullopt;
-    Words words(line.substr(2));
+    return Words(line.substr(2));
+}
+
+} // namespace
+
+std::optional<FlipPacing> parseSwapPacingComment(std::string_view line) {
+    std::optional<Words> words = commentWords(line);
+    if (!words || words->next() != "swaps")
+        return std::nullopt;
+    FlipPacing pacing;
+    const std::string_view how = words->next();
+    pacing.pacing = how == "refresh-locked" ? SwapPacing::RefreshLocked
+                    : how == "paced"        ? SwapPacing::Paced
+                                            : SwapPacing::Unknown;
+    if (pacing.pacing == SwapPacing::Unknown || !namedInt(*words, "period_us", pacing.periodUs) ||
+        pacing.periodUs <= 0 || !words->done())
+        return std::nullopt;
+    return pacing;
+}
+
+std::optional<LoggedTiming> parseTimingComment(std::string_view line) {
+    std::optional<Words> comment = commentWords(line);
+    if (!comment)
+        return std::nullopt;
+    Words& words = *comment;
     LoggedTiming t;
     const std::string_view first = words.next();
     if (first == "onset" || first == "offset") {

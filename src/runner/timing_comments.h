@@ -6,7 +6,9 @@
 //   # event KIND trial T entry E due_us D done_us P
 // Flips give the time their swap reached the screen ("-" when the display
 // never reported it); every other kind (PrepareVisual, StartSound,
-// ImpulseOn, ImpulseOff, SendCode, LogStimulus) gives when it was performed.
+// ImpulseOn, ImpulseOff, SendCode, LogStimulus, and in slave mode StartCode,
+// when the recording program's start of the trial was read) gives when it
+// was performed.
 #pragma once
 
 #include "runner/event_timing.h"
@@ -37,5 +39,8 @@ std::string timingComments(const EventTimingLog& log);
 // A comment line (with or without its line end) read back; nothing for any
 // other line.
 std::optional<LoggedTiming> parseTimingComment(std::string_view line);
+
+// The "# swaps" line read back; nothing for any other line.
+std::optional<FlipPacing> parseSwapPacingComment(std::string_view line);
 
 } // namespace vokarin

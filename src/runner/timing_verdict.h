@@ -3,20 +3,14 @@
 //   events           events performed (one timing comment each)
 //   lateness_*_us    performed − due over all events: median, 99th
 //                    percentile and maximum (nearest rank)
-//   refresh_us       the refresh period seen in the flips' shown times: each
-//                    gap between successive distinct shown times divided by
-//                    the number of refreshes it spans (counted against a
-//                    seed period), the median of those; done twice, the
-//                    second time against the first result. The seed is the
-//                    display's nominal period; when the display did not say,
-//                    the longest fraction (1/k) of the smallest gap between
-//                    41.667 ms (24 Hz) and 4 ms (250 Hz) whose result is
-//                    locked, else refresh_us is 0. 0 with fewer than two
-//                    shown times.
-//   refresh_locked   yes when every gap is within a tenth of refresh_us of
-//                    a whole number of periods (the swaps follow the refresh)
-//   flips_late       flips shown more than one refresh (refresh_us, else the
-//                    nominal period, else 10 ms) after they were due
+//   refresh_us       the refresh period the display kept its swaps to, as
+//                    it measured them itself (the "# swaps" line); 0 when
+//                    the log does not say
+//   refresh_locked   yes when the display found its swaps waiting for the
+//                    monitor's refresh; swaps it paced itself are not locked
+//   flips_late       flips shown more than one period after they were due:
+//                    the period the swaps kept to (refresh_us), else the
+//                    display's nominal one, else the runner's 10 ms
 //   codes            SendCode events performed
 #pragma once
 
@@ -41,8 +35,18 @@ struct TimingVerdict {
     bool operator==(const TimingVerdict&) const = default;
 };
 
+// `pacing`: the "# swaps" line (pacing Unknown without one);
 // `nominalRefreshUs`: the display's own period, 0 when it did not say.
-TimingVerdict computeTimingVerdict(std::span<const LoggedTiming> timings, int64_t nominalRefreshUs);
+TimingVerdict computeTimingVerdict(std::span<const LoggedTiming> timings, FlipPacing pacing,
+                                   int64_t nominalRefreshUs);
+
+// The period flips_late judges by, and whether it is a period the run knew
+// (refresh_us or the nominal one) rather than the 10 ms stand-in.
+struct LateFlipTolerance {
+    int64_t us = 0;
+    bool known = false;
+};
+LateFlipTolerance lateFlipTolerance(const TimingVerdict& verdict, int64_t nominalRefreshUs);
 
 // "# verdict NAME VALUE" lines (CR LF) in the order of the fields.
 std::string verdictCommentLines(const TimingVerdict& verdict);

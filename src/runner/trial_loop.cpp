@@ -337,6 +337,8 @@ RunResult CTaskRunner::performEvent(const TrialEvent& event) {
         timings_.note(timingOf(event, due, at));
         return RunResult::Completed;
     }
+    case TrialEventKind::StartCode: // noted by WaitSlaveStart, never scheduled
+        return RunResult::Completed;
     }
     return RunResult::Completed;
 }

@@ -115,21 +115,18 @@ int BuildTrialEvents(const Protocol& protocol, std::span<const TrialStimulus> li
     using K = TrialEventKind;
     EventAppender out(list);
 
-    if (!settings.slaveMode) {
-        if (settings.codeMode == CodeMode::TrialStart)
-            out.add(K::SendCode, 0, 0, 0, label); // the first event always fits
-        for (size_t i = 0; i < listed.size(); ++i) {
-            int32_t entry = static_cast<int32_t>(i);
-            int32_t t0 = listed[i].start;
-            if (!out.add(K::LogStimulus, t0, entry, 0, label))
-                return -1;
-            if (settings.codeMode == CodeMode::FirstEntry && i == 0 &&
-                !out.add(K::SendCode, t0, 0, 0, label))
-                return -2;
-            if (settings.codeMode == CodeMode::EveryEntry &&
-                !out.add(K::SendCode, t0, entry, 0, label))
-                return -3;
-        }
+    const CodeMode codes = settings.slaveMode ? CodeMode::None : settings.codeMode;
+    if (codes == CodeMode::TrialStart)
+        out.add(K::SendCode, 0, 0, 0, label); // the first event always fits
+    for (size_t i = 0; i < listed.size(); ++i) {
+        int32_t entry = static_cast<int32_t>(i);
+        int32_t t0 = listed[i].start;
+        if (!out.add(K::LogStimulus, t0, entry, 0, label))
+            return -1;
+        if (codes == CodeMode::FirstEntry && i == 0 && !out.add(K::SendCode, t0, 0, 0, label))
+            return -2;
+        if (codes == CodeMode::EveryEntry && !out.add(K::SendCode, t0, entry, 0, label))
+            return -3;
     }
 
     const int64_t frame = settings.framePeriod;
@@ -192,6 +189,8 @@ const char* trialEventKindName(TrialEventKind kind) {
         return "SendCode";
     case TrialEventKind::LogStimulus:
         return "LogStimulus";
+    case TrialEventKind::StartCode:
+        return "StartCode";
     }
     return "?";
 }

@@ -60,6 +60,8 @@ struct ScheduleSettings {
     int32_t signalCorrection = 0;
     int32_t framePeriod = kDefaultFramePeriod; // see framePeriodFor
     bool displayOpen = true;
+    // The recording program starts each trial: no codes are built (the
+    // stimuli are still logged, so that the run's log is whole).
     bool slaveMode = false;
 };
 
@@ -93,9 +95,11 @@ enum class TrialEventKind : int32_t {
     ImpulseOff = 4,    // lower them
     SendCode = 5,      // send the trial label as a synchronisation code
     LogStimulus = 6,   // append a stimulus record to the event log
+    StartCode = 7,     // slave mode: the recording program's start code taken
+                       // (noted in the timing log, never built into a trial)
 };
 
-// The kind's name ("PrepareVisual", ...), or "?" for a value outside 0..6.
+// The kind's name ("PrepareVisual", ...), or "?" for a value outside 0..7.
 const char* trialEventKindName(TrialEventKind kind);
 
 struct TrialEvent {

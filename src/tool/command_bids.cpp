@@ -1,4 +1,5 @@
-// vokarin-tool bids: a run log as a BIDS events file and its sidecar.
+// vokarin-tool bids: a run log as a BIDS events file and its sidecar, in the
+// folder --out (made when missing).
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "runner/bids_events.h"
@@ -8,6 +9,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace vokarin {
 namespace {
@@ -58,12 +61,26 @@ int runBids(const std::vector<std::string>& args) {
             std::fprintf(stderr, "%s: names no protocol\n", a.log.c_str());
             return kToolFailed;
         }
+        if (log.records.empty()) {
+            std::fprintf(stderr,
+                         "%s: holds no stimulus or response records; there are no events "
+                         "to export\n",
+                         a.log.c_str());
+            return kToolFailed;
+        }
         if (!readForTool(protocol, log.header.protocol))
             return kToolFailed;
+        std::error_code made;
+        std::filesystem::create_directories(a.out, made);
+        if (made) {
+            std::fprintf(stderr, "vokarin-tool bids: cannot make the folder %s: %s\n",
+                         a.out.c_str(), made.message().c_str());
+            return kToolFailed;
+        }
         const std::string stem = a.out + "/sub-" + a.subject + "_task-" + a.task +
                                  (a.run.empty() ? "" : "_run-" + a.run) + "_events";
         WriteEventLogText(stem + ".tsv", bidsEventsTsv(log, protocol));
-        WriteEventLogText(stem + ".json", bidsEventsJson(protocol.name));
+        WriteEventLogText(stem + ".json", bidsEventsJson(protocol.name, bidsOrigin(log)));
         std::printf("%s.tsv\n%s.json\n", stem.c_str(), stem.c_str());
     } catch (const FileException& e) {
         messageSink().showFileError(e);

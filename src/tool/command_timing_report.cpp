@@ -32,6 +32,11 @@ int runTimingReport(const std::vector<std::string>& args) {
         messageSink().showFileError(e);
         return kToolFailed;
     }
+    if (log.timings.empty()) {
+        std::fprintf(stderr, "%s: holds no event timings; there is nothing to judge\n",
+                     args[0].c_str());
+        return kToolFailed;
+    }
     const TimingVerdict verdict = verdictOf(log);
     std::fputs(verdictReportLines(verdict).c_str(), stdout);
     if (!png.empty() && !writeTimingPlot(log, verdict, png)) {

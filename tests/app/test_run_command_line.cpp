@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vokarin::test {
 namespace {
 
@@ -111,6 +113,68 @@ TEST(RunCommandLine, AStoredRunExits0AndNamesItsRecord) {
     EXPECT_NE(out.find("Target: верно 0 из 2, среднее время реакции 0 мс\n"), std::string::npos)
         << out;
     EXPECT_FALSE(File::exists(data.path() + "/RECOVERY.DBF"));
+}
+
+// A full disk while the log is written: the run is stored, and the status
+// line and stderr say that its log is lost. The file size limit (as `ulimit
+// -f` sets it) lets the table grow by one record but holds no log: sixteen
+// trials of eight tones (log records only, no device to be late) make the
+// log larger than the table.
+TEST(RunCommandLine, AStoredRunWhoseLogIsLostSaysSo) {
+    if (!File::exists(kVokarin))
+        GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+    TempDir home;
+    TempDir data;
+    Protocol p;
+    p.name = "Tones";
+    p.stimuli = {stimulus("Beep", StimulusKind::Tone, "beep.wav")};
+    p.trials = {trial("T", 50, {})};
+    for (int32_t i = 0; i < kMaxTrialSlots; ++i)
+        p.trials[0].slots[static_cast<size_t>(p.trials[0].slotCount++)] = {0, 10 + 5 * i, 0};
+    for (int i = 0; i < 16; ++i)
+        p.commands.push_back(trialCommand(0, 7, 100));
+    p.rules = {
+        makeRule("Target", ResponseType::Press, kVkSpace, ResponseType::None, 0, 100, 600, {7})};
+    p.workingFolder = "T1";
+    home.write("VOKARIN.CFG", "\"Tones\" TEST.PRO T1\r\n");
+    std::filesystem::create_directory(home.file("T1"));
+    ASSERT_TRUE(writeProtocol(p, home.file("T1/TEST.PRO")));
+    CRunBase base("");
+    ASSERT_TRUE(base.CreateRunTable(home.file("VKRBASE.DBF")));
+    base.Close();
+    std::string out, errors;
+    ASSERT_EQ(runVokarin(home, data, "1", out, errors), 0) << out << errors;
+    const std::string table = readFile(home.file("VKRBASE.DBF"));
+    const size_t recordLength = static_cast<uint8_t>(table[10]) | static_cast<uint8_t>(table[11])
+                                                                      << 8;
+    std::vector<std::filesystem::path> logs;
+    for (const auto& e : std::filesystem::directory_iterator(home.file("VKRBASE.runs")))
+        logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const size_t blocks = (table.size() + recordLength + 511) / 512; // ulimit -f counts 512 bytes
+    ASSERT_LT(blocks * 512, std::filesystem::file_size(logs[0])) << "the log must not fit";
+
+    const std::string errorFile = home.file("stderr.txt");
+    const int status =
+        runCommand("ulimit -f " + std::to_string(blocks) +
+                       " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VOKARIN_DATA_DIR=" +
+                       shellQuote(data.path()) + " " + shellQuote(kVokarin) + " run 1 --home " +
+                       shellQuote(home.path()) + " 2>" + shellQuote(errorFile),
+                   &out);
+    errors = readFile(errorFile);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(out.find("Записан как запись 2 в " + home.file("VKRBASE.DBF") + "\n"),
+              std::string::npos)
+        << out;
+    const std::string lost = "Журнал событий не записан: Файл " + home.file("VKRBASE.runs/");
+    EXPECT_NE(out.find(lost), std::string::npos) << out;
+    EXPECT_NE(out.find("диск переполнен"), std::string::npos) << out;
+    EXPECT_NE(errors.find(lost), std::string::npos) << errors;
+    EXPECT_EQ(out.find("Журнал событий: "), std::string::npos) << out;
+    size_t kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home.file("VKRBASE.runs")))
+        kept += e.path() == logs[0] ? 0 : 1;
+    EXPECT_EQ(kept, 0u) << "no part of the lost log is left";
 }
 
 TEST(RunCommandLine, ANumberWithoutATestIsNamedAsTyped) {

@@ -7,7 +7,9 @@
 #include "protocol/protocol_writer.h"
 #include "runner/run_log.h"
 #include "runner/runner_fixture.h"
+#include "runner/scoring_fixtures.h"
 #include "runner/test_description.h"
+#include "support/temp_dir.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 #include "sync/sync_replies.h"
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <sstream>
 #include <thread>
 
 namespace vokarin::test {
@@ -44,7 +47,9 @@ class UntouchedInputDevices final : public ForwardingDeviceFactory {
 
 TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     TempDir home;
-    Protocol test = pictureTest(2);
+    Protocol test = pictureTest(3);
+    test.rules = {
+        makeRule("Target", ResponseType::Skip, kVkSpace, ResponseType::None, 0, 100, 600, {7})};
     test.workingFolder = "T1";
     home.write("T1/pic.bmp", bmpBytes(640, 480));
     ASSERT_TRUE(writeProtocol(test, home.file("T1/TEST.PRO")));
@@ -89,11 +94,14 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     ASSERT_TRUE(client->send({65}));
     EXPECT_EQ(client->receive(expected.size()), expected);
 
+    // The recording program's marks: when it started each trial.
+    std::vector<std::chrono::steady_clock::time_point> starts;
     ASSERT_TRUE(client->send({1}));
-    for (int trial = 0; trial < 2; ++trial) {
+    for (int trial = 0; trial < 3; ++trial) {
         EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}) << "ready " << trial;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 37 * trial));
         ASSERT_TRUE(client->send({131}));
+        starts.push_back(std::chrono::steady_clock::now());
     }
     EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}); // the test is done
 
@@ -114,13 +122,58 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     RunLog log;
     EventLogFileError error;
     ASSERT_TRUE(ReadRunLog(logs[0].string(), log, error)) << error.message;
-    // Slave mode logs no stimuli (the recording program has them); the
-    // flips of both trials are there.
-    EXPECT_TRUE(log.records.empty());
-    EXPECT_EQ(std::count_if(log.timings.begin(), log.timings.end(),
-                            [](const LoggedTiming& t) { return t.kind == TrialEventKind::Flip; }),
-              4);
+    // A whole log: no codes were sent, but the stimuli of all three trials
+    // are logged, with the recording program's starts and the flips.
+    EXPECT_EQ(log.records.size(), 3u);
+    const auto count = [&](TrialEventKind kind) {
+        return std::count_if(log.timings.begin(), log.timings.end(),
+                             [&](const LoggedTiming& t) { return t.kind == kind; });
+    };
+    EXPECT_EQ(count(TrialEventKind::Flip), 6);
+    EXPECT_EQ(count(TrialEventKind::StartCode), 3);
+    EXPECT_EQ(count(TrialEventKind::SendCode), 0);
     EXPECT_EQ(log.header.test, "Picture");
+    // It scores as a menu run's: three pictures nobody answered, as the rule asks.
+    std::string scores;
+    ASSERT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " score " +
+                                   test::shellQuote(logs[0].string()),
+                               &scores),
+              0);
+    EXPECT_NE(scores.find("\"targets\":3,\"correct\":3"), std::string::npos) << scores;
+
+    // Exported for BIDS (into a folder that does not exist yet), the onsets
+    // count from the recording program's first start: each picture where the
+    // log has it, to the µs, and where the recording program's marks put it,
+    // 100 ms after its trial's start. How close the marks come depends on how
+    // soon the busy loop reads the start code (the timing harness measures
+    // that); here it is only checked that the onsets follow the marks.
+    constexpr double kScheduling = 0.050;
+    const std::string out = home.file("bids/sub-01");
+    std::string printed;
+    ASSERT_EQ(test::runCommand(std::string(VOKARIN_TOOL_PATH) + " bids " +
+                                   test::shellQuote(logs[0].string()) +
+                                   " --subject 01 --task picture --out " + test::shellQuote(out),
+                               &printed),
+              0);
+    std::vector<int64_t> startUs, loggedUs;
+    for (const LoggedTiming& t : log.timings) {
+        if (t.kind == TrialEventKind::StartCode)
+            startUs.push_back(t.doneUs);
+        if (t.kind == TrialEventKind::LogStimulus)
+            loggedUs.push_back(t.doneUs);
+    }
+    ASSERT_EQ(loggedUs.size(), starts.size());
+    std::istringstream rows(test::readFile(out + "/sub-01_task-picture_events.tsv"));
+    std::string row;
+    std::getline(rows, row); // the column names
+    for (size_t trial = 0; trial < starts.size(); ++trial) {
+        ASSERT_TRUE(std::getline(rows, row)) << trial;
+        const double onset = std::stod(row.substr(0, row.find('\t')));
+        EXPECT_NEAR(onset, static_cast<double>(loggedUs[trial] - startUs[0]) / 1e6, 1e-6) << row;
+        const double marked =
+            std::chrono::duration<double>(starts[trial] - starts[0]).count() + 0.100;
+        EXPECT_NEAR(onset, marked, kScheduling) << row;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -68,6 +69,15 @@ Built build(const Protocol& p, const Trial& trial, const ScheduleSettings& setti
     b.result = PrepareTrialCommands(p, trial, b.adjusted, label, soundTrack, settings, list);
     b.events = events(list);
     return b;
+}
+
+// The events that drive devices: all but the log records.
+std::vector<TrialEvent> deviceEvents(const Built& b) {
+    std::vector<TrialEvent> out;
+    for (const TrialEvent& e : b.events)
+        if (e.kind != TrialEventKind::LogStimulus)
+            out.push_back(e);
+    return out;
 }
 
 } // namespace
@@ -220,7 +230,6 @@ TEST(PrepareTrialCommands, CodesAndLogRecordsKeepUnshiftedListedTimes) {
 TEST(PrepareTrialCommands, VisualFlipsPreparationAndOffsetCut) {
     Protocol p = protocolWithEveryKind();
     ScheduleSettings s;
-    s.slaveMode = true; // device events only
     s.framePeriod = 16;
     // Visual shift 0 + 10 + 16 = 26. Entry 0 (image at 126 -> 100, 200 ms),
     // entry 1 (text at 131 -> 105, less than a frame later, reaching past the
@@ -235,14 +244,13 @@ TEST(PrepareTrialCommands, VisualFlipsPreparationAndOffsetCut) {
         {K::PrepareVisual, 316, 1, kText, 0}, // the offset at 300 + one frame
         {K::Flip, 500, 1, kText, 0},          // cut at the trial end
     };
-    EXPECT_EQ(b.result, 6);
-    EXPECT_EQ(b.events, want);
+    EXPECT_EQ(b.result, 8);
+    EXPECT_EQ(deviceEvents(b), want);
 }
 
 TEST(PrepareTrialCommands, SoundsImpulsesAndMarkerOnlyKinds) {
     Protocol p = protocolWithEveryKind();
     ScheduleSettings s;
-    s.slaveMode = true;
     s.auditoryCorrection = 5;
     s.signalCorrection = 2;
     Trial trial = makeTrial(400, {{kSound, 50, 100},
@@ -252,25 +260,31 @@ TEST(PrepareTrialCommands, SoundsImpulsesAndMarkerOnlyKinds) {
                                   {kGreenLeds, 20, 10}});
     Built withoutTrack = build(p, trial, s, 7, false);
     // Adjusted order: tone 10, LEDs 20, sound 45, impulses 100 and 200.
-    EXPECT_EQ(withoutTrack.events, (std::vector<TrialEvent>{{K::StartSound, 45, 2, kSound, 0},
-                                                            {K::ImpulseOn, 100, 3, kImpulse, 0},
-                                                            {K::ImpulseOn, 200, 4, kImpulse, 0},
-                                                            {K::ImpulseOff, 400, 4, kImpulse, 0}}));
+    EXPECT_EQ(deviceEvents(withoutTrack),
+              (std::vector<TrialEvent>{{K::StartSound, 45, 2, kSound, 0},
+                                       {K::ImpulseOn, 100, 3, kImpulse, 0},
+                                       {K::ImpulseOn, 200, 4, kImpulse, 0},
+                                       {K::ImpulseOff, 400, 4, kImpulse, 0}}));
     Built withTrack = build(p, trial, s, 7, true);
-    EXPECT_EQ(withTrack.result, 3);
-    EXPECT_EQ(withTrack.events.front().kind, K::ImpulseOn);
+    EXPECT_EQ(withTrack.result, 5 + 3);
+    EXPECT_EQ(deviceEvents(withTrack).front().kind, K::ImpulseOn);
 }
 
-TEST(PrepareTrialCommands, SlaveModeBuildsNoCodesOrLogRecords) {
+// The recording program starts each trial in slave mode: it is sent no
+// codes, and the stimuli are logged as in any run.
+TEST(PrepareTrialCommands, SlaveModeBuildsNoCodes) {
     Protocol p = protocolWithEveryKind();
     ScheduleSettings s;
     s.codeMode = CodeMode::EveryEntry;
     s.slaveMode = true;
     Trial trial = makeTrial(400, {{kTone, 10, 0}, {kImage, 100, 0}});
     Built b = build(p, trial, s);
-    ASSERT_EQ(b.result, 2);
+    ASSERT_EQ(b.result, 4);
+    EXPECT_EQ(std::count_if(b.events.begin(), b.events.end(),
+                            [](const TrialEvent& e) { return e.kind == K::LogStimulus; }),
+              2);
     for (const TrialEvent& e : b.events)
-        EXPECT_TRUE(e.kind == K::PrepareVisual || e.kind == K::Flip) << e;
+        EXPECT_NE(e.kind, K::SendCode) << e;
 }
 
 TEST(PrepareTrialCommands, EightImagesInCodeModeThreeNeedForty) {
@@ -301,12 +315,13 @@ TEST(BuildTrialEvents, FullListGivesTheCodeOfTheEventThatFoundItFull) {
     } cases[] = {
         {"64 log records fit", false, {{kTone, 0, 64}}, 64},
         {"LogStimulus", false, {{kTone, 0, 65}}, -1},
-        {"PrepareVisual", true, {{kImage, 0, 33}}, -4},
-        {"onset Flip", true, {{kImpulse, 0, 1}, {kImage, 0, 32}}, -5},
-        {"offset Flip", true, {{kImage, 50, 20}, {kImpulse, 0, 2}, {kImage, 50, 1}}, -6},
-        {"StartSound", true, {{kSound, 0, 65}}, -7},
-        {"ImpulseOn", true, {{kImpulse, 0, 65}}, -8},
-        {"ImpulseOff", true, {{kImpulse, 0, 63}, {kImpulse, 10, 1}}, -9},
+        // A record per entry comes first, then each entry's device events.
+        {"PrepareVisual", true, {{kImage, 0, 22}}, -4},
+        {"onset Flip", true, {{kImage, 0, 23}}, -5},
+        {"offset Flip", true, {{kImage, 50, 20}}, -6},
+        {"StartSound", true, {{kSound, 0, 33}}, -7},
+        {"ImpulseOn", true, {{kImpulse, 0, 33}}, -8},
+        {"ImpulseOff", true, {{kImpulse, 10, 23}}, -9},
     };
     for (const Case& c : cases) {
         std::vector<TrialStimulus> entries;

@@ -81,16 +81,21 @@ TEST_F(ScoringTool, EventsOfATrialCommand) {
          R"({"kind":"Flip","time":254,"entry":0,"stimulus":0,"value":0},)"
          R"({"kind":"LogStimulus","time":300,"entry":1,"stimulus":0,"value":3},)"
          R"({"kind":"SendCode","time":300,"entry":1,"stimulus":0,"value":3}]})"},
+        // Slave mode: the records, no codes.
         {"1 --no-display --slave",
          R"({"adjusted":[{"stimulus":0,"start":100,"duration":200},)"
          R"({"stimulus":2,"start":300,"duration":0}],"events":[)"
          R"({"kind":"PrepareVisual","time":0,"entry":0,"stimulus":0,"value":0},)"
+         R"({"kind":"LogStimulus","time":100,"entry":0,"stimulus":0,"value":3},)"
          R"({"kind":"Flip","time":100,"entry":0,"stimulus":0,"value":0},)"
+         R"({"kind":"LogStimulus","time":300,"entry":1,"stimulus":0,"value":3},)"
          R"({"kind":"Flip","time":300,"entry":0,"stimulus":0,"value":0}]})"},
         // The sound is in the trial's track: no StartSound.
         {"2 --slave --auditory 5 --signal -10",
          R"({"adjusted":[{"stimulus":1,"start":45,"duration":100},)"
          R"({"stimulus":3,"start":70,"duration":20}],"events":[)"
+         R"({"kind":"LogStimulus","time":50,"entry":0,"stimulus":0,"value":5},)"
+         R"({"kind":"LogStimulus","time":60,"entry":1,"stimulus":0,"value":5},)"
          R"({"kind":"ImpulseOn","time":70,"entry":1,"stimulus":3,"value":0},)"
          R"({"kind":"ImpulseOff","time":90,"entry":1,"stimulus":3,"value":0}]})"},
     };

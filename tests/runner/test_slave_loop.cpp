@@ -67,14 +67,27 @@ TEST_F(SlaveLoop, RunsATestWhoseTrialsTheRecordingProgramStarts) {
     ASSERT_EQ(slave(), RunResult::Completed);
     // Ready for trial 1, ready for trial 2 (after the Pause's 135), done.
     EXPECT_EQ(sent(), (std::vector<uint8_t>{132, 135, 132, 132}));
-    // No stimulus records and no codes in slave mode; both trials shown.
-    EXPECT_TRUE(records(EventKind::Stimulus).empty());
+    // No codes in slave mode; both trials shown and their stimuli logged.
     EXPECT_EQ(journal.count("flip"), 4);
-    // The trial starts when 131 comes, not at 500 ms.
+    const auto stimuli = records(EventKind::Stimulus);
+    ASSERT_EQ(stimuli.size(), 2u);
+    // The trial starts when 131 comes, not at 500 ms; its log has the start.
     const auto flips = journal.times("flip");
     const int64_t firstAck = journal.sentUs[0];
     EXPECT_GE(flips[0], firstAck + 3000 + 80 * 1000);
     EXPECT_LT(flips[0], firstAck + 3000 + 81 * 1000);
+    std::vector<const EventTiming*> starts;
+    for (const EventTiming& e : runner->timings().events())
+        if (e.kind == TrialEventKind::StartCode)
+            starts.push_back(&e);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0]->trial, 0);
+    EXPECT_EQ(starts[1]->trial, 1);
+    // The starts as far apart as the two 131s, each stimulus 100 ms after its start.
+    const int64_t apart = journal.sentUs[2] + 700 * 1000 - (firstAck + 3000);
+    EXPECT_NEAR(starts[1]->performedUs - starts[0]->performedUs, apart, 1000);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(stimuli[i].time, starts[i]->performedUs / 1000 + 100, 1) << i;
 }
 
 TEST_F(SlaveLoop, StartWaitFailures) {

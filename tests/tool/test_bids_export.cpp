@@ -169,3 +169,54 @@ TEST(BidsExport, HostileNamesStayInTheOutputFolderAndReadBack) {
 }
 
 } // namespace
+
+namespace {
+
+// The sidecar says what the onsets count from, which depends on the log: its
+// first code, in slave mode the recording program's first start, else its
+// first record. A log without records has no events and is refused.
+TEST(BidsExport, TheSidecarDescribesTheLogItCameFrom) {
+    TempDir dir;
+    const std::string protocol = dir.write("T.PRO", kProtocol);
+    const std::string head = "# vokarin run log\r\n# protocol " + protocol + "\r\n";
+    const std::string mouse = "0\t2100\t3\t0\t0\r\n1\t2500\t256\t0\t0\r\n";
+    struct Case {
+        const char* what;
+        std::string log;
+        int status;
+        const char* says; // in the sidecar's onset, or on stderr
+    } cases[] = {
+        {"codes",
+         head + mouse + "# event SendCode trial 0 entry 0 due_us 2100000 done_us 2100300\r\n", 0,
+         "from the run's first synchronisation code"},
+        {"slave mode",
+         head + mouse + "# event StartCode trial 0 entry 0 due_us 2000000 done_us 2000000\r\n", 0,
+         "from the recording program's first trial start"},
+        {"no codes", head + mouse, 0, "from the run's first logged event"},
+        {"no events",
+         head + "# onset trial 0 entry 0 due_us 2100000 flip_us 2100300 shown_us 2116000\r\n", 1,
+         "holds no stimulus or response records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string log = dir.write("run.tsv", c.log);
+        const std::string out = dir.file(std::string("out-") + c.what);
+        const test::CommandOutput r =
+            test::runCapturing(std::string(VOKARIN_TOOL_PATH) + " bids " + test::shellQuote(log) +
+                               " --subject 1 --task t --out " + test::shellQuote(out));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string sidecar = test::readFile(out + "/sub-1_task-t_events.json");
+        if (c.status != 0) {
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(sidecar, "");
+            continue;
+        }
+        EXPECT_NE(sidecar.find(c.says), std::string::npos) << sidecar;
+        // The left button is written as 256, and described so.
+        EXPECT_NE(test::readFile(out + "/sub-1_task-t_events.tsv").find("\t256\n"),
+                  std::string::npos);
+        EXPECT_NE(sidecar.find("256 + the mouse button (256 left"), std::string::npos);
+    }
+}
+
+} // namespace

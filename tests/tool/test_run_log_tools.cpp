@@ -18,7 +18,7 @@ namespace {
 // The verdict's definitions written again, apart from the product's code.
 const char* const kVerdictScript = R"PY(
 import math, re, sys
-events, hz = [], 0
+events, hz, swaps = [], 0, None
 for line in open(sys.argv[1], encoding='utf-8').read().splitlines():
     m = re.fullmatch(r'# (onset|offset) trial -?\d+ entry -?\d+ due_us (-?\d+) flip_us (-?\d+) shown_us (-|\d+)', line)
     if m:
@@ -31,6 +31,9 @@ for line in open(sys.argv[1], encoding='utf-8').read().splitlines():
     m = re.fullmatch(r'# refresh_hz (\d+)', line)
     if m:
         hz = int(m[1])
+    m = re.fullmatch(r'# swaps (refresh-locked|paced) period_us (\d+)', line)
+    if m:
+        swaps = (m[1], int(m[2]))
 
 def rank(values, p):
     values = sorted(values)
@@ -39,31 +42,10 @@ def rank(values, p):
     k = math.ceil(p * len(values) / 100)
     return values[min(max(k, 1), len(values)) - 1]
 
-def spans(gap, period):
-    return max(1, (gap + period // 2) // period)
-
-def period_of(gaps, seed):
-    return rank([(g + spans(g, seed) // 2) // spans(g, seed) for g in gaps], 50)
-
 late = [done - due for _, due, done, _ in events]
-shown = sorted(s for kind, _, _, s in events if kind == 'Flip' and s is not None)
-gaps = [b - a for a, b in zip(shown, shown[1:]) if b > a]
 nominal = (1000000 + hz // 2) // hz if hz else 0
-refresh, locked = 0, False
-def fits(period):
-    return period > 0 and all(abs(g - spans(g, period) * period) * 10 <= period for g in gaps)
-if gaps and nominal:
-    refresh = period_of(gaps, period_of(gaps, nominal))
-    locked = fits(refresh)
-elif gaps:
-    smallest = min(gaps)
-    k = max(1, -(-smallest // 41667))
-    while not locked and smallest // k >= 4000:
-        refresh = period_of(gaps, period_of(gaps, smallest // k))
-        locked = fits(refresh)
-        k += 1
-    if not locked:
-        refresh = 0
+refresh = swaps[1] if swaps else 0
+locked = swaps is not None and swaps[0] == 'refresh-locked'
 tolerance = refresh or nominal or 10000
 late_flips = sum(1 for kind, due, _, s in events
                  if kind == 'Flip' and s is not None and s - due > tolerance)
@@ -90,8 +72,10 @@ class Numbers {
     uint32_t state_;
 };
 
-// How the display presented the flips of a synthetic run.
-enum class Screen { Locked60, Locked60Unnamed, Unlocked, NeverReported };
+// How the display presented the flips of a synthetic run: swaps locked to a
+// 60 Hz refresh, swaps the display paced at 10 ms itself, a display that
+// did not say (with or without naming its rate), flips never reported.
+enum class Screen { Locked60, Paced10ms, UnsaidNamed60, Unsaid, NeverReported };
 
 // `trials` trials of a picture (onset, offset) with a code at the onset,
 // lateness and shown times drawn from `seed`.
@@ -100,10 +84,14 @@ std::string syntheticLog(int trials, Screen screen, uint32_t seed) {
     constexpr int64_t kRefresh = 16667;
     RunLogHeader header;
     header.test = "Synthetic";
-    header.refreshHz = screen == Screen::Locked60 ? 60 : 0;
+    header.refreshHz = screen == Screen::Locked60 || screen == Screen::UnsaidNamed60 ? 60 : 0;
     std::vector<EventRecord> records;
     EventTimingLog timings;
     timings.reset(static_cast<size_t>(trials) * 3);
+    if (screen == Screen::Locked60)
+        timings.setFlipPacing({SwapPacing::RefreshLocked, kRefresh});
+    if (screen == Screen::Paced10ms)
+        timings.setFlipPacing({SwapPacing::Paced, 10000});
     for (int t = 0; t < trials; ++t) {
         const int64_t start = 1000000 + int64_t{t} * 250000;
         for (int k = 0; k < 3; ++k) {
@@ -114,15 +102,30 @@ std::string syntheticLog(int trials, Screen screen, uint32_t seed) {
             e.dueUs = start + (k == 1 ? 100000 : 0);
             // Mostly a few hundred µs late; now and then a whole refresh or more.
             e.performedUs = e.dueUs + n.below(600) + (n.below(40) == 0 ? 20000 : 0);
-            if (screen == Screen::Locked60 || screen == Screen::Locked60Unnamed)
+            if (screen == Screen::Locked60 || screen == Screen::UnsaidNamed60)
                 e.completedUs = (e.performedUs / kRefresh + 1) * kRefresh;
-            else if (screen == Screen::Unlocked)
+            else if (screen != Screen::NeverReported)
                 e.completedUs = e.performedUs + 50 + n.below(3000);
             timings.note(e);
         }
         records.push_back({0, static_cast<int32_t>(start / 1000), 7, 0, static_cast<int16_t>(t)});
     }
     return runLogText(draftRunLog(header, records, timings));
+}
+
+// A log of three flips shown `period` − 1, `period` and `period` + 1 µs
+// after they were due, the swaps as `swaps` says ("" for no line).
+std::string flipsAroundThePeriod(const std::string& swaps, int64_t period) {
+    std::string log = "# vokarin run log\r\n# refresh_hz 0\r\n";
+    if (!swaps.empty())
+        log += "# swaps " + swaps + " period_us " + std::to_string(period) + "\r\n";
+    for (int64_t off : {-1, 0, 1}) {
+        const int64_t due = 1000000 * (off + 2);
+        log += "# onset trial 0 entry 0 due_us " + std::to_string(due) + " flip_us " +
+               std::to_string(due + 100) + " shown_us " + std::to_string(due + period + off) +
+               "\r\n";
+    }
+    return log;
 }
 
 class RunLogTools : public ::testing::Test {
@@ -147,28 +150,36 @@ TEST_F(RunLogTools, TheVerdictIsWhatAnIndependentScriptComputes) {
     const std::string script = dir.write("verdict.py", kVerdictScript);
     struct Case {
         const char* what;
-        int trials;
-        Screen screen;
-        const char* locked; // expected refresh_locked
+        std::string log;
+        const char* expected; // lines the report must hold
     } cases[] = {
-        {"60 Hz, rate known", 300, Screen::Locked60, "refresh_locked yes"},
-        {"60 Hz, rate unknown", 300, Screen::Locked60Unnamed, "refresh_locked yes"},
-        {"no vsync", 100, Screen::Unlocked, "refresh_locked no"},
-        {"swaps never reported", 20, Screen::NeverReported, "refresh_locked no"},
-        {"no events", 0, Screen::Locked60, "refresh_locked no"},
+        {"refresh-locked at 60 Hz", syntheticLog(300, Screen::Locked60, 20),
+         "refresh_us 16667\nrefresh_locked yes\n"},
+        {"paced at 10 ms, flips 100 ms apart", syntheticLog(100, Screen::Paced10ms, 20),
+         "refresh_us 10000\nrefresh_locked no\n"},
+        {"the display did not say, 60 Hz named", syntheticLog(100, Screen::UnsaidNamed60, 20),
+         "refresh_us 0\nrefresh_locked no\n"},
+        {"the display did not say", syntheticLog(100, Screen::Unsaid, 20),
+         "refresh_us 0\nrefresh_locked no\n"},
+        {"no shown times", syntheticLog(20, Screen::NeverReported, 20), "flips_late 0\n"},
+        {"one flip just over a locked period", flipsAroundThePeriod("refresh-locked", 16667),
+         "flips_late 1\nrefresh_us 16667\nrefresh_locked yes\n"},
+        {"one flip just over a paced period", flipsAroundThePeriod("paced", 10000),
+         "flips_late 1\nrefresh_us 10000\nrefresh_locked no\n"},
+        {"one flip just over the 10 ms stand-in", flipsAroundThePeriod("", 10000),
+         "flips_late 1\nrefresh_us 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string log = dir.write("run.tsv", syntheticLog(c.trials, c.screen, 20));
+        const std::string log = dir.write("run.tsv", c.log);
         std::string report, expected;
         ASSERT_EQ(tool("timing-report " + q(log), &report), 0);
         ASSERT_EQ(test::runCommand("python3 " + q(script) + " " + q(log), &expected), 0);
         EXPECT_EQ(report, expected);
-        EXPECT_EQ(headerVerdict(test::readFile(log)), report);
-        EXPECT_NE(report.find(c.locked), std::string::npos) << report;
-        if (c.trials > 0 && (c.screen == Screen::Locked60 || c.screen == Screen::Locked60Unnamed)) {
-            EXPECT_NE(report.find("refresh_us 16667\n"), std::string::npos) << report;
+        if (c.log.find("# verdict ") != std::string::npos) {
+            EXPECT_EQ(headerVerdict(c.log), report);
         }
+        EXPECT_NE(report.find(c.expected), std::string::npos) << report;
     }
 }
 
@@ -232,6 +243,47 @@ TEST_F(RunLogTools, ThePictureHasItsSizeAxesToleranceAndOneMarkPerEvent) {
     EXPECT_GT(picture.blobs(kLatenessArea, kToleranceColour), 10) << "the dashed tolerance line";
     // Four flips, shown 16.4, 12.7, 10.7 and 8.7 ms after their flip: four bars.
     EXPECT_EQ(picture.blobs(kHistogramArea, kBarColour), 4);
+
+    // Without a known period there is no line to draw: the 10 ms that
+    // flips_late then judges by is no refresh of this display.
+    std::string unknown = test::readFile(log);
+    unknown.replace(unknown.find("refresh_hz 60"), 13, "refresh_hz 0");
+    ASSERT_EQ(tool("timing-report " + q(dir.write("unknown.tsv", unknown)) + " --png " + q(png)),
+              0);
+    ASSERT_EQ(test::runCommand("convert " + q(png) + " -depth 8 rgb:-", &picture.rgb), 0);
+    EXPECT_EQ(picture.blobs(kLatenessArea, kToleranceColour), 0);
+    EXPECT_EQ(picture.blobs(kLatenessArea, kMarkColour), 5);
+}
+
+// Ticks at round values, each label distinct and short, in a unit that fits:
+// a run of a few µs of lateness and one of two days read alike.
+TEST(TimingPlotTicks, AreReadableAtEveryScale) {
+    struct Case {
+        int64_t low, high;
+        const char* unit;
+        const char* labels;
+    } cases[] = {
+        {0, 3, "µs", "0 1 2 3"},
+        {0, 1, "µs", "0 1"},
+        {7, 7, "µs", "7 8"},
+        {-40, 650, "µs", "-200 0 200 400 600 800"},
+        {0, 16667, "ms", "0 5 10 15 20"},
+        {1000000, 301000000, "s", "0 100 200 300 400"},
+        {-172800000000, 172800000000, "s", "-200000 -100000 0 100000 200000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+        const AxisTicks t = timeTicks(c.low, c.high);
+        std::string labels;
+        for (const std::string& label : t.labels)
+            labels += (labels.empty() ? "" : " ") + label;
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(t.unit, c.unit);
+        EXPECT_LE(t.first, c.low);
+        EXPECT_GE(t.last(), c.high);
+    }
+    EXPECT_EQ(countTicks(0).labels, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(countTicks(37).labels, (std::vector<std::string>{"0", "10", "20", "30", "40"}));
 }
 
 TEST_F(RunLogTools, ARunLogIsScoredByTheProtocolItNames) {

@@ -501,6 +501,10 @@ The file does not exist or its format is not supported</translation>
         <translation>Event log: %1</translation>
     </message>
     <message>
+        <source>Журнал событий не записан: %1</source>
+        <translation>Event log not written: %1</translation>
+    </message>
+    <message>
         <source>Хронометраж: событий %1, запаздывание медиана %2 мкс, p99 %3 мкс, макс. %4 мкс; поздних кадров %5; период кадров %6 мкс (%7); кодов %8</source>
         <translation>Timing: %1 events, lateness median %2 µs, p99 %3 µs, max %4 µs; %5 late flips; refresh %6 µs (%7); %8 codes</translation>
     </message>
