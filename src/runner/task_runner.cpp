@@ -156,8 +156,8 @@ RunResult CTaskRunner::RunTest(int index) {
     subCode_ = ErrorSubCode::None;
     detail_.clear();
     trialFailure_ = {};
-    const bool linkNeeded =
-        slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
+    codeMode_ = sync_->Settings().codeMode;
+    const bool linkNeeded = slave_ || codeMode_ != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
         return RunResult::SyncPortFailed;
     if (RunResult r = readTestProtocol(index, SlaveByte::ProtocolUnreadable);

@@ -1197,6 +1197,10 @@ Please check the test protocol again.</translation>
         <translation>it takes numbers from %1 to %2</translation>
     </message>
     <message>
+        <source>Коды синхронизации не посылались: так заданы параметры синхронизации.</source>
+        <translation>No synchronisation codes were sent: the synchronisation settings say so.</translation>
+    </message>
+    <message>
         <source>имя не может начинаться с «;» и содержать «"»</source>
         <translation>a name cannot begin with “;” nor hold “"”</translation>
     </message>
