@@ -58,6 +58,8 @@ void TestRunFlow::run() {
     if (result == RunResult::Completed)
         result = runner_->RunTest(request_.testIndex);
     result_.outcome = outcomeOf(*runner_, result, runner_->placementError());
+    result_.codesOff =
+        runner_->protocol() && runner_->codeMode() == static_cast<int32_t>(SyncCodeMode::NoCodes);
     runner_->Release();
 
     log_ = draftRunLog(*runner_, request_.header);

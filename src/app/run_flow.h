@@ -56,6 +56,7 @@ struct RunFlowResult {
     std::string runLog;           // the log kept beside the run table; empty when not written
     std::string runLogFailure;    // why the run's log could not be kept (UTF-8); empty otherwise
     std::optional<TimingVerdict> verdict; // from the run's log; nothing before run()
+    bool codesOff = false; // the test ran with the code mode that sends no codes
 
     bool stored() const { return storage && storage->stored(); }
     // It was to be stored and is not in its database.

@@ -108,6 +108,9 @@ std::vector<std::string> runStatusLines(const RunFlowResult& run) {
     lines.push_back(fill("Тест: %1. Испытуемый: %2",
                          {shown(run.header.testName), shown(run.header.subjectName)}));
     lines.push_back(resultLine(run.outcome));
+    if (run.codesOff)
+        lines.push_back(translateText("Коды синхронизации не посылались: так заданы параметры "
+                                      "синхронизации."));
     addStorageLines(run, lines);
     for (const ScoreRecord& s : run.scores)
         lines.push_back(fill("%1: верно %2 из %3, среднее время реакции %4 мс",

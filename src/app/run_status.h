@@ -16,7 +16,8 @@
 
 namespace vokarin {
 
-// The test and the subject; the result in words; where the run went
+// The test and the subject; the result in words; that no codes were sent,
+// when the code mode sends none; where the run went
 // ("stored as record N of FILE", or where a run that could not be stored
 // went, or why nothing was stored); one line per scored rule: correct of
 // targets and the mean first reaction time.

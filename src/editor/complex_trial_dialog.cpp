@@ -2,6 +2,7 @@
 
 #include "app/dialog_buttons.h"
 #include "app/ui_text.h"
+#include "editor/number_field.h"
 #include "editor/number_field_widget.h"
 #include "editor/typed_text_widget.h"
 
@@ -92,7 +93,8 @@ void CComplexTrial::accept() {
     if (adding_) {
         const int row = firstRowStartingAtZero(input_);
         if (row >= 0) {
-            refuseFieldValue(rows_[row].start, rows_[row].start->accessibleName());
+            refuseFieldValue(rows_[row].start, rows_[row].start->accessibleName(),
+                             allowedNumbers(1, kNumberFieldMax));
             return;
         }
     }

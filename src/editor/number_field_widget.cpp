@@ -46,10 +46,13 @@ bool readNumberFields(std::initializer_list<NumberFieldRead> fields) {
     return true;
 }
 
-void refuseFieldValue(QWidget* field, const QString& label) {
-    showAndFocus(
-        field,
-        uiText("Значение поля «%1» не может быть записано в протокол.").arg(fieldName(label)));
+void refuseFieldValue(QWidget* field, const QString& label, const QString& allowed) {
+    showAndFocus(field, uiText("Значение поля «%1» не может быть записано в протокол: %2.")
+                            .arg(fieldName(label), allowed));
+}
+
+QString allowedNumbers(int64_t lowest, int64_t highest) {
+    return uiText("допустимы числа от %1 до %2").arg(lowest).arg(highest);
 }
 
 } // namespace vokarin

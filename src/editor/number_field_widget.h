@@ -23,8 +23,12 @@ struct NumberFieldRead {
 bool readNumberFields(std::initializer_list<NumberFieldRead> fields);
 
 // Tells the operator that the value of the field `label` cannot be stored in
-// the protocol, and gives `field` the focus.
-void refuseFieldValue(QWidget* field, const QString& label);
+// the protocol and what can (`allowed`, e.g. allowedNumbers(1, 100)), and
+// gives `field` the focus.
+void refuseFieldValue(QWidget* field, const QString& label, const QString& allowed);
+
+// "numbers from `lowest` to `highest` are allowed", in the chosen language.
+QString allowedNumbers(int64_t lowest, int64_t highest);
 
 // A label text without its trailing colon, for messages.
 QString fieldName(const QString& label);

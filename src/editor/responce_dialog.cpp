@@ -2,6 +2,7 @@
 
 #include "app/dialog_buttons.h"
 #include "app/ui_text.h"
+#include "editor/number_field.h"
 #include "editor/number_field_widget.h"
 #include "editor/typed_text_widget.h"
 
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace vokarin {
 
@@ -115,17 +117,19 @@ void CResponce::accept() {
         QDialog::accept();
         return;
     case RuleRefusal::BadName:
-        refuseFieldValue(name_, uiText(kNameLabel));
+        refuseFieldValue(name_, uiText(kNameLabel),
+                         uiText("имя не может начинаться с «;» и содержать «\"»"));
         return;
     case RuleRefusal::NoLabels:
     case RuleRefusal::NegativeLabel:
-        refuseFieldValue(labels_, uiText(kLabelsLabel));
+        refuseFieldValue(labels_, uiText(kLabelsLabel),
+                         allowedNumbers(0, std::numeric_limits<int16_t>::max()));
         return;
     case RuleRefusal::ZeroMinLatency:
-        refuseFieldValue(min_, uiText(kMinLabel));
+        refuseFieldValue(min_, uiText(kMinLabel), allowedNumbers(1, kNumberFieldMax));
         return;
     case RuleRefusal::ZeroMaxLatency:
-        refuseFieldValue(max_, uiText(kMaxLabel));
+        refuseFieldValue(max_, uiText(kMaxLabel), allowedNumbers(1, kNumberFieldMax));
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/dialog_buttons.h"
 #include "app/ui_text.h"
 #include "editor/check_list_widget.h"
+#include "editor/number_field.h"
 #include "editor/number_field_widget.h"
 
 #include <QFormLayout>
@@ -50,11 +51,11 @@ void CSimpleTrial::accept() {
     // A trial of 0 ms, or an entry at 0 ms, would make the saved protocol
     // fail to read.
     if (!stimuli_.empty() && input_.duration == 0) {
-        refuseFieldValue(duration_, durationLabel);
+        refuseFieldValue(duration_, durationLabel, allowedNumbers(1, kNumberFieldMax));
         return;
     }
     if (!stimuli_.empty() && input_.start == 0) {
-        refuseFieldValue(start_, startLabel);
+        refuseFieldValue(start_, startLabel, allowedNumbers(1, kNumberFieldMax));
         return;
     }
     QDialog::accept();

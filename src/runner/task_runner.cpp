@@ -187,8 +187,8 @@ RunResult CTaskRunner::startTest(int index) {
     subCode_ = ErrorSubCode::None;
     detail_.clear();
     trialFailure_ = {};
-    const bool linkNeeded =
-        slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
+    codeMode_ = sync_->Settings().codeMode;
+    const bool linkNeeded = slave_ || codeMode_ != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
         sync_->TakeWaitingClient(); // only slave mode polls the link
     if (linkNeeded && !sync_->IsUsable())

@@ -94,6 +94,8 @@ class CTaskRunner {
     const std::string& testName() const { return testName_; }
     // When each event of the last run was performed and each flip shown.
     const EventTimingLog& timings() const { return timings_; }
+    // The link's code mode in the last RunTest (SyncCodeMode; -1 before one).
+    int32_t codeMode() const { return codeMode_; }
     // The trial the last run failed in (command -1 when none did).
     const TrialFailure& trialFailure() const { return trialFailure_; }
     // The display's refresh rate in the last run's video mode (Hz, 0 unknown).
@@ -197,6 +199,7 @@ class CTaskRunner {
     int markerPhase_ = 0;
     ErrorSubCode subCode_ = ErrorSubCode::None;
     TrialFailure trialFailure_;
+    int32_t codeMode_ = -1;
     std::string detail_;
     std::string messageArgument_;
     EventTimingLog timings_;

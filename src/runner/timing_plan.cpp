@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace vokarin {
 namespace {
@@ -180,9 +181,16 @@ std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPl
                     listed.slots[static_cast<size_t>(entry)].stimulus, TimingAdvice::TrialDuration,
                     latest);
     }
-    std::stable_sort(
-        findings.begin(), findings.end(),
-        [](const TimingFinding& a, const TimingFinding& b) { return a.entry < b.entry; });
+    // By listed entry; an entry's start first, then its duration, then the
+    // trial's end (each at most once an entry, so the order is total).
+    const auto order = [](const TimingFinding& f) {
+        const int part = f.kind == TimingFindingKind::BeyondDuration ? 2
+                         : f.advice == TimingAdvice::EntryStart      ? 0
+                                                                     : 1;
+        return std::pair(f.entry, part);
+    };
+    std::sort(findings.begin(), findings.end(),
+              [&](const TimingFinding& a, const TimingFinding& b) { return order(a) < order(b); });
     return findings;
 }
 

@@ -268,12 +268,14 @@ RunResult CTaskRunner::performEvent(const TrialEvent& event) {
             return lateEvent(event, static_cast<uint32_t>(due), nowMs, ErrorSubCode::FlipLate);
         if (display_->CanFlip() != CanFlipResult::Yes) {
             subCode_ = ErrorSubCode::FlipLate;
+            trialFailure_.stimulus = event.stimulus;
             return RunResult::TimingError;
         }
         {
             const int64_t before = runClock_.nowMicroseconds();
             if (!flipPage()) {
                 subCode_ = ErrorSubCode::FlipFailed;
+                trialFailure_.stimulus = event.stimulus;
                 return RunResult::TimingError;
             }
             EventTiming timing = timingOf(event, due, before);

@@ -72,6 +72,7 @@ TEST(RunCommandLine, ACompletedRunThatIsNotStoredExits74AndSaysWhereItWent) {
     std::string errors;
     EXPECT_EQ(runVokarin(home, data, "1 --subject Petrov", out, errors), 74);
     EXPECT_EQ(out.rfind("result 0\nТест: Picture. Испытуемый: Petrov\nТест выполнен до конца.\n"
+                        "Коды синхронизации не посылались: так заданы параметры синхронизации.\n"
                         "Не записан в " +
                             garbage + "\n",
                         0),

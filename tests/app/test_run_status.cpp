@@ -58,6 +58,16 @@ TEST(RunStatus, LinesSayWhatHappenedAndWhereTheRunWent) {
              return r;
          }(),
          {head, "Тест выполнен до конца.", "Записан как запись 12 в /lab/VKRBASE.DBF", score}},
+        {"completed without codes",
+         [] {
+             RunFlowResult r = run(0);
+             r.storage = stored(12);
+             r.codesOff = true;
+             return r;
+         }(),
+         {head, "Тест выполнен до конца.",
+          "Коды синхронизации не посылались: так заданы параметры синхронизации.",
+          "Записан как запись 12 в /lab/VKRBASE.DBF", score}},
         {"stopped, not kept",
          [] {
              RunFlowResult r = run(1);

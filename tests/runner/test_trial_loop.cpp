@@ -219,6 +219,9 @@ TEST_F(TrialLoop, PendingFlipFailsTheTrial) {
     ASSERT_EQ(run(), RunResult::TimingError);
     EXPECT_EQ(runner->errorSubCode(), ErrorSubCode::FlipLate);
     EXPECT_EQ(journal.count("flip"), 1);
+    // The picture whose offset found the flip pending, in the first line.
+    EXPECT_EQ(runner->trialFailure().command, 0);
+    EXPECT_EQ(runner->trialFailure().stimulus, 0);
 }
 
 TEST_F(TrialLoop, RefusedFlipIsSubCode13) {

@@ -75,36 +75,43 @@ class ResponsePageTest : public QObject {
         QTest::addColumn<QString>("labels");
         QTest::addColumn<QString>("min");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("allowed");
+        const QString labelRange = QStringLiteral("допустимы числа от 0 до 32767");
+        const QString latencyRange = QStringLiteral("допустимы числа от 1 до 2147483647");
+        const QString nameRule = QStringLiteral("имя не может начинаться с «;» и содержать «\"»");
         QTest::newRow("no labels") << "r"
                                    << ""
                                    << "100"
-                                   << "Метки проб (1 2 3)";
+                                   << "Метки проб (1 2 3)" << labelRange;
         QTest::newRow("negative") << "r"
                                   << "40000"
                                   << "100"
-                                  << "Метки проб (1 2 3)";
+                                  << "Метки проб (1 2 3)" << labelRange;
         QTest::newRow("latency 0") << "r"
                                    << "1"
                                    << "0"
-                                   << "Минимальная латентность (мс)";
+                                   << "Минимальная латентность (мс)" << latencyRange;
         QTest::newRow("bad number") << "r"
                                     << "1"
                                     << ""
-                                    << "Минимальная латентность (мс)";
+                                    << "Минимальная латентность (мс)"
+                                    << "от 0 до 2147483647";
         QTest::newRow("semicolon") << ";r"
                                    << "1"
                                    << "100"
-                                   << "Имя (условие)";
+                                   << "Имя (условие)" << nameRule;
         QTest::newRow("quote") << "a\"b"
                                << "1"
                                << "100"
-                               << "Имя (условие)";
+                               << "Имя (условие)" << nameRule;
     }
+    // The message names the field and what it takes.
     void refusesWhatTheFileCannotHold() {
         QFETCH(QString, name);
         QFETCH(QString, labels);
         QFETCH(QString, min);
         QFETCH(QString, named);
+        QFETCH(QString, allowed);
         PagesTest t;
         CTaskResponceList* p = page(t);
         whenDialog<CResponce>([&](CResponce& d) {
@@ -114,7 +121,9 @@ class ResponsePageTest : public QObject {
             d.accept();
             QVERIFY(d.isVisible());
             QCOMPARE(t.sink.messages.size(), size_t(1));
-            QVERIFY(QString::fromStdString(cp1251ToUtf8(t.sink.messages[0])).contains(named));
+            const QString message = QString::fromStdString(cp1251ToUtf8(t.sink.messages[0]));
+            QVERIFY(message.contains(named));
+            QVERIFY2(message.contains(allowed), qPrintable(message));
             d.reject();
         });
         p->addRuleButton()->click();

@@ -158,6 +158,9 @@ class RunStatusLineTest : public QObject {
   private Q_SLOTS:
     void statusLineAfterACompletedAStoppedAndAnUnstoredRun() {
         const QString head = QString::fromUtf8("Тест: Picture. Испытуемый: Петров");
+        // The test runs with the code mode that sends none.
+        const QString kCodesOff = QString::fromUtf8(
+            "Коды синхронизации не посылались: так заданы параметры синхронизации.");
         struct Case {
             const char* what;
             bool database;
@@ -170,7 +173,7 @@ class RunStatusLineTest : public QObject {
              true,
              0,
              MessageAnswer::Yes,
-             {QString::fromUtf8("Тест выполнен до конца."),
+             {QString::fromUtf8("Тест выполнен до конца."), kCodesOff,
               QString::fromUtf8("Записан как запись 1 в %1"),
               QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
              0},
@@ -178,7 +181,7 @@ class RunStatusLineTest : public QObject {
              true,
              1700,
              MessageAnswer::Yes,
-             {QString::fromUtf8("Тест прерван оператором."),
+             {QString::fromUtf8("Тест прерван оператором."), kCodesOff,
               QString::fromUtf8("Записан как запись 1 в %1"),
               QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
              0},
@@ -186,7 +189,7 @@ class RunStatusLineTest : public QObject {
              true,
              1700,
              MessageAnswer::No,
-             {QString::fromUtf8("Тест прерван оператором."),
+             {QString::fromUtf8("Тест прерван оператором."), kCodesOff,
               QString::fromUtf8("Не записан: оператор не сохранил прерванный тест"),
               QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},
              0},
@@ -194,7 +197,8 @@ class RunStatusLineTest : public QObject {
              false,
              0,
              MessageAnswer::Yes,
-             {QString::fromUtf8("Тест выполнен до конца."), QString::fromUtf8("Не записан в %1"),
+             {QString::fromUtf8("Тест выполнен до конца."), kCodesOff,
+              QString::fromUtf8("Не записан в %1"),
               QString::fromUtf8("Сохранён как запись 1 в %2RECOVERY.DBF, журнал событий: "
                                 "%2RECOVERY-1.TSV"),
               QString::fromUtf8("Target: верно 1 из 2, среднее время реакции 200 мс")},

@@ -70,20 +70,26 @@ class TrialPagesTest : public QObject {
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("allowed");
         QTest::newRow("too large") << "2147483648"
                                    << "1"
-                                   << "Длительность пробы (мс)";
+                                   << "Длительность пробы (мс)"
+                                   << "от 0 до 2147483647";
         QTest::newRow("empty") << ""
                                << "1"
-                               << "Длительность пробы (мс)";
+                               << "Длительность пробы (мс)"
+                               << "от 0 до 2147483647";
         QTest::newRow("start 0") << "100"
                                  << "0"
-                                 << "1. Начало (мс)";
+                                 << "1. Начало (мс)"
+                                 << "допустимы числа от 1 до 2147483647";
     }
+    // The message names the field and the values it takes.
     void badEntriesAreRefusedNamingTheField() {
         QFETCH(QString, duration);
         QFETCH(QString, start);
         QFETCH(QString, named);
+        QFETCH(QString, allowed);
         PagesTest t;
         CTaskTrialList* p = page(t);
         whenDialog<CComplexTrial>([&](CComplexTrial& d) {
@@ -93,7 +99,9 @@ class TrialPagesTest : public QObject {
             d.accept();
             QVERIFY(d.isVisible());
             QCOMPARE(t.sink.messages.size(), size_t(1));
-            QVERIFY(QString::fromStdString(cp1251ToUtf8(t.sink.messages[0])).contains(named));
+            const QString message = QString::fromStdString(cp1251ToUtf8(t.sink.messages[0]));
+            QVERIFY(message.contains(named));
+            QVERIFY2(message.contains(allowed), qPrintable(message));
             d.reject();
         });
         p->addComplexButton()->click();

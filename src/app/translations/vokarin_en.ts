@@ -1199,8 +1199,20 @@ Please check the test protocol again.</translation>
         <translation>Enter a whole number from 0 to 2147483647 in the field “%1”.</translation>
     </message>
     <message>
-        <source>Значение поля «%1» не может быть записано в протокол.</source>
-        <translation>The value of the field “%1” cannot be stored in the protocol.</translation>
+        <source>Значение поля «%1» не может быть записано в протокол: %2.</source>
+        <translation>The value of the field “%1” cannot be stored in the protocol: %2.</translation>
+    </message>
+    <message>
+        <source>допустимы числа от %1 до %2</source>
+        <translation>it takes numbers from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Коды синхронизации не посылались: так заданы параметры синхронизации.</source>
+        <translation>No synchronisation codes were sent: the synchronisation settings say so.</translation>
+    </message>
+    <message>
+        <source>имя не может начинаться с «;» и содержать «"»</source>
+        <translation>a name cannot begin with “;” nor hold “"”</translation>
     </message>
     <message>
         <source>Редактирование протокола предъявления</source>
