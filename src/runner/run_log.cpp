@@ -35,6 +35,8 @@ void readHeaderLine(std::string_view line, RunLogHeader& h) {
         h.started = value;
     } else if (headerValue(line, "refresh_hz", value)) {
         readInt(value, h.refreshHz);
+    } else if (headerValue(line, "scheduling", value)) {
+        h.scheduling = value;
     } else if (headerValue(line, "record", value)) {
         const size_t space = value.find(' ');
         readInt(value.substr(0, space), h.record);
@@ -56,6 +58,8 @@ std::string runLogText(const RunLogHeader& h, std::span<const EventRecord> recor
             "\r\n# record " + (h.record > 0 ? std::to_string(h.record) : "-") + " " +
             (h.table.empty() ? "-" : h.table) + "\r\n# refresh_hz " + std::to_string(h.refreshHz) +
             "\r\n";
+    if (!h.scheduling.empty())
+        text += "# scheduling " + h.scheduling + "\r\n";
     text += verdictCommentLines(verdict);
     text += eventLogText(records);
     text += timingComments;
@@ -78,6 +82,7 @@ RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> record
         from = end + 1;
     }
     draft.verdict = computeTimingVerdict(logged, nominalRefreshUs(draft.header.refreshHz));
+    draft.verdict.scheduling = draft.header.scheduling;
     return draft;
 }
 
@@ -122,7 +127,10 @@ bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error) 
 }
 
 TimingVerdict verdictOf(const RunLog& log) {
-    return computeTimingVerdict(log.timings, nominalRefreshUs(log.header.refreshHz));
+    TimingVerdict verdict =
+        computeTimingVerdict(log.timings, nominalRefreshUs(log.header.refreshHz));
+    verdict.scheduling = log.header.scheduling;
+    return verdict;
 }
 
 } // namespace vokarin

@@ -8,6 +8,7 @@
 #include "devices/sync_marker.h"
 #include "devices/test_signal_lines.h"
 #include "platform/path_resolve.h"
+#include "platform/process_memory.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
 #include "sync/sync_link.h"
@@ -101,11 +102,38 @@ void CTaskRunner::Release() {
     sound_.reset();
     sync_.reset();
     testSignal_.reset();
-    priority_.reset();
+    realTime_.reset();
 }
 
 int CTaskRunner::placementError() const {
     return sound_ ? static_cast<int>(sound_->LastPlacementError()) : 0;
+}
+
+void CTaskRunner::protectTiming() {
+    const ThreadId helpers[] = {displayOpen_ ? display_->eventThread() : 0,
+                                soundOpen_ ? sound_->eventThread() : 0};
+    realTime_.reset();
+    realTime_.emplace(helpers);
+    scheduling_ = realTime_->scheduling();
+    scheduled_ = true;
+    touchStimuli();
+}
+
+// Locked memory is in RAM already; without the lock, what the first trials
+// show would otherwise be paged in while they run.
+void CTaskRunner::touchStimuli() const {
+    for (const Stimulus& stimulus : protocol_->stimuli) {
+        if (!stimulus.loadedData)
+            continue;
+        if (stimulus.kind == StimulusKind::Sound) {
+            const auto sound = std::static_pointer_cast<SoundBuffer>(stimulus.loadedData);
+            touchPages(sound->data(), sound->size());
+        } else if (stimulus.kind == StimulusKind::Image) {
+            const std::shared_ptr<Bitmap> picture = bitmapOf(stimulus);
+            touchPages(picture->data(), static_cast<size_t>(picture->pitch()) *
+                                            static_cast<size_t>(picture->height()));
+        }
+    }
 }
 
 void CTaskRunner::startRunClock() {
@@ -162,6 +190,7 @@ RunResult CTaskRunner::RunTest(int index) {
     // What an earlier test of this slave period left describes that test.
     subCode_ = ErrorSubCode::None;
     detail_.clear();
+    scheduled_ = false;
     const bool linkNeeded =
         slave_ || sync_->Settings().codeMode != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
@@ -210,10 +239,10 @@ RunResult CTaskRunner::RunTest(int index) {
     nextTrialTime_ = NextTrialTime();
     trialCounter_ = 0;
 
+    protectTiming();
     if (slave_) {
-        priority_.emplace();
         if (!sync_->DiscardInput()) {
-            priority_.reset();
+            realTime_.reset();
             UnloadStimuli();
             if (testSignalOpen_)
                 testSignal_->Close();
@@ -290,7 +319,7 @@ RunResult CTaskRunner::performSequence() {
 
 void CTaskRunner::teardown() {
     marker_.reset();
-    priority_.reset();
+    realTime_.reset();
     fillBothPagesBlack();
     WaitUntil(now() + kFinalWaitMs); // responses of this second are still logged
     fonts_.reset();

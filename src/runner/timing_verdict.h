@@ -18,6 +18,8 @@
 //   flips_late       flips shown more than one refresh (refresh_us, else the
 //                    nominal period, else 10 ms) after they were due
 //   codes            SendCode events performed
+//   scheduling       what the run's threads had (the log header's
+//                    scheduling line, RunScheduling::text), "-" unknown
 #pragma once
 
 #include "runner/timing_comments.h"
@@ -37,6 +39,7 @@ struct TimingVerdict {
     int64_t refreshUs = 0;
     bool refreshLocked = false;
     int64_t codes = 0;
+    std::string scheduling; // empty: unknown
 
     bool operator==(const TimingVerdict&) const = default;
 };

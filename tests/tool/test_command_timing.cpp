@@ -19,6 +19,10 @@ TEST(ToolTiming, WrongOptionsAreUsageErrors) {
         "--pictures 3 --pictures 4",
         "--slow",
         "--trials 5 --pictures",
+        "--load -1",
+        "--load 257",
+        "--load",
+        "--load 2 --load 3",
         "extra",
     };
     for (const char* args : cases) {

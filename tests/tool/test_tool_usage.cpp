@@ -87,7 +87,7 @@ TEST(ToolUsage, HelpPrintsTheSynopsisOnStdout) {
         {"help", "  vokarin-tool wav-info FILE.WAV\n"},
         {"help render", "usage: vokarin-tool render FILE.PRO STIMULUS OUT.bmp [--mode N]"},
         {"check --help", "usage: vokarin-tool check FILE.PRO\n"},
-        {"timing -h", "usage: vokarin-tool timing [--trials N] [--pictures N]\n"},
+        {"timing -h", "usage: vokarin-tool timing [--trials N] [--pictures N] [--load K]\n"},
         {"help", "  vokarin-tool db-recover FILE.DBF\n"},
         {"db-recover --help", "usage: vokarin-tool db-recover FILE.DBF\n"},
     };
