@@ -112,7 +112,6 @@ int CTaskRunner::placementError() const {
 void CTaskRunner::protectTiming() {
     const ThreadId helpers[] = {displayOpen_ ? display_->eventThread() : 0,
                                 soundOpen_ ? sound_->eventThread() : 0};
-    realTime_.reset();
     realTime_.emplace(helpers);
     scheduling_ = realTime_->scheduling();
     scheduled_ = true;

@@ -17,13 +17,13 @@
 //              fall due; it reads the clock, polls the input and walks the
 //              sorted table, and allocates nothing. The pass that finds the
 //              end passed still performs the events due by the end.
+//   Finishing: the sound stops, the track is released and, when the stimuli
+//              are loaded per trial, they are unloaded.
 //
 // Every loop sleeps between its passes (waitForNextPass): a pass comes at
 // each input poll and at each event's due time, which it meets by spinning
 // only the last stretch, so a real-time run leaves the processor to the
 // display server, the audio server and the link between events.
-//   Finishing: the sound stops, the track is released and, when the stimuli
-//              are loaded per trial, they are unloaded.
 #include "devices/display.h"
 #include "devices/response_input.h"
 #include "devices/sync_marker.h"
@@ -215,11 +215,10 @@ RunResult CTaskRunner::RunTrial(const Command& command) {
         if (result != RunResult::Completed)
             break;
         // The next event, or the moment the end has passed.
-        const int64_t next =
-            nextEvent_ < events_.count
-                ? std::min(dueTime(trialStart_, events_.events[static_cast<size_t>(nextEvent_)]),
-                           int64_t{trialEnd_} + 1)
-                : int64_t{trialEnd_} + 1;
+        int64_t next = int64_t{trialEnd_} + 1;
+        if (nextEvent_ < events_.count)
+            next = std::min(next,
+                            dueTime(trialStart_, events_.events[static_cast<size_t>(nextEvent_)]));
         waitForNextPass(dueUs(next));
     }
 
