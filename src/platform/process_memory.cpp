@@ -70,6 +70,14 @@ bool lockAllMemory(std::string& why) {
     const bool unbounded = limit.rlim_cur == RLIM_INFINITY ||
                            (effectiveCapabilities() & (uint64_t{1} << CAP_IPC_LOCK)) != 0;
     const uint64_t mapped = mappedBytes();
+    // An address space larger than the machine (reserved, never touched:
+    // a sanitizer's shadow) would be brought in whole.
+    const uint64_t physical = static_cast<uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+                              static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    if (mapped > physical / 2) {
+        why = std::to_string(mapped / 1024) + " kB mapped, more than half the memory";
+        return false;
+    }
     if (!unbounded && mapped > limit.rlim_cur / 2) {
         why = "RLIMIT_MEMLOCK " + std::to_string(limit.rlim_cur / 1024) + " kB, " +
               std::to_string(mapped / 1024) + " kB mapped";

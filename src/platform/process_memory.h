@@ -28,7 +28,8 @@ int64_t heapInUseBytes();
 // Without CAP_IPC_LOCK it is done only when the process's whole address
 // space takes at most half of RLIMIT_MEMLOCK, so that what the run still
 // maps finds room: locked future pages count against the limit, and a
-// mapping beyond it would fail. False, with why in `why`, when not locked.
+// mapping beyond it would fail. Nor when the address space is larger than
+// half the machine's memory. False, with why in `why`, when not locked.
 bool lockAllMemory(std::string& why);
 void unlockAllMemory();
 

@@ -234,11 +234,13 @@ RunResult CTaskRunner::RunTest(int index) {
         display_->FillHidden(page, borderColour(*protocol_));
     }
 
+    // Locking the memory brings every page in: done before the run clock
+    // starts, so that it takes nothing from the first trial's time.
+    protectTiming();
     startRunClock();
     nextTrialTime_ = NextTrialTime();
     trialCounter_ = 0;
 
-    protectTiming();
     if (slave_) {
         if (!sync_->DiscardInput()) {
             realTime_.reset();
