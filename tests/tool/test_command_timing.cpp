@@ -42,13 +42,24 @@ TEST(ToolTiming, WrongOptionsAreUsageErrors) {
 
 namespace {
 
-// The tool's self-test on the screenless drivers, started through
-// `prefix`; what it printed.
-vokarin::test::CommandOutput runTiming(const std::string& prefix, const std::string& options) {
-    return vokarin::test::runCapturing(prefix +
-                                       " env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                       shellQuote(VOKARIN_TOOL_PATH) + " timing " + options);
+// The tool's self-test with the environment `drivers`, started through
+// `prefix`; what it printed. The self-test listens on the link's fixed port:
+// while another program holds it (another test's run), it is tried again.
+vokarin::test::CommandOutput runTiming(const std::string& prefix, const std::string& drivers,
+                                       const std::string& options) {
+    constexpr int kAttempts = 60;
+    vokarin::test::CommandOutput out;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        out = vokarin::test::runCapturing(prefix + " env " + drivers + " " +
+                                          shellQuote(VOKARIN_TOOL_PATH) + " timing " + options);
+        if (out.status != 1 || out.err.find("WSAGetLastError() 98") == std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return out;
 }
+
+const char* const kScreenless = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
 
 // The JSON report's "scheduling" text.
 std::string schedulingOf(const std::string& report) {
@@ -71,7 +82,7 @@ TEST(ToolTiming, SaysWhatSchedulingTheRunHad) {
                          : "";
     const vokarin::test::CommandOutput refused = runTiming(
         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent prlimit --rtprio=0:0 -- " + unprivileged,
-        "--trials 2");
+        kScreenless, "--trials 2");
     ASSERT_EQ(refused.status, 0) << refused.err;
     const std::string normal = schedulingOf(refused.out);
     EXPECT_TRUE(normal.starts_with("normal nice ")) << refused.out;
@@ -80,7 +91,7 @@ TEST(ToolTiming, SaysWhatSchedulingTheRunHad) {
 
     if (::geteuid() != 0)
         GTEST_SKIP() << "real-time scheduling is permitted to root here";
-    const vokarin::test::CommandOutput granted = runTiming("", "--trials 2 --load 2");
+    const vokarin::test::CommandOutput granted = runTiming("", kScreenless, "--trials 2 --load 2");
     ASSERT_EQ(granted.status, 0) << granted.err;
     // The memory is locked too, except where the address space is larger
     // than the machine (a sanitizer build).
@@ -99,9 +110,7 @@ TEST(ToolTiming, EveryProcessorBusyStarvesNeitherTheRunNorTheXServer) {
     ASSERT_TRUE(x.running());
     const std::string load = std::to_string(std::thread::hardware_concurrency());
     auto run = std::async(std::launch::async, [&] {
-        return vokarin::test::runCapturing("timeout 120 env SDL_AUDIODRIVER=dummy " +
-                                           shellQuote(VOKARIN_TOOL_PATH) +
-                                           " timing --trials 10 --load " + load);
+        return runTiming("timeout 120", "SDL_AUDIODRIVER=dummy", "--trials 10 --load " + load);
     });
     int requests = 0;
     while (run.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
