@@ -14,7 +14,7 @@
 // said by RunScheduling::text.
 //
 // A real-time thread must not keep the processor: the loops sleep between
-// events (Clock::waitUntil) and the other threads wait on conditions.
+// events (Clock::waitNext) and the other threads wait on conditions.
 #pragma once
 
 #include <span>
