@@ -12,6 +12,7 @@
 #include "sync/sync_port_settings.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -179,32 +180,39 @@ TEST_F(SimulatedSubject, TheRunSaysWhetherItsTimingWasProtected) {
                                             "Trial T 300\r\n  Square 50 100\r\nEndTrial\r\n"
                                             "PsyTest 640x480xTrueColor Center 0\r\n"
                                             "  T 100 1\r\n  T 100 1\r\nEndTest\r\n");
+    const std::string unprivileged =
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent prlimit --rtprio=0:0 -- setpriv "
+        "--reuid=65534 --regid=65534 --clear-groups --inh-caps=-all ";
     struct Case {
         const char* who;
         std::string prefix; // how the program is started
+        char language;      // the stored language index: 0 built-in Russian, 1 English
         const char* logLine;
-        bool toldUnprotected;
+        const char* told; // the status line, nullptr for none
+        const char* kept; // the status line that names the log
     } cases[] = {
-        {"root", "", "# scheduling fifo 10 mlock yes\r\n", false},
-        {"a normal user",
-         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent prlimit --rtprio=0:0 -- setpriv "
-         "--reuid=65534 --regid=65534 --clear-groups --inh-caps=-all ",
-         "# scheduling normal nice 0: ", true},
+        {"root", "", 0, "# scheduling fifo 10 mlock yes\r\n", nullptr, "Журнал событий: "},
+        {"a normal user", unprivileged, 0, "# scheduling normal nice 0: ",
+         "Хронометраж не защищён: normal nice 0: ", "Журнал событий: "},
+        {"a normal user, in English", unprivileged, 1,
+         "# scheduling normal nice 0: ", "Timing not protected: normal nice 0: ", "Event log: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.who);
+        settings.write("Path/VokarinLanguage", std::string(1, c.language) + std::string(3, '\0'));
         for (const TempDir* dir : {&home, &settings, &data})
-            ASSERT_EQ(runCommand("chown -R " +
-                                 std::string(c.toldUnprotected ? "65534:65534" : "0:0") + " " +
+            ASSERT_EQ(runCommand("chown -R " + std::string(c.told ? "65534:65534" : "0:0") + " " +
                                  shellQuote(dir->path())),
                       0);
         const std::string out = runAs(c.prefix, 1, "--store");
-        const std::string told = "Хронометраж не защищён: normal nice 0: ";
-        EXPECT_EQ(out.find(told) != std::string::npos, c.toldUnprotected) << out;
-        const std::string kept = "Журнал событий: ";
-        const size_t at = out.find(kept);
+        if (c.told) {
+            EXPECT_NE(out.find(c.told), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find(": normal nice "), std::string::npos) << out;
+        }
+        const size_t at = out.find(c.kept);
         ASSERT_NE(at, std::string::npos) << out;
-        const size_t from = at + kept.size();
+        const size_t from = at + std::strlen(c.kept);
         const std::string log = readFile(out.substr(from, out.find('\n', from) - from));
         EXPECT_NE(log.find(c.logLine), std::string::npos) << log.substr(0, 400);
     }
