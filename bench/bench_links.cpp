@@ -2,6 +2,7 @@
 // loop can poll the keyboard and mouse, and how long a one-byte code takes
 // from Send until the recording side has read it (loopback TCP and a pty).
 #include "devices/response_input_sdl.h"
+#include "latency_counters.h"
 #include "support/xvfb.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
@@ -23,15 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty())
-        return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["p50_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    state.counters["max_us"] = micros.back();
-}
-
 // Sends one-byte codes and times each until `receive` has it at the far end.
 template <typename Receive>
 void measureCodes(benchmark::State& state, SyncPort& port, Receive receive) {
@@ -47,7 +39,7 @@ void measureCodes(benchmark::State& state, SyncPort& port, Receive receive) {
         }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    reportLatencies(state, micros);
+    bench::reportLatencies(state, micros);
 }
 
 // A settings root and program folder of the benchmark's own.

@@ -8,6 +8,8 @@
 #include "devices/test_signal_lines.h"
 #include "devices/wav_file.h"
 #include "platform/file.h"
+#include "platform/json_string.h"
+#include "platform/priority.h"
 #include "platform/process_memory.h"
 #include "protocol/vocabulary.h"
 #include "runner/task_runner.h"
@@ -83,6 +85,10 @@ class CodeReceiver {
 
   private:
     void receive() {
+        // It stands in for the recording program, which a lab runs with
+        // real-time priority too (or on a machine of its own): scheduled
+        // like the run's threads, it measures the link, not the load.
+        const RealTimeRun realTime({}, RealTimeRun::Memory::Leave);
         while (running_) {
             pollfd wait{fd_, POLLIN, 0};
             if (::poll(&wait, 1, 50) <= 0)
@@ -317,6 +323,8 @@ TimingReport runTimingSelfTest(const TimingSelfTest& requested) {
         result = runner.RunTest(0);
     runner.Release();
     receiver.stop();
+    if (runner.scheduled())
+        report.scheduling = runner.scheduling().text();
     report.residentPeakKb = peakResidentKb();
     if (receiver.settled().taken && receiver.last().taken) {
         report.residentGrowthKb = receiver.last().residentKb - receiver.settled().residentKb;
@@ -358,11 +366,11 @@ std::string timingReportJson(const TimingReport& r) {
                   ", \"p99\": %" PRId64 ", \"max\": %" PRId64 "}, \"code_us\": {\"p50\": %" PRId64
                   ", \"p99\": %" PRId64 "}, \"resident_kb\": {\"before\": %" PRId64
                   ", \"peak\": %" PRId64 ", \"growth\": %" PRId64
-                  "}, \"heap_growth_bytes\": %" PRId64 "}",
+                  "}, \"heap_growth_bytes\": %" PRId64 ", \"scheduling\": ",
                   r.events, r.latenessUs.p50, r.latenessUs.p99, r.latenessUs.max, r.pollsPerMs,
                   r.flipUs.p50, r.flipUs.p99, r.flipUs.max, r.codeUs.p50, r.codeUs.p99,
                   r.residentBeforeKb, r.residentPeakKb, r.residentGrowthKb, r.heapGrowthBytes);
-    return text;
+    return text + jsonStringUtf8(r.scheduling) + "}";
 }
 
 } // namespace vokarin

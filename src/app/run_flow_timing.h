@@ -86,6 +86,7 @@ struct TimingReport {
     // receiver's thread: resident kB and malloc'd bytes in use.
     int64_t residentGrowthKb = 0;
     int64_t heapGrowthBytes = 0;
+    std::string scheduling; // RunScheduling::text of the run
 };
 
 // The synthetic test's trials.

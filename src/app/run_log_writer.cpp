@@ -48,6 +48,8 @@ RunLogDraft draftRunLog(const CTaskRunner& runner, const RunHeader& run) {
     header.protocol = runner.protocolPath();
     header.started = std::string(run.date) + " " + run.time;
     header.refreshHz = runner.refreshRate();
+    if (runner.scheduled())
+        header.scheduling = runner.scheduling().text();
     std::span<const EventRecord> records;
     if (const Protocol* protocol = runner.protocol())
         records = protocol->eventLog.records();

@@ -89,9 +89,15 @@ void addLogLines(const RunFlowResult& run, std::vector<std::string>& lines) {
         lines.push_back(fill("Журнал событий: %1", {run.runLog}));
     if (const std::string lost = lostRunLogLine(run); !lost.empty())
         lines.push_back(lost);
-    if (!run.verdict || run.verdict->events == 0)
+    if (!run.verdict)
         return;
     const TimingVerdict& v = *run.verdict;
+    // Real-time scheduling was refused: the figures hold only as long as
+    // nothing else wanted the processor.
+    if (v.scheduling.starts_with("normal"))
+        lines.push_back(fill("Хронометраж не защищён: %1", {v.scheduling}));
+    if (v.events == 0)
+        return;
     lines.push_back(fill(
         "Хронометраж: событий %1, запаздывание медиана %2 мкс, p99 %3 мкс, макс. %4 мкс; "
         "поздних кадров %5; период кадров %6 мкс (%7); кодов %8",

@@ -161,6 +161,8 @@ bool CSoundDevice::IsPlaying() {
 }
 
 void CSoundDevice::fill(int16_t* out, int frames) {
+    if (callbackThread_.load(std::memory_order_relaxed) == 0)
+        callbackThread_.store(currentThreadId(), std::memory_order_relaxed);
     SoundBuffer* buffer = playing_;
     int done = 0;
     if (buffer && active_.load(std::memory_order_acquire)) {

@@ -32,6 +32,10 @@ class CSoundDevice final : public SoundDevice {
     bool Stop() override;
     bool IsPlaying() override;
     std::string openFailure() const override { return openFailure_; }
+    // The audio thread that runs the callback, once it has run.
+    ThreadId eventThread() const override {
+        return callbackThread_.load(std::memory_order_relaxed);
+    }
 
     // Frames the output asks for at a time.
     int periodFrames() const { return periodFrames_; }
@@ -57,6 +61,7 @@ class CSoundDevice final : public SoundDevice {
     bool startPending_ = false;
     std::atomic<bool> active_{false};
     std::atomic<int64_t> startedAt_{0};
+    std::atomic<ThreadId> callbackThread_{0};
     MonotonicClock clock_;
     std::string openFailure_;
 };

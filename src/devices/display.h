@@ -12,6 +12,7 @@
 #pragma once
 
 #include "devices/bitmap.h"
+#include "platform/priority.h"
 #include "protocol/protocol.h"
 
 #include <cstdint>
@@ -120,6 +121,9 @@ class Display {
     virtual FlipCompletion lastFlipCompletion() const = 0;
     // How the mode in force paces its swaps.
     virtual FlipPacing flipPacing() const { return {}; }
+    // The thread that shows the pages, which the runner schedules with its
+    // own for a run; 0 when the pages are shown by the caller's thread.
+    virtual ThreadId eventThread() const { return 0; }
 
     // 1000 / refresh rate, or 10 ms when that is not known or comes out 0.
     int framePeriodMs() const { return framePeriodForRefreshRate(refreshRate()); }

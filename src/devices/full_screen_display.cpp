@@ -261,6 +261,10 @@ FlipPacing CFullScreenDisplay::flipPacing() const {
     return state_->presenter ? state_->presenter->pacing() : FlipPacing{};
 }
 
+ThreadId CFullScreenDisplay::eventThread() const {
+    return state_->presenter ? state_->presenter->thread() : 0;
+}
+
 void CFullScreenDisplay::waitUntilPresented() {
     if (state_->presenter) {
         state_->presenter->waitUntilPresented();

@@ -46,6 +46,8 @@ class CFullScreenDisplay final : public PagedDisplay {
     int refreshRate() const override;
     FlipCompletion lastFlipCompletion() const override;
     FlipPacing flipPacing() const override;
+    // The presenter's thread, while a mode is in force.
+    ThreadId eventThread() const override;
 
     // The stimulus window from Open to Close (null otherwise).
     SDL_Window* window() const;

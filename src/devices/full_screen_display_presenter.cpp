@@ -248,6 +248,7 @@ void Presenter::run() {
         started_ = true;
         ready_ = ready;
         pacing_ = pacing;
+        threadId_ = currentThreadId();
     }
     changed_.notify_all();
     if (ready) {

@@ -15,6 +15,7 @@
 #include "devices/bitmap.h"
 #include "devices/display.h"
 #include "platform/clock.h"
+#include "platform/priority.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +50,8 @@ class Presenter {
     // How swaps are paced (known once start has returned true).
     FlipPacing pacing() const;
     void waitUntilPresented();
+    // The presenter's thread (known once start has returned).
+    ThreadId thread() const { return threadId_; }
 
   private:
     struct Backend;
@@ -65,6 +68,7 @@ class Presenter {
     Clock& clock_;
     const int64_t periodUs_;
     std::thread thread_;
+    ThreadId threadId_ = 0; // written before start returns
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

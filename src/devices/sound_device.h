@@ -16,6 +16,7 @@
 #pragma once
 
 #include "devices/wav_file.h"
+#include "platform/priority.h"
 
 #include <atomic>
 #include <cstddef>
@@ -101,6 +102,9 @@ class SoundDevice {
     // output system tried and how to choose another. Empty when it opened,
     // or when the device has nothing to say.
     virtual std::string openFailure() const { return {}; }
+    // The thread that plays the sounds, which the runner schedules with its
+    // own for a run; 0 when not known.
+    virtual ThreadId eventThread() const { return 0; }
 
     // Releases the previous list, then loads each file with LoadWave; when one
     // fails, releases all loaded so far and returns false.

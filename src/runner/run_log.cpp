@@ -35,6 +35,8 @@ void readHeaderLine(std::string_view line, RunLogHeader& h) {
         h.started = value;
     } else if (headerValue(line, "refresh_hz", value)) {
         readInt(value, h.refreshHz);
+    } else if (headerValue(line, "scheduling", value)) {
+        h.scheduling = value;
     } else if (headerValue(line, "record", value)) {
         const size_t space = value.find(' ');
         readInt(value.substr(0, space), h.record);
@@ -76,6 +78,8 @@ std::string runLogText(const RunLogHeader& h, std::span<const EventRecord> recor
     text += "\r\n# test " + h.test + "\r\n# protocol " + h.protocol + "\r\n# started " + h.started +
             "\r\n" + recordLine(h.record, h.table) + "\r\n# refresh_hz " +
             std::to_string(h.refreshHz) + "\r\n";
+    if (!h.scheduling.empty())
+        text += "# scheduling " + h.scheduling + "\r\n";
     text += verdictCommentLines(verdict);
     text += eventLogText(records);
     text += timingComments;
@@ -93,6 +97,7 @@ RunLogDraft draftRunLog(RunLogHeader header, std::span<const EventRecord> record
     parseRunLogText(draft.timingComments, logged, error);
     draft.verdict = computeTimingVerdict(logged.timings, logged.pacing,
                                          nominalRefreshUs(draft.header.refreshHz));
+    draft.verdict.scheduling = draft.header.scheduling;
     return draft;
 }
 
@@ -168,7 +173,10 @@ bool ReadRunLog(const std::string& path, RunLog& log, EventLogFileError& error) 
 }
 
 TimingVerdict verdictOf(const RunLog& log) {
-    return computeTimingVerdict(log.timings, log.pacing, nominalRefreshUs(log.header.refreshHz));
+    TimingVerdict verdict =
+        computeTimingVerdict(log.timings, log.pacing, nominalRefreshUs(log.header.refreshHz));
+    verdict.scheduling = log.header.scheduling;
+    return verdict;
 }
 
 std::string renumberRunLog(std::string_view text, int32_t record, const std::string& table) {

@@ -7,6 +7,8 @@
 //   # record N TABLE                 its record in the run table; "-" for
 //                                    none (not stored, or kept elsewhere)
 //   # refresh_hz N                   the display's own rate, 0 unknown
+//   # scheduling fifo P mlock yes|no what the run's threads had; or
+//   # scheduling normal nice N: WHY  (none when the run did not get that far)
 //   # verdict NAME VALUE             the timing verdict, one line a figure
 //   # kind time code entry trial
 //   records
@@ -31,6 +33,7 @@ struct RunLogHeader {
     int32_t record = 0;   // 0: none
     std::string table;    // the run table, empty when none is known
     int32_t refreshHz = 0;
+    std::string scheduling; // RunScheduling::text; empty when unknown
 };
 
 struct RunLog {

@@ -166,7 +166,7 @@ RunResult CTaskRunner::WaitSlaveStart() {
         }
         if (first)
             continue; // the input is polled from the second look on
-        const int code = input_->Poll();
+        const int code = pollInput();
         noteFlipCompletions();
         if (code == kEscapeEvent)
             return RunResult::Stopped;
@@ -174,6 +174,7 @@ RunResult CTaskRunner::WaitSlaveStart() {
             pause_ = !pause_;
         else if (code > 0)
             logResponse(code);
+        waitForNextPass(Clock::kNoEvent);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "devices/test_signal_lines.h"
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
+#include "platform/process_memory.h"
 #include "platform/string_table.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
@@ -110,11 +111,37 @@ void CTaskRunner::Release() {
     sound_.reset();
     sync_.reset();
     testSignal_.reset();
-    priority_.reset();
+    realTime_.reset();
 }
 
 int CTaskRunner::placementError() const {
     return sound_ ? static_cast<int>(sound_->LastPlacementError()) : 0;
+}
+
+void CTaskRunner::protectTiming() {
+    const ThreadId helpers[] = {displayOpen_ ? display_->eventThread() : 0,
+                                soundOpen_ ? sound_->eventThread() : 0};
+    realTime_.emplace(helpers);
+    scheduling_ = realTime_->scheduling();
+    scheduled_ = true;
+    touchStimuli();
+}
+
+// Locked memory is in RAM already; without the lock, what the first trials
+// show would otherwise be paged in while they run.
+void CTaskRunner::touchStimuli() const {
+    for (const Stimulus& stimulus : protocol_->stimuli) {
+        if (!stimulus.loadedData)
+            continue;
+        if (stimulus.kind == StimulusKind::Sound) {
+            const auto sound = std::static_pointer_cast<SoundBuffer>(stimulus.loadedData);
+            touchPages(sound->data(), sound->size());
+        } else if (stimulus.kind == StimulusKind::Image) {
+            const std::shared_ptr<Bitmap> picture = bitmapOf(stimulus);
+            touchPages(picture->data(), static_cast<size_t>(picture->pitch()) *
+                                            static_cast<size_t>(picture->height()));
+        }
+    }
 }
 
 void CTaskRunner::startRunClock() {
@@ -187,6 +214,7 @@ RunResult CTaskRunner::startTest(int index) {
     subCode_ = ErrorSubCode::None;
     detail_.clear();
     trialFailure_ = {};
+    scheduled_ = false;
     codeMode_ = sync_->Settings().codeMode;
     const bool linkNeeded = slave_ || codeMode_ != static_cast<int32_t>(SyncCodeMode::NoCodes);
     if (linkNeeded && !sync_->IsUsable())
@@ -234,14 +262,16 @@ RunResult CTaskRunner::startTest(int index) {
         display_->FillHidden(page, borderColour(*protocol_));
     }
 
+    // Locking the memory brings every page in: done before the run clock
+    // starts, so that it takes nothing from the first trial's time.
+    protectTiming();
     startRunClock();
     nextTrialTime_ = NextTrialTime();
     trialCounter_ = 0;
 
     if (slave_) {
-        priority_.emplace();
         if (!sync_->DiscardInput()) {
-            priority_.reset();
+            realTime_.reset();
             UnloadStimuli();
             if (testSignalOpen_)
                 testSignal_->Close();
@@ -319,7 +349,7 @@ RunResult CTaskRunner::performSequence() {
 
 void CTaskRunner::teardown() {
     marker_.reset();
-    priority_.reset();
+    realTime_.reset();
     fillBothPagesBlack();
     WaitUntil(now() + kFinalWaitMs); // responses of this second are still logged
     fonts_.reset();

@@ -60,6 +60,10 @@ class CTaskRunner {
     static constexpr uint32_t kResumeAfterPauseMs = 2000;
     static constexpr uint32_t kFlipToleranceMs = 5;
     static constexpr uint32_t kSyncQueueSize = 1048576;
+    // Input (and, in slave mode, link) polls while a loop waits: several a
+    // millisecond, as answers are timed to the millisecond; the thread sleeps
+    // between them.
+    static constexpr int64_t kPollPeriodUs = 250;
 
     CTaskRunner(RunnerDeviceFactory& devices, ProtocolReadFn readProtocol);
     ~CTaskRunner();
@@ -100,6 +104,10 @@ class CTaskRunner {
     const TrialFailure& trialFailure() const { return trialFailure_; }
     // The display's refresh rate in the last run's video mode (Hz, 0 unknown).
     int refreshRate() const { return refreshRate_; }
+    // How the last run's threads were scheduled, once a run has got as far
+    // as its sequence (scheduled()).
+    const RunScheduling& scheduling() const { return scheduling_; }
+    bool scheduled() const { return scheduled_; }
     // Called in slave mode after each test has run, with its result, while
     // protocol() and timings() still hold it.
     void onSlaveTestRun(std::function<void(RunResult)> done) { slaveTestRun_ = std::move(done); }
@@ -152,6 +160,16 @@ class CTaskRunner {
     void releaseTrack();
     void noteFlipCompletions();
     void checkInvariants() const;
+    // The busy loops' pacing: an input poll is due every kPollPeriodUs;
+    // between passes the thread sleeps until the next poll, or until the
+    // event due at `eventUs` when that comes first (then it is met to the
+    // microsecond).
+    bool pollDue() const { return runClock_.nowMicroseconds() >= nextPollUs_; }
+    int pollInput();
+    void waitForNextPass(int64_t eventUs);
+    // Real-time scheduling and locked memory from here to the teardown.
+    void protectTiming();
+    void touchStimuli() const;
 
     // Slave mode (slave_loop.cpp).
     RunResult WaitSlaveStart();
@@ -203,7 +221,10 @@ class CTaskRunner {
     std::string detail_;
     std::string messageArgument_;
     EventTimingLog timings_;
-    std::optional<RaisedPriority> priority_;
+    std::optional<RealTimeRun> realTime_;
+    RunScheduling scheduling_;
+    bool scheduled_ = false;
+    int64_t nextPollUs_ = 0;  // run-clock µs of the next input poll
     int64_t runOriginUs_ = 0; // the run clock's start on the device clock
     uint64_t flipsMade_ = 0;  // flips since the mode was set
     uint64_t flipsSeen_ = 0;  // completions the display has reported

@@ -28,7 +28,8 @@ std::vector<Field> fields(const TimingVerdict& v) {
             {"flips_late", std::to_string(v.flipsLate)},
             {"refresh_us", std::to_string(v.refreshUs)},
             {"refresh_locked", v.refreshLocked ? "yes" : "no"},
-            {"codes", std::to_string(v.codes)}};
+            {"codes", std::to_string(v.codes)},
+            {"scheduling", v.scheduling.empty() ? "-" : v.scheduling}};
 }
 
 std::string joined(const TimingVerdict& v, const char* prefix, const char* end) {

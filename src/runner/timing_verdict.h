@@ -12,6 +12,8 @@
 //                    the period the swaps kept to (refresh_us), else the
 //                    display's nominal one, else the runner's 10 ms
 //   codes            SendCode events performed
+//   scheduling       what the run's threads had (the log header's
+//                    scheduling line, RunScheduling::text), "-" unknown
 #pragma once
 
 #include "runner/timing_comments.h"
@@ -31,6 +33,7 @@ struct TimingVerdict {
     int64_t refreshUs = 0;
     bool refreshLocked = false;
     int64_t codes = 0;
+    std::string scheduling; // empty: unknown
 
     bool operator==(const TimingVerdict&) const = default;
 };

@@ -13,12 +13,17 @@
 //              list are made; everything that allocates happens here.
 //   Waiting:   WaitTrialStart polls the clock, the input (and in slave mode
 //              the link) until the trial may start.
-//   Presenting: the busy loop performs events events_[nextEvent_..] as they
+//   Presenting: the loop performs events events_[nextEvent_..] as they
 //              fall due; it reads the clock, polls the input and walks the
 //              sorted table, and allocates nothing. The pass that finds the
 //              end passed still performs the events due by the end.
 //   Finishing: the sound stops, the track is released and, when the stimuli
 //              are loaded per trial, they are unloaded.
+//
+// Every loop sleeps between its passes (waitForNextPass): a pass comes at
+// each input poll and at each event's due time, which it meets by spinning
+// only the last stretch, so a real-time run leaves the processor to the
+// display server, the audio server and the link between events.
 #include "devices/display.h"
 #include "devices/response_input.h"
 #include "devices/sync_marker.h"
@@ -44,6 +49,11 @@ std::string formatText(const char* format, auto... args) {
 // time lies before the run clock's zero is simply late.
 int64_t dueTime(uint32_t trialStart, const TrialEvent& event) {
     return static_cast<int64_t>(trialStart) + event.time;
+}
+
+// The run-clock µs at which a run-clock ms falls due (now() reaches it).
+int64_t dueUs(int64_t ms) {
+    return ms * 1000;
 }
 
 } // namespace
@@ -88,6 +98,15 @@ void CTaskRunner::logResponse(int code) {
 
 void CTaskRunner::releaseTrack() {
     track_.reset();
+}
+
+int CTaskRunner::pollInput() {
+    nextPollUs_ = runClock_.nowMicroseconds() + kPollPeriodUs;
+    return input_->Poll();
+}
+
+void CTaskRunner::waitForNextPass(int64_t eventUs) {
+    runClock_.waitNext(nextPollUs_, eventUs);
 }
 
 void CTaskRunner::noteFlipCompletions() {
@@ -176,20 +195,28 @@ RunResult CTaskRunner::RunTrial(const Command& command, int32_t commandIndex) {
             result = performEventsDueBy(trialEnd_);
             break;
         }
-        const int code = input_->Poll();
-        ++timings_.statistics().polls;
-        if (code == kEscapeEvent) {
-            result = RunResult::Stopped;
-            break;
+        if (pollDue()) {
+            const int code = pollInput();
+            ++timings_.statistics().polls;
+            if (code == kEscapeEvent) {
+                result = RunResult::Stopped;
+                break;
+            }
+            if (code == kEnterEvent)
+                pause_ = true;
+            else if (code > 0)
+                logResponse(code);
         }
-        if (code == kEnterEvent)
-            pause_ = true;
-        else if (code > 0)
-            logResponse(code);
         noteFlipCompletions();
         result = performEventsDueBy(nowMs);
         if (result != RunResult::Completed)
             break;
+        // The next event, or the moment the end has passed.
+        int64_t next = int64_t{trialEnd_} + 1;
+        if (nextEvent_ < events_.count)
+            next = std::min(next,
+                            dueTime(trialStart_, events_.events[static_cast<size_t>(nextEvent_)]));
+        waitForNextPass(dueUs(next));
     }
 
     trialState_ = TrialState::Finishing;
@@ -377,20 +404,23 @@ RunResult CTaskRunner::WaitTrialStart(uint32_t target) {
         const uint32_t nowMs = now();
         if (!pause_ && nowMs >= target)
             return RunResult::Completed;
-        const int code = input_->Poll();
-        noteFlipCompletions();
-        if (code == kEscapeEvent)
-            return RunResult::Stopped;
-        if (code == kEnterEvent) {
-            if (pause_) {
-                pause_ = false;
-                target = now() + kResumeAfterPauseMs;
-            } else {
-                pause_ = true;
+        if (pollDue()) {
+            const int code = pollInput();
+            noteFlipCompletions();
+            if (code == kEscapeEvent)
+                return RunResult::Stopped;
+            if (code == kEnterEvent) {
+                if (pause_) {
+                    pause_ = false;
+                    target = now() + kResumeAfterPauseMs;
+                } else {
+                    pause_ = true;
+                }
+            } else if (code > 0) {
+                logResponse(code);
             }
-        } else if (code > 0) {
-            logResponse(code);
         }
+        waitForNextPass(pause_ ? Clock::kNoEvent : dueUs(target));
     }
 }
 
@@ -398,14 +428,17 @@ RunResult CTaskRunner::WaitUntil(uint32_t target) {
     if (now() >= target)
         return RunResult::TimingError;
     while (now() < target) {
-        const int code = input_->Poll();
-        noteFlipCompletions();
-        if (code == kEscapeEvent)
-            return RunResult::Stopped;
-        if (code == kEnterEvent)
-            pause_ = true;
-        else if (code > 0)
-            logResponse(code);
+        if (pollDue()) {
+            const int code = pollInput();
+            noteFlipCompletions();
+            if (code == kEscapeEvent)
+                return RunResult::Stopped;
+            if (code == kEnterEvent)
+                pause_ = true;
+            else if (code > 0)
+                logResponse(code);
+        }
+        waitForNextPass(dueUs(target));
     }
     return RunResult::Completed;
 }

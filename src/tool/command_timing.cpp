@@ -1,46 +1,52 @@
-// timing [--trials N] [--pictures N]: this machine's timing self-test (see
-// app/run_flow_timing.h). Prints its report as one JSON object.
+// timing [--trials N] [--pictures N] [--load K]: this machine's timing
+// self-test (see app/run_flow_timing.h), with K busy processes of its own
+// for its length. Prints its report as one JSON object.
 #include "app/run_flow_timing.h"
+#include "platform/busy_load.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 
 namespace vokarin {
 namespace {
 
 constexpr int kDefaultTrials = 100;
 
-// The value of `option`, a whole number in 1..max.
-int count(const std::string& option, const std::string& text, int max) {
+// The value of `option`, a whole number in min..max.
+int count(const std::string& option, const std::string& text, int min, int max) {
     const int32_t value = wholeNumber(text, option);
-    if (value < 1 || value > max)
-        throw UsageError(option + " must be from 1 to " + std::to_string(max));
+    if (value < min || value > max)
+        throw UsageError(option + " must be from " + std::to_string(min) + " to " +
+                         std::to_string(max));
     return value;
 }
 
 int timing(const std::vector<std::string>& args) {
     TimingSelfTest test;
     test.trials = kDefaultTrials;
-    bool trialsGiven = false, picturesGiven = false;
+    int load = 0;
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& option = args[i];
-        bool& given = option == "--trials" ? trialsGiven : picturesGiven;
-        if (option != "--trials" && option != "--pictures")
+        if (option != "--trials" && option != "--pictures" && option != "--load")
             throw UsageError("unknown option '" + option + "'");
-        if (given)
+        if (!given.insert(option).second)
             throw UsageError(option + " is given twice");
         if (i + 1 == args.size())
             throw UsageError(option + " needs a value");
-        given = true;
         if (option == "--trials") {
-            test.trials = count(option, args[i + 1], INT32_MAX);
-        } else {
+            test.trials = count(option, args[i + 1], 1, INT32_MAX);
+        } else if (option == "--pictures") {
             test.kind = TimingTrials::Pictures;
-            test.pictures = count(option, args[i + 1], TimingSelfTest::kMaxPictures);
+            test.pictures = count(option, args[i + 1], 1, TimingSelfTest::kMaxPictures);
+        } else {
+            load = count(option, args[i + 1], 0, BusyLoad::kMaxProcesses);
         }
     }
+    const BusyLoad busy(load);
     const TimingReport report = runTimingSelfTest(test);
     if (report.result != RunResult::Completed) {
         std::fprintf(stderr, "timing: the run ended with result %d: %s\n",
@@ -51,7 +57,7 @@ int timing(const std::vector<std::string>& args) {
     return kToolOk;
 }
 
-const ToolCommandRegistration kTiming{{"timing", "[--trials N] [--pictures N]", timing}};
+const ToolCommandRegistration kTiming{{"timing", "[--trials N] [--pictures N] [--load K]", timing}};
 
 } // namespace
 } // namespace vokarin

@@ -1,6 +1,7 @@
 #include "tool/tool_support.h"
 
 #include "platform/cp1251.h"
+#include "platform/json_string.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_reader.h"
@@ -47,21 +48,7 @@ bool readForTool(Protocol& protocol, const std::string& path) {
 }
 
 std::string jsonString(std::string_view cp1251) {
-    std::string out = "\"";
-    for (char c : cp1251ToUtf8(cp1251)) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", u);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return jsonStringUtf8(cp1251ToUtf8(cp1251));
 }
 
 void expectArguments(const std::vector<std::string>& args, size_t count, const char* names) {

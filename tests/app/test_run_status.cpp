@@ -144,13 +144,28 @@ TEST(RunStatus, TheKeptLogAndItsTimingVerdictEndTheLines) {
     v.refreshUs = 16667;
     v.refreshLocked = true;
     v.codes = 24;
+    v.scheduling = "fifo 10 mlock yes";
     r.verdict = v;
     std::vector<std::string> lines = runStatusLines(r);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], "Журнал событий: " + r.runLog);
-    EXPECT_EQ(lines[5], "Хронометраж: событий 96, запаздывание медиана 120 мкс, p99 480 мкс, "
-                        "макс. 910 мкс; поздних кадров 1; период кадров 16667 мкс (по кадровой "
-                        "развёртке); кодов 24");
+    const std::string timing =
+        "Хронометраж: событий 96, запаздывание медиана 120 мкс, p99 480 мкс, "
+        "макс. 910 мкс; поздних кадров 1; период кадров 16667 мкс (по кадровой "
+        "развёртке); кодов 24";
+    EXPECT_EQ(lines[5], timing);
+
+    // Real-time scheduling refused: the operator is told, even of a run
+    // that performed nothing.
+    const std::string refused = "normal nice 0: sched_setscheduler: Operation not permitted";
+    r.verdict->scheduling = refused;
+    lines = runStatusLines(r);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[5], "Хронометраж не защищён: " + refused);
+    EXPECT_EQ(lines[6], timing);
+    r.verdict = TimingVerdict{};
+    r.verdict->scheduling = refused;
+    EXPECT_EQ(runStatusLines(r).back(), "Хронометраж не защищён: " + refused);
     r.verdict = TimingVerdict{};
     EXPECT_EQ(runStatusLines(r).size(), 5u);
 }
@@ -162,6 +177,7 @@ TEST(RunStatus, LinesFollowTheTranslation) {
         {"Записан как запись %1 в %2", "Stored as record %1 of %2"},
         {"%1: верно %2 из %3, среднее время реакции %4 мс",
          "%1: %2 correct of %3, mean reaction time %4 ms"},
+        {"Хронометраж не защищён: %1", "Timing not protected: %1"},
     };
     setTextTranslation([&](std::string_view text) {
         const auto it = english.find(std::string(text));
@@ -169,10 +185,13 @@ TEST(RunStatus, LinesFollowTheTranslation) {
     });
     RunFlowResult r = run(0);
     r.storage = stored(1);
+    r.verdict = TimingVerdict{};
+    r.verdict->scheduling = "normal nice 0: refused";
     EXPECT_EQ(runStatusLines(r), (std::vector<std::string>{
                                      "Test: Attention. Subject: Петров", "The test ran to its end.",
                                      "Stored as record 1 of /lab/VKRBASE.DBF",
-                                     "Go: 18 correct of 20, mean reaction time 413 ms"}));
+                                     "Go: 18 correct of 20, mean reaction time 413 ms",
+                                     "Timing not protected: normal nice 0: refused"}));
     setTextTranslation({});
 }
 

@@ -12,9 +12,11 @@
 #include "sync/sync_port_settings.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace vokarin::test {
 namespace {
@@ -70,17 +72,24 @@ class SimulatedSubject : public ::testing::Test {
         constexpr int kTimingError = 11, kAttempts = 3;
         int code = 0;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            code =
-                runCommand("VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
-                               " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
-                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                               shellQuote(kVokarin) + " run " + std::to_string(test) + " --home " +
-                               shellQuote(home.path()) + " --simulate " + options + " 2>&1",
-                           &out);
+            code = runCommand(commandLine("", test, options), &out);
             if (code != kTimingError)
                 break;
         }
         return code;
+    }
+    // Runs test `test` once, started through `prefix`; what it printed.
+    std::string runAs(const std::string& prefix, int test, const std::string& options) {
+        std::string out;
+        runCommand(commandLine(prefix, test, options), &out);
+        return out;
+    }
+    std::string commandLine(const std::string& prefix, int test, const std::string& options) {
+        return "VOKARIN_CONFIG_DIR=" + shellQuote(settings.path()) +
+               " VOKARIN_DATA_DIR=" + shellQuote(data.path()) +
+               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + prefix + shellQuote(kVokarin) +
+               " run " + std::to_string(test) + " --home " + shellQuote(home.path()) +
+               " --simulate " + options + " 2>&1";
     }
     Protocol protocolOf(int test) {
         TestList tests;
@@ -226,6 +235,60 @@ TEST_F(SimulatedSubject, ATestWithCyrillicNamesRunsAndItsLogIsNamedInUtf8) {
         EXPECT_NE(out.find("Не могу прочитать файл " + run.file("Зрительный_тест/звезда_цель.bmp")),
                   std::string::npos)
             << out;
+    }
+}
+
+// The scheduling line of the log the run kept, and the status line: a
+// normal user without the right to real-time scheduling (RLIMIT_RTPRIO 0,
+// no system bus for rtkit) still runs the test, and is told that its timing
+// was not protected; root's run had SCHED_FIFO and its memory locked.
+TEST_F(SimulatedSubject, TheRunSaysWhetherItsTimingWasProtected) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run once with and once without real-time scheduling";
+    // A short test of two pictures, no rules: its log is kept, nothing stored.
+    writeFile(home.file("VOKARIN.CFG"), "\"Short\" SHORT.PRO SHORT\r\n");
+    fs::create_directories(home.path() + "/SHORT");
+    fs::copy_file(kBin + "/VISODD/SQUARE.BMP", home.file("SHORT/SQUARE.BMP"));
+    writeFile(home.file("SHORT/SHORT.PRO"), "TaskName \"Short\"\r\nStimuliList\r\n"
+                                            "  Image Square SQUARE.BMP\r\nEndStimuli\r\n"
+                                            "Trial T 300\r\n  Square 50 100\r\nEndTrial\r\n"
+                                            "PsyTest 640x480xTrueColor Center 0\r\n"
+                                            "  T 100 1\r\n  T 100 1\r\nEndTest\r\n");
+    const std::string unprivileged =
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent prlimit --rtprio=0:0 -- setpriv "
+        "--reuid=65534 --regid=65534 --clear-groups --inh-caps=-all ";
+    struct Case {
+        const char* who;
+        std::string prefix; // how the program is started
+        char language;      // the stored language index: 0 built-in Russian, 1 English
+        const char* logLine;
+        const char* told; // the status line, nullptr for none
+        const char* kept; // the status line that names the log
+    } cases[] = {
+        {"root", "", 0, "# scheduling fifo 10 mlock yes\r\n", nullptr, "Журнал событий: "},
+        {"a normal user", unprivileged, 0, "# scheduling normal nice 0: ",
+         "Хронометраж не защищён: normal nice 0: ", "Журнал событий: "},
+        {"a normal user, in English", unprivileged, 1,
+         "# scheduling normal nice 0: ", "Timing not protected: normal nice 0: ", "Event log: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        settings.write("Path/VokarinLanguage", std::string(1, c.language) + std::string(3, '\0'));
+        for (const TempDir* dir : {&home, &settings, &data})
+            ASSERT_EQ(runCommand("chown -R " + std::string(c.told ? "65534:65534" : "0:0") + " " +
+                                 shellQuote(dir->path())),
+                      0);
+        const std::string out = runAs(c.prefix, 1, "--store");
+        if (c.told) {
+            EXPECT_NE(out.find(c.told), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out.find(": normal nice "), std::string::npos) << out;
+        }
+        const size_t at = out.find(c.kept);
+        ASSERT_NE(at, std::string::npos) << out;
+        const size_t from = at + std::strlen(c.kept);
+        const std::string log = readFile(out.substr(from, out.find('\n', from) - from));
+        EXPECT_NE(log.find(c.logLine), std::string::npos) << log.substr(0, 400);
     }
 }
 

@@ -1,5 +1,5 @@
 // Scripted devices for the runner's tests: a virtual clock that moves only
-// when the runner polls the input, and a display, sound output, input,
+// when the runner polls the input or waits, and a display, sound output, input,
 // test-signal lines and link that do what the test says and write down what
 // the runner asked of them, with the virtual time of each call.
 //
@@ -16,6 +16,7 @@
 #include "runner/runner_devices.h"
 #include "sync/sync_link.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,10 @@ namespace vokarin::test {
 class VirtualClock : public Clock {
   public:
     int64_t nowMicroseconds() override { return us; }
+    void sleepUntil(int64_t target) override { us = std::max(us, target); }
+    void waitNext(int64_t pollUs, int64_t eventUs) override {
+        us = std::max(us, std::min(pollUs, eventUs));
+    }
     void advance(int64_t step) { us += step; }
     int64_t us = 0;
 };

@@ -333,3 +333,36 @@ TEST_F(TrialLoop, KeysPressedWhileTheNextTrialIsPreparedCarryItsNumber) {
 
 } // namespace
 } // namespace vokarin::test
+
+namespace vokarin::test {
+namespace {
+
+// Between its passes the loop sleeps: it polls the input every 250 µs (a
+// loop that spun would poll at every step of the clock) and still performs
+// each event when it falls due, not at the next poll.
+TEST_F(TrialLoop, TheLoopPollsEveryQuarterMillisecondAndMeetsEachEventOnTime) {
+    script.pollStepUs = 30; // what a poll takes
+    // A poll held up past the next one's time moves every later poll off
+    // the millisecond grid the events are due on.
+    script.stalls.push_back({10'000, 310});
+    Protocol p = pictureTest(3);
+    p.stimuli.push_back(stimulus("Mark", StimulusKind::Tone));
+    p.trials[0].slots[1] = {1, 250, 0};
+    p.trials[0].slotCount = 2;
+    install(p);
+    ASSERT_EQ(run(), RunResult::Completed);
+    const LoopStatistics& loop = runner->timings().statistics();
+    const double pollsPerMs = static_cast<double>(loop.polls) * 1000.0 / loop.presentingUs;
+    EXPECT_GT(pollsPerMs, 3.5);
+    EXPECT_LE(pollsPerMs, 4.0);
+    // A pass that comes for an event performs it at once; one that polled
+    // first is late by the poll.
+    ASSERT_FALSE(runner->timings().events().empty());
+    for (const EventTiming& e : runner->timings().events()) {
+        EXPECT_GE(e.performedUs, e.dueUs);
+        EXPECT_LE(e.performedUs, e.dueUs + script.pollStepUs);
+    }
+}
+
+} // namespace
+} // namespace vokarin::test

@@ -18,7 +18,7 @@ namespace {
 // The verdict's definitions written again, apart from the product's code.
 const char* const kVerdictScript = R"PY(
 import math, re, sys
-events, hz, swaps = [], 0, None
+events, hz, swaps, scheduling = [], 0, None, '-'
 for line in open(sys.argv[1], encoding='utf-8').read().splitlines():
     m = re.fullmatch(r'# (onset|offset) trial -?\d+ entry -?\d+ due_us (-?\d+) flip_us (-?\d+) shown_us (-|\d+)', line)
     if m:
@@ -34,6 +34,9 @@ for line in open(sys.argv[1], encoding='utf-8').read().splitlines():
     m = re.fullmatch(r'# swaps (refresh-locked|paced) period_us (\d+)', line)
     if m:
         swaps = (m[1], int(m[2]))
+    m = re.fullmatch(r'# scheduling (.+)', line)
+    if m:
+        scheduling = m[1]
 
 def rank(values, p):
     values = sorted(values)
@@ -57,6 +60,7 @@ print('flips_late', late_flips)
 print('refresh_us', refresh)
 print('refresh_locked', 'yes' if locked else 'no')
 print('codes', sum(1 for e in events if e[0] == 'SendCode'))
+print('scheduling', scheduling)
 )PY";
 
 // A small deterministic generator (the figures must not depend on the platform).
@@ -85,6 +89,11 @@ std::string syntheticLog(int trials, Screen screen, uint32_t seed) {
     RunLogHeader header;
     header.test = "Synthetic";
     header.refreshHz = screen == Screen::Locked60 || screen == Screen::UnsaidNamed60 ? 60 : 0;
+    // What the run had, as the runner says it (none for a log from before).
+    header.scheduling = screen == Screen::Locked60    ? "fifo 10 mlock yes"
+                        : screen == Screen::Paced10ms ? "normal nice -5: sched_setscheduler: "
+                                                        "Operation not permitted"
+                                                      : "";
     std::vector<EventRecord> records;
     EventTimingLog timings;
     timings.reset(static_cast<size_t>(trials) * 3);

@@ -89,7 +89,7 @@ TEST(ToolUsage, HelpPrintsTheSynopsisOnStdout) {
         {"help render", "usage: vokarin-tool render FILE.PRO STIMULUS OUT.bmp [--mode N]"},
         {"check --help", "usage: vokarin-tool check FILE.PRO [--code-mode M] [--visual MS] "
                          "[--auditory MS] [--signal MS] [--frame MS] [--no-display] [--slave]\n"},
-        {"timing -h", "usage: vokarin-tool timing [--trials N] [--pictures N]\n"},
+        {"timing -h", "usage: vokarin-tool timing [--trials N] [--pictures N] [--load K]\n"},
         {"help", "  vokarin-tool db-recover FILE.DBF\n"},
         {"db-recover --help", "usage: vokarin-tool db-recover FILE.DBF\n"},
     };

@@ -509,6 +509,10 @@ The file does not exist or its format is not supported</translation>
         <translation>Timing: %1 events, lateness median %2 µs, p99 %3 µs, max %4 µs; %5 late flips; refresh %6 µs (%7); %8 codes</translation>
     </message>
     <message>
+        <source>Хронометраж не защищён: %1</source>
+        <translation>Timing not protected: %1</translation>
+    </message>
+    <message>
         <source>по кадровой развёртке</source>
         <translation>locked to the refresh</translation>
     </message>
