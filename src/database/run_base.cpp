@@ -30,7 +30,17 @@ void CRunBase::Close() {
 }
 
 bool CRunBase::OpenBase() {
-    BaseSettings settings = readBaseSettings(settingsPath_);
+    bool noTablePath = false;
+    BaseSettings settings = readBaseSettings(settingsPath_, &noTablePath);
+    if (noTablePath) {
+        // Its bytes are no name to show: the settings file is named instead.
+        databasePath_ = settingsPath_;
+        messageSink().show(formatString(utf8ToCp1251(translateText(
+                                            "Файл %1 не содержит пути к таблице базы данных.")),
+                                        utf8ToCp1251(settingsPath_)),
+                           MessageButtons::Ok);
+        return false;
+    }
     databasePath_ = settings.databasePath;
     condition_ = settings.condition;
     if (!OpenRunTable(databasePath_, DbfAccess::ReadWrite, TableWait::ForOthers))
