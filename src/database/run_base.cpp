@@ -128,6 +128,10 @@ std::optional<std::string> runTableProblem(const std::string& path) {
 
 } // namespace
 
+bool isRunTable(const std::string& path) {
+    return !runTableProblem(path);
+}
+
 bool CRunBase::ChooseBase(const std::string& path) {
     std::string chosen = path.substr(0, kBasePathSize - 1);
     // Paths are in the file system's encoding; messages in the code page.
