@@ -114,12 +114,13 @@ bool CRunBase::CreateRunTable(const std::string& path) {
 
 namespace {
 
-// Why the file at `path` is not a run table (what opening it would have
-// shown); nothing when it is one.
-std::optional<std::string> runTableProblem(const std::string& path) {
+// Why the file at `path` is not a run table (what opening it with `access`
+// would have shown); nothing when it is one.
+std::optional<std::string> runTableProblem(const std::string& path,
+                                           DbfAccess access = DbfAccess::ReadWrite) {
     ScopedMessageCapture capture;
     CRunBase table("");
-    if (table.OpenRunTable(path)) {
+    if (table.OpenRunTable(path, access)) {
         table.Abort();
         return std::nullopt;
     }
@@ -129,7 +130,8 @@ std::optional<std::string> runTableProblem(const std::string& path) {
 } // namespace
 
 bool isRunTable(const std::string& path) {
-    return !runTableProblem(path);
+    // Only read: a read-only file stays as it is.
+    return !runTableProblem(path, DbfAccess::ReadShared);
 }
 
 bool CRunBase::ChooseBase(const std::string& path) {

@@ -114,7 +114,8 @@ class CRunBase : public CDbfTable {
     bool scanDamaged_ = false;
 };
 
-// Whether the file at `path` opens as a run table now (nothing shown).
+// Whether the file at `path` opens as a run table now, read-only and shared
+// (nothing shown, nothing changed).
 bool isRunTable(const std::string& path);
 
 // Keeps a closed CRunBase open for one operation and closes it again at the
