@@ -1,6 +1,8 @@
 // The record browser over 40 000 runs (32 768 listed): the browser ready with
 // its first page drawn, without and with a search condition; a screenful of
-// rows drawn further down; a header click (sort and refill) with the page
+// rows drawn further down, with the table kept open and with the table
+// opened for each row's read as the browser does (so other stations can
+// store meanwhile); a header click (sort and refill) with the page
 // drawn again; and the memory the list takes per row (bytes_per_row: the heap
 // the browser over 40 000 runs holds beyond one over a single run, per row —
 // Qt's view keeps an entry for each row — plus the 4 bytes of each record
@@ -8,6 +10,7 @@
 #include "run_table_fixture.h"
 
 #include "app/base_open_dialog.h"
+#include "database/base_settings.h"
 #include "editor/list_table_widget.h"
 #include "platform/process_memory.h"
 
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -87,6 +91,29 @@ void BM_BrowserScreenful(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BrowserScreenful)->Unit(benchmark::kMillisecond);
+
+// As the menu's command leaves it: the table named by a settings file, closed
+// between the browser's reads.
+void BM_BrowserScreenfulTableClosed(benchmark::State& state) {
+    application();
+    BaseSettings settings{};
+    const std::string table = largeTable(40000);
+    std::strncpy(settings.databasePath, table.c_str(), sizeof settings.databasePath - 1);
+    const std::string settingsPath = scratchFolder() + "/VKRBASE.CFG";
+    writeBaseSettings(settingsPath, settings);
+    CRunBase base(settingsPath);
+    base.OpenBase();
+    base.Close();
+    std::unique_ptr<CBaseOpen> browser = shownBrowser(base);
+    QScrollBar* bar = browser->recordsList()->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + bar->pageStep()) % bar->maximum();
+        bar->setValue(position);
+        benchmark::DoNotOptimize(browser->recordsList()->viewport()->grab());
+    }
+}
+BENCHMARK(BM_BrowserScreenfulTableClosed)->Unit(benchmark::kMillisecond);
 
 void BM_BrowserSortAndRefill(benchmark::State& state) {
     application();

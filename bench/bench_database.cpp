@@ -1,12 +1,16 @@
 // The run database: appending runs, collecting a large table through an
-// active search condition, sorting the records list by date.
+// active search condition, sorting the records list by date, moving 100 kept
+// runs from the recovery table into a table of 40 000 (what another station
+// waits for while db-recover holds the table).
 #include "run_table_fixture.h"
 
 #include "database/record_sort.h"
+#include "database/recover_runs.h"
 #include "database/run_base.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <filesystem>
 
 using namespace vokarin;
 using namespace vokarin::bench;
@@ -57,5 +61,26 @@ void BM_Sort32768ByDate(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(listed.size());
 }
 BENCHMARK(BM_Sort32768ByDate)->Unit(benchmark::kMillisecond);
+
+void BM_Recover100RunsInto40000(benchmark::State& state) {
+    const std::string recovery = scratchFolder() + "/RECOVERY.DBF";
+    const std::string table = scratchFolder() + "/recover-into.dbf";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(largeTable(40000), table,
+                                   std::filesystem::copy_options::overwrite_existing);
+        CRunBase kept("");
+        kept.CreateRunTable(recovery);
+        for (int i = 0; i < 100; ++i) {
+            RunRecord run = runOnDay(i % 28 + 1);
+            std::snprintf(run.header.time, sizeof run.header.time, "11:%02d:%02d", i / 60, i % 60);
+            kept.AppendRun(run);
+        }
+        kept.Close();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(moveRecoveredRuns(recovery, table).moved);
+    }
+}
+BENCHMARK(BM_Recover100RunsInto40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -2,16 +2,20 @@
 // inside its field, read back the same once written, and their search
 // condition compiles and selects from a small run table. The raw condition
 // bytes, zeros or not, compile too (on the heap, so that a read past them is
-// caught).
+// caught). The bytes as a typed date or time are refused or give a bound the
+// search reads.
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vokarin;
@@ -75,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(raw.get(), data + kBasePathSize, sizeof(SearchCondition));
         (void)SearchFilter::Compile(*raw);
     }
+
+    const std::string_view typed(reinterpret_cast<const char*>(data), std::min<size_t>(size, 24));
+    const std::optional<std::string> date = typedDate(typed);
+    if (date && !date->empty() && (date->size() != 10 || dateKey(*date) == 0))
+        std::abort();
+    const std::optional<std::string> time = typedTime(typed);
+    if (time && !time->empty() && time->size() != 8)
+        std::abort();
 
     const std::string again = fuzz::scratch().file("AGAIN.CFG");
     if (!writeBaseSettings(again, settings))

@@ -5,6 +5,7 @@
 #include "app/ui_text.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
+#include "platform/cp1251.h"
 #include "platform/message_sink.h"
 
 namespace vokarin {
@@ -12,7 +13,8 @@ namespace vokarin {
 bool browseDatabase(const std::string& programFolder, QWidget* parent) {
     CRunBase base(baseSettingsPath(programFolder));
     if (!base.OpenBase()) {
-        messageSink().show(uiMessage(CannotOpenFile, base.DatabasePath()), MessageButtons::Ok);
+        messageSink().show(uiMessage(CannotOpenFile, utf8ToCp1251(base.DatabasePath())),
+                           MessageButtons::Ok);
         return false;
     }
     // The browser opens the table for each of its reads and writes only.

@@ -20,7 +20,6 @@
 #include "database/store_run.h"
 #include "devices/test_signal_port.h"
 #include "editor/vokarin_list_dialog.h"
-#include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "platform/user_data_folder.h"
@@ -210,7 +209,7 @@ void CVokarinApp::offerRecoveredRuns() {
     const std::string recovery = recoveryTablePath(userDataFolder());
     const int32_t waiting = countRecoveredRuns(recovery);
     const std::string table = readBaseSettings(baseSettingsPath(programFolder_)).databasePath;
-    if (waiting == 0 || !File::exists(table))
+    if (waiting == 0 || !isRunTable(table))
         return;
     const QString question =
         uiText("В таблице восстановления %1 ждут записи тестов, не попавшие в базу данных: %2. "

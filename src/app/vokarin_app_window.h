@@ -44,7 +44,7 @@ class CVokarinApp : public QObject {
     TestListOutcome testList();
 
     // When runs wait in the recovery table of the user's data folder and the
-    // database is there, asks whether to move them in (Yes/No) and moves
+    // database opens as a run table, asks whether to move them in (Yes/No) and moves
     // them with their logs on Yes, saying how it went. Done when the menu
     // starts and after a stored run.
     void offerRecoveredRuns();

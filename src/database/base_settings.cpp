@@ -16,7 +16,23 @@ std::string baseSettingsPath(const std::string& programFolder) {
     return programFolder + "VKRBASE.CFG";
 }
 
-BaseSettings readBaseSettings(const std::string& settingsPath) {
+namespace {
+
+// Whether the path field names a file at all: a text that ends within the
+// field, not empty, without control characters.
+bool holdsPath(const char (&field)[kBasePathSize]) {
+    const size_t length = strnlen(field, kBasePathSize);
+    if (length == 0 || length == kBasePathSize)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(field[i]) < 0x20)
+            return false;
+    return true;
+}
+
+} // namespace
+
+BaseSettings readBaseSettings(const std::string& settingsPath, bool* noTablePath) {
     BaseSettings s{};
     bool complete = false;
     File file;
@@ -29,7 +45,10 @@ BaseSettings readBaseSettings(const std::string& settingsPath) {
         }
         file.abort();
     }
-    if (!complete) {
+    const bool garbage = complete && !holdsPath(s.databasePath);
+    if (noTablePath)
+        *noTablePath = garbage;
+    if (!complete || garbage) {
         s = BaseSettings{};
         std::string path = folderOf(settingsPath) + "VKRBASE.DBF";
         std::strncpy(s.databasePath, path.c_str(), sizeof s.databasePath - 1);

@@ -25,9 +25,12 @@ static_assert(sizeof(BaseSettings) == kBaseSettingsSize);
 
 // Reads the settings file. A file that is missing, unreadable or shorter
 // than either part gives the default: VKRBASE.DBF in the settings file's
-// folder and an all-zero condition. Every text of the result ends within its
-// field (a file without the zeros is cut at each field's last byte).
-BaseSettings readBaseSettings(const std::string& settingsPath);
+// folder and an all-zero condition. So does a file whose first part holds no
+// path (empty, no terminating zero, or control characters: garbage), and then
+// `noTablePath` (when given) is set. Every text of the result ends within
+// its field (a condition without the zeros is cut at each field's last
+// byte).
+BaseSettings readBaseSettings(const std::string& settingsPath, bool* noTablePath = nullptr);
 
 // Replaces the settings file whole (written beside it and renamed into
 // place, so a failed write leaves the old file). Failures are ignored;

@@ -11,6 +11,7 @@ namespace vokarin {
 bool RecordRows::Fill() {
     numbers_.clear();
     decoded_ = 0;
+    unavailable_ = false;
     try {
         numbers_.reserve(kMaxListedRecords);
     } catch (const std::bad_alloc&) {
@@ -49,10 +50,15 @@ const char* RecordRows::CellText(int row, RecordColumn column) {
     const int32_t number = Number(row);
     if (number != decoded_) {
         try {
-            TableHold hold(base_, DbfAccess::ReadShared);
-            if (hold.held()) {
-                base_.DecodeHeader(number);
-                header_ = base_.Record().header;
+            // A table another program keeps is not waited for again for
+            // every row: the rows keep the texts read last until a refill.
+            if (!unavailable_) {
+                TableHold hold(base_, DbfAccess::ReadShared);
+                unavailable_ = !hold.held();
+                if (hold.held()) {
+                    base_.DecodeHeader(number);
+                    header_ = base_.Record().header;
+                }
             }
         } catch (const FileException& e) {
             messageSink().showFileError(e);

@@ -27,7 +27,8 @@ class RecordRows {
     // The row that lists record `number`, -1 for none.
     int RowOf(int32_t number) const;
     // The text (Windows-1251) of `column` in `row`. A record that cannot be
-    // read gives the texts of the record decoded last, after the message.
+    // read gives the texts of the record decoded last, after the message; a
+    // table that cannot be opened is not tried again until the next Fill.
     const char* CellText(int row, RecordColumn column);
     // Sorts the rows ascending by `column`; false (rows unchanged) after the
     // message of a file error.
@@ -53,6 +54,7 @@ class RecordRows {
     CRunBase& base_;
     std::vector<int32_t> numbers_;
     int32_t decoded_ = 0;
+    bool unavailable_ = false; // the table did not open for a row's texts
     RunHeader header_{};
 };
 

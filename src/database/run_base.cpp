@@ -30,7 +30,17 @@ void CRunBase::Close() {
 }
 
 bool CRunBase::OpenBase() {
-    BaseSettings settings = readBaseSettings(settingsPath_);
+    bool noTablePath = false;
+    BaseSettings settings = readBaseSettings(settingsPath_, &noTablePath);
+    if (noTablePath) {
+        // Its bytes are no name to show: the settings file is named instead.
+        databasePath_ = settingsPath_;
+        messageSink().show(formatString(utf8ToCp1251(translateText(
+                                            "Файл %1 не содержит пути к таблице базы данных.")),
+                                        utf8ToCp1251(settingsPath_)),
+                           MessageButtons::Ok);
+        return false;
+    }
     databasePath_ = settings.databasePath;
     condition_ = settings.condition;
     if (!OpenRunTable(databasePath_, DbfAccess::ReadWrite, TableWait::ForOthers))
@@ -104,12 +114,13 @@ bool CRunBase::CreateRunTable(const std::string& path) {
 
 namespace {
 
-// Why the file at `path` is not a run table (what opening it would have
-// shown); nothing when it is one.
-std::optional<std::string> runTableProblem(const std::string& path) {
+// Why the file at `path` is not a run table (what opening it with `access`
+// would have shown); nothing when it is one.
+std::optional<std::string> runTableProblem(const std::string& path,
+                                           DbfAccess access = DbfAccess::ReadWrite) {
     ScopedMessageCapture capture;
     CRunBase table("");
-    if (table.OpenRunTable(path)) {
+    if (table.OpenRunTable(path, access)) {
         table.Abort();
         return std::nullopt;
     }
@@ -117,6 +128,11 @@ std::optional<std::string> runTableProblem(const std::string& path) {
 }
 
 } // namespace
+
+bool isRunTable(const std::string& path) {
+    // Only read: a read-only file stays as it is.
+    return !runTableProblem(path, DbfAccess::ReadShared);
+}
 
 bool CRunBase::ChooseBase(const std::string& path) {
     std::string chosen = path.substr(0, kBasePathSize - 1);

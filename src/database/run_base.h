@@ -114,6 +114,10 @@ class CRunBase : public CDbfTable {
     bool scanDamaged_ = false;
 };
 
+// Whether the file at `path` opens as a run table now, read-only and shared
+// (nothing shown, nothing changed).
+bool isRunTable(const std::string& path);
+
 // Keeps a closed CRunBase open for one operation and closes it again at the
 // end of the scope, so that other stations can use the table between the
 // browser's operations. A table already open is left as it is (an outer

@@ -92,11 +92,12 @@ std::string fileErrorText(const FileException& e) {
     }
     if (e.osError() == EMLINK) // refused rather than detached from its other names
         what = "у файла есть другие жесткие ссылки";
-    // The texts are translated and converted here; the file name is already in
-    // the system code page. The system's own error text would stay English in
-    // every language, so only its number is shown.
-    std::string text = formatString(utf8ToCp1251(translateText("Файл %1: %2")), e.fileName(),
-                                    utf8ToCp1251(translateText(what)));
+    // The texts are translated and converted here, and so is the file name:
+    // names are UTF-8, as the file system has them, and the message is in
+    // the system code page. The system's own error text would stay English
+    // in every language, so only its number is shown.
+    std::string text = formatString(utf8ToCp1251(translateText("Файл %1: %2")),
+                                    utf8ToCp1251(e.fileName()), utf8ToCp1251(translateText(what)));
     if (e.osError() != 0)
         text += formatString(utf8ToCp1251(translateText(" (системная ошибка %1)")),
                              std::to_string(e.osError()));

@@ -66,8 +66,8 @@ TEST(RunCommandLine, ACompletedRunThatIsNotStoredExits74AndSaysWhereItWent) {
     TempDir home;
     TempDir data;
     installScoredTest(home);
-    const std::string garbage(259, 'x'); // the path a settings file of garbage names
-    home.write("VKRBASE.CFG", std::string(722, 'x'));
+    // A settings file of garbage is named, not its bytes.
+    const std::string garbage = home.write("VKRBASE.CFG", std::string(722, 'x'));
     std::string out;
     std::string errors;
     EXPECT_EQ(runVokarin(home, data, "1 --subject Petrov", out, errors), 74);
@@ -80,9 +80,9 @@ TEST(RunCommandLine, ACompletedRunThatIsNotStoredExits74AndSaysWhereItWent) {
         << out;
     const std::string recovery = data.path() + "/RECOVERY.DBF";
     EXPECT_NE(out.find("Сохранён как запись 1 в " + recovery), std::string::npos) << out;
-    EXPECT_NE(
-        errors.find("Результаты теста не записаны в базу данных " + garbage + ":\nФайл " + garbage),
-        std::string::npos)
+    EXPECT_NE(errors.find("Результаты теста не записаны в базу данных " + garbage + ":\nФайл " +
+                          garbage + " не содержит пути к таблице базы данных."),
+              std::string::npos)
         << errors;
     EXPECT_NE(errors.find("vokarin-tool db-recover"), std::string::npos) << errors;
     EXPECT_TRUE(File::exists(data.path() + "/RECOVERY-1.TSV"));

@@ -3,6 +3,7 @@
 // record no longer reads.
 #include "database/record_rows.h"
 
+#include "lock_holder.h"
 #include "run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,43 @@ TEST(RecordRows, ARecordThatNoLongerReadsShowsTheTextsDecodedLastAfterOneMessage
     EXPECT_EQ(std::string(rows.CellText(0, RecordColumn::Subject)), "First");
     EXPECT_EQ(std::string(rows.CellText(0, RecordColumn::Date)), "15/12/2024");
     EXPECT_EQ(sink.fileErrors.size(), 1u) << "one message for the row, not one a cell";
+}
+
+// The browser's table is closed between reads: rows read while another
+// station writes, and a table another program keeps is reported once, not
+// waited for again row by row.
+TEST(RecordRows, RowsOfAClosedTableAreReadEachOnItsOwn) {
+    TempDir dir;
+    const std::string path = dir.file("VKRBASE.DBF");
+    test::createRunTable(path, {{.subject = "First"}, {.subject = "Second"}, {.subject = "Third"}});
+    test::RecordingMessageSink sink;
+    CRunBase base(dir.file("VKRBASE.CFG"));
+    ASSERT_TRUE(base.OpenBase());
+    base.Close();
+    RecordRows rows(base);
+    ASSERT_TRUE(rows.Fill());
+    ASSERT_EQ(rows.Count(), 3);
+    EXPECT_FALSE(base.IsOpen()) << "closed again after the fill";
+    EXPECT_STREQ(rows.CellText(0, RecordColumn::Subject), "Third");
+    EXPECT_FALSE(base.IsOpen());
+    EXPECT_FALSE(rows.TableChanged());
+    {
+        CRunBase station("");
+        ASSERT_TRUE(station.OpenRunTable(path));
+        station.AppendRun(test::makeRecord({.subject = "Fourth"}));
+        station.Close();
+    }
+    EXPECT_TRUE(rows.TableChanged());
+    {
+        test::LockHolder office(path, test::OtherLock::FlockExclusive);
+        ASSERT_TRUE(office.granted());
+        EXPECT_STREQ(rows.CellText(1, RecordColumn::Subject), "Third") << "the texts read last";
+        EXPECT_STREQ(rows.CellText(2, RecordColumn::Subject), "Third");
+        EXPECT_EQ(sink.fileErrors.size(), 1u);
+    }
+    ASSERT_TRUE(rows.Fill());
+    EXPECT_EQ(rows.Count(), 4);
+    EXPECT_STREQ(rows.CellText(2, RecordColumn::Subject), "Second");
 }
 
 TEST(RecordRows, AFillListsTheNewest32768OfALargeTable) {

@@ -66,6 +66,44 @@ TEST(RunBase, SettingsFileOfEveryLengthChoosesTheDatabase) {
     }
 }
 
+// A settings file whose path part is no path is named, with what is wrong,
+// instead of its bytes being shown as a table's name; nothing is opened.
+TEST(RunBase, ASettingsFileThatHoldsNoPathIsNamedAndNothingOpened) {
+    TempDir dir;
+    const std::string settings = dir.write("Настройки/VKRBASE.CFG", "");
+    test::createRunTable(dir.file("Настройки/VKRBASE.DBF"));
+    const std::string named = settingsBytes(dir.file("Настройки/VKRBASE.DBF"), "");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", std::string(722, 'x')},
+        {"no path", std::string(722, '\0')},
+        {"control characters", "\x01\x02" + named.substr(2)},
+        {"binary noise", std::string(300, '\xff') + std::string(422, '\x07')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(settings, c.bytes);
+        bool noPath = false;
+        const BaseSettings s = readBaseSettings(settings, &noPath);
+        EXPECT_TRUE(noPath);
+        EXPECT_EQ(std::string(s.databasePath), dir.file("Настройки/VKRBASE.DBF"));
+        RecordingMessageSink sink;
+        CRunBase base(settings);
+        EXPECT_FALSE(base.OpenBase());
+        EXPECT_FALSE(base.IsOpen());
+        EXPECT_EQ(base.DatabasePath(), settings);
+        EXPECT_EQ(sink.messages,
+                  (std::vector<std::string>{utf8ToCp1251(
+                      "Файл " + settings + " не содержит пути к таблице базы данных.")}));
+    }
+    bool noPath = true;
+    writeFile(settings, named);
+    readBaseSettings(settings, &noPath);
+    EXPECT_FALSE(noPath) << "a path";
+}
+
 TEST(RunBase, SettingsFileWithoutZerosInItsConditionIsReadFieldByField) {
     TempDir dir;
     std::string settings = dir.file("VKRBASE.CFG");

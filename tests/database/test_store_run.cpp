@@ -65,7 +65,7 @@ TEST_F(StoreRun, ARunTheDatabaseRefusesGoesToTheRecoveryTable) {
     } cases[] = {
         {"no database", [] {}, database, database},
         {"a settings file of garbage", [&] { writeFile(settings, std::string(722, 'x')); },
-         std::string(259, 'x'), std::string(259, 'x')},
+         settings, utf8ToCp1251("Файл " + settings + " не содержит пути к таблице базы данных.")},
         {"not a run table", [&] { writeFile(database, "\x03" + std::string(99, '\x5a')); },
          database, loadString(UnexpectedFileFormatPrompt)},
         {"a table without the run fields",

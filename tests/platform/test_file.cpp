@@ -1,3 +1,4 @@
+#include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/file_system_calls.h"
 #include "support/temp_dir.h"
@@ -136,4 +137,25 @@ TEST(File, InjectedWriteFailureThrowsDiskFull) {
         fileSystemCalls() = saved;
         EXPECT_EQ(e.cause(), FileCause::DiskFull);
     }
+}
+
+// Names are UTF-8 on the disk; the message of a file error names the file
+// as the operator sees it in a file manager, Cyrillic and all.
+TEST(File, AFileErrorNamesAUtf8PathAsWritten) {
+    TempDir dir;
+    const std::string path = dir.file("Зрительный тест_2.tsv.tmp");
+    FileSystemCalls saved = fileSystemCalls();
+    fileSystemCalls().write = [](int, const void*, size_t) -> ssize_t {
+        errno = EFBIG;
+        return -1;
+    };
+    std::string shown;
+    try {
+        File f(path, File::Write | File::Create);
+        f.write("abc", 3);
+    } catch (const FileException& e) {
+        shown = cp1251ToUtf8(fileErrorText(e));
+    }
+    fileSystemCalls() = saved;
+    EXPECT_NE(shown.find("Файл " + path + ": "), std::string::npos) << shown;
 }

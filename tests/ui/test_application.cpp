@@ -347,6 +347,7 @@ class ApplicationTest : public QObject {
         } cases[] = {
             {"nothing waits", true, 0, MessageAnswer::Yes, 0, 0},
             {"no database to take them", false, 2, MessageAnswer::Yes, 0, 0},
+            {"a database that is not a run table", false, 2, MessageAnswer::Yes, 0, -1},
             {"the operator says no", true, 2, MessageAnswer::No, 1, 0},
             {"the operator says yes", true, 2, MessageAnswer::Yes, 2, 2},
         };
@@ -362,6 +363,8 @@ class ApplicationTest : public QObject {
                 QVERIFY(base.CreateRunTable(database));
                 base.Close();
             }
+            if (c.inTable < 0)
+                installation.write("VKRBASE.DBF", QByteArray(600, 'x'));
             QVERIFY(base.CreateRunTable(recovery));
             for (int i = 0; i < c.waiting; ++i)
                 base.AppendRun(RunRecord{});

@@ -1692,5 +1692,9 @@ SD(RT2)</translation>
         <source>Тест был прерван до конца.</source>
         <translation>The test was stopped before its end.</translation>
     </message>
+    <message>
+        <source>Файл %1 не содержит пути к таблице базы данных.</source>
+        <translation>The file %1 does not hold the path of a database table.</translation>
+    </message>
 </context>
 </TS>
