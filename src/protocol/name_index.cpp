@@ -30,10 +30,10 @@ constexpr size_t kFirstSlotCount = 16;
 
 } // namespace
 
-bool NameIndex::matches(const Slot& slot, std::string_view name) const {
-    if (slot.size != name.size())
+bool NameIndex::matches(const Entry& entry, std::string_view name) const {
+    if (entry.size != name.size())
         return false;
-    const char* key = keys_.data() + slot.offset;
+    const char* key = keys_.data() + entry.offset;
     for (size_t i = 0; i < name.size(); ++i)
         if (static_cast<unsigned char>(key[i]) != upper(name[i]))
             return false;
@@ -44,7 +44,7 @@ size_t NameIndex::slotOf(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.index < 0 || (slot.hash == hash && matches(slot, name)))
+        if (slot.entry < 0 || (slot.hash == hash && matches(entries_[slot.entry], name)))
             return i;
     }
 }
@@ -52,31 +52,33 @@ size_t NameIndex::slotOf(std::string_view name, uint32_t hash) const {
 int NameIndex::find(std::string_view name) const {
     if (slots_.empty())
         return -1;
-    return slots_[slotOf(name, hashOf(name))].index;
+    const Slot& slot = slots_[slotOf(name, hashOf(name))];
+    return slot.entry < 0 ? -1 : entries_[slot.entry].index;
 }
 
 void NameIndex::add(std::string_view name, int index) {
-    if (2 * (count_ + 1) > slots_.size())
+    if (2 * (entries_.size() + 1) > slots_.size())
         rehash(slots_.empty() ? kFirstSlotCount : 2 * slots_.size());
     uint32_t hash = hashOf(name);
     Slot& slot = slots_[slotOf(name, hash)];
-    if (slot.index >= 0)
+    if (slot.entry >= 0)
         return;
-    slot = {hash, index, static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(name.size())};
-    ++count_;
+    slot = {hash, static_cast<int32_t>(entries_.size())};
+    entries_.push_back(
+        {static_cast<uint32_t>(keys_.size()), static_cast<uint32_t>(name.size()), index});
     for (char c : name)
         keys_ += static_cast<char>(upper(c));
 }
 
 void NameIndex::rehash(size_t slotCount) {
-    std::vector<Slot> old(slotCount, Slot{0, -1, 0, 0});
+    std::vector<Slot> old(slotCount, Slot{0, -1});
     old.swap(slots_);
     const size_t mask = slotCount - 1;
     for (const Slot& slot : old) {
-        if (slot.index < 0)
+        if (slot.entry < 0)
             continue;
         size_t i = slot.hash & mask;
-        while (slots_[i].index >= 0)
+        while (slots_[i].entry >= 0)
             i = (i + 1) & mask;
         slots_[i] = slot;
     }

@@ -17,25 +17,28 @@ class NameIndex {
   public:
     // The index added with `name`, or -1.
     int find(std::string_view name) const;
-    // Adds `name` with `index` (0 or more); a name already present keeps its
-    // first index.
+    // Adds `name` with `index`; a name already present keeps its first index.
     void add(std::string_view name, int index);
 
   private:
-    struct Slot {
-        uint32_t hash;
-        int32_t index;   // -1: empty
+    struct Entry {
         uint32_t offset; // of the upper-case form in keys_
         uint32_t size;
+        int index;
+    };
+    // Small, so that the table stays in the cache.
+    struct Slot {
+        uint32_t hash;
+        int32_t entry; // -1: empty
     };
 
     // The slot holding `name`, or the empty slot where it would go.
     size_t slotOf(std::string_view name, uint32_t hash) const;
-    bool matches(const Slot& slot, std::string_view name) const;
+    bool matches(const Entry& entry, std::string_view name) const;
     void rehash(size_t slotCount);
 
     std::vector<Slot> slots_; // a power of two, at most half full
-    size_t count_ = 0;
+    std::vector<Entry> entries_;
     std::string keys_;
 };
 
