@@ -4,6 +4,7 @@
 // (ratio_wc).
 #include "process_race.h"
 #include "protocol_text.h"
+#include "scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -14,22 +15,9 @@ namespace {
 
 using namespace vokarin::bench;
 
-// The protocol of `commands` sequence lines, written once into a folder
-// removed at exit.
+// The protocol of `commands` sequence lines, written once.
 std::string protocolFile(int commands) {
-    static const struct Folder {
-        std::string path;
-        Folder() {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "vokarin-bench-XXXXXX").string();
-            path = ::mkdtemp(pattern.data());
-        }
-        ~Folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } folder;
-    const std::string path = folder.path + "/SEQ" + std::to_string(commands) + ".PRO";
+    const std::string path = scratchFolder() + "/SEQ" + std::to_string(commands) + ".PRO";
     if (!std::filesystem::exists(path))
         std::ofstream(path, std::ios::binary) << sequenceProtocolText(commands);
     return path;
