@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -26,6 +27,7 @@ struct Contender {
     std::string name;                          // the counter's name, e.g. "check_ms"
     std::vector<std::string> arguments;        // the program first
     std::vector<std::string> environment = {}; // NAME=VALUE added to ours
+    std::function<void()> prepare = {};        // before each run, not timed
     std::vector<double> milliseconds = {};
 };
 
@@ -97,6 +99,8 @@ inline void race(benchmark::State& state, std::vector<Contender>& contenders, in
         double first = 0;
         for (size_t k = 0; k < contenders.size(); ++k) {
             const size_t i = (round + k) % contenders.size();
+            if (contenders[i].prepare)
+                contenders[i].prepare();
             const double ms = timedRun(contenders[i], limitSeconds);
             if (ms < 0) {
                 state.SkipWithError((contenders[i].arguments[0] + " failed").c_str());
