@@ -12,6 +12,7 @@
 # Exit 0 when out.doc is stored.
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -43,7 +44,7 @@ def start_office(job, pipe):
                "--nodefault", "--nolockcheck", "-env:UserInstallation=" + url(job, "profile"),
                "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe]
     return subprocess.Popen(options, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, cwd=job)
+                            stderr=subprocess.DEVNULL, cwd=job, start_new_session=True)
 
 
 def desktop_of(office, pipe):
@@ -112,6 +113,7 @@ def main():
     shutil.rmtree(os.path.join(job, "profile"), ignore_errors=True)
     pipe = "bench_%d" % os.getpid()
     office = start_office(job, pipe)
+    desktop = None
     try:
         # A new profile's first start may restart the office and drop the
         # connection: then connect again.
@@ -119,20 +121,20 @@ def main():
             try:
                 desktop = desktop_of(office, pipe)
                 build(desktop, job, count)
-                break
+                return 0
             except RuntimeException:
                 if attempt == 1:
                     raise
+    finally:
         try:
-            desktop.terminate()
+            if desktop is not None:
+                desktop.terminate()
         except RuntimeException:
             pass  # the office went first
-        return 0
-    finally:
         try:
             office.wait(10)
         except subprocess.TimeoutExpired:
-            office.kill()
+            os.killpg(office.pid, signal.SIGKILL)
 
 
 if __name__ == "__main__":
