@@ -22,7 +22,7 @@ constexpr size_t kLinePiece = 254;
 // Where the reader is: outside any section or inside one.
 //
 //   Outside --StimuliList--------> Stimuli   --EndStimuli-->    Outside
-//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial counted)
+//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial stored)
 //   Outside --PsyTest [...]------> Sequence  --EndTest-->       Outside
 //   Outside --ResponseProcessing-> Responses --EndProcessing--> Outside
 //
