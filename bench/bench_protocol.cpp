@@ -4,6 +4,7 @@
 // keep the generated file, e.g. for `/usr/bin/time -v vokarin-tool check`.
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
+#include "protocol_text.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -15,33 +16,7 @@
 
 namespace {
 
-constexpr int kStimuli = 10000;
-constexpr int kTrials = 10000;
 constexpr int kCommands = 100000;
-
-std::string largeProtocolText() {
-    std::string text = "TaskName \"Large\"\r\n\r\nStimuliList\r\n";
-    const char* kinds[] = {"Tone", "Sound", "Image"};
-    for (int i = 0; i < kStimuli; ++i)
-        text += std::string("  ") + kinds[i % 3] + " S" + std::to_string(i) + " files\\s" +
-                std::to_string(i) + ".wav\r\n";
-    text += "EndStimuli\r\n\r\n";
-    for (int t = 0; t < kTrials; ++t) {
-        text += "Trial TR" + std::to_string(t) + " 1000\r\n";
-        for (int s = 0; s < 3; ++s)
-            text += "  S" + std::to_string((t * 3 + s) % kStimuli) + " " +
-                    std::to_string(1 + s * 100) + " 50\r\n";
-        text += "EndTrial\r\n\r\n";
-    }
-    text += "PsyTest 1024x768xHiColor Center 0\r\n";
-    for (int c = 0; c < kCommands; ++c)
-        text += "  TR" + std::to_string(c % kTrials) + " 500 " + std::to_string(c % 256) + "\r\n";
-    text += "EndTest\r\n\r\nResponseProcessing\r\n";
-    for (int r = 0; r < 10; ++r)
-        text += "  \"Rule" + std::to_string(r) + "\" 1 100 900 VK_SPACE Press None None 1 2 3\r\n";
-    text += "EndProcessing\r\n";
-    return text;
-}
 
 // The generated file, in a folder that lives as long as the program.
 const std::string& largeProtocolPath() {
@@ -58,7 +33,7 @@ const std::string& largeProtocolPath() {
                     std::filesystem::path(largeProtocolPath()).parent_path());
             });
         }
-        std::string text = largeProtocolText();
+        std::string text = vokarin::bench::sequenceProtocolText(kCommands);
         FILE* f = std::fopen(p.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);

@@ -1,9 +1,10 @@
-// The benchmarks' run tables: a scratch folder removed at exit and a large
-// table of runs made by copying the bytes of 28 engine-made records.
+// The benchmarks' run tables: a large table of runs made by copying the bytes of 28 engine-made
+// records.
 #pragma once
 
 #include "database/run_base.h"
 #include "database/store_run.h"
+#include "scratch_folder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,25 +14,6 @@
 #include <string>
 
 namespace vokarin::bench {
-
-// A folder for the benchmarks' tables, removed at exit.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vokarin-bench-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
-inline std::string scratchFolder() {
-    static const ScratchFolder folder;
-    return folder.path;
-}
 
 inline RunRecord runOnDay(int day) {
     RunHeader h{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -228,11 +229,14 @@ bool StdioFile::readString(std::string& piece, size_t maxChars) {
             if (readEnd_ == 0)
                 break;
         }
-        // Take the run of ordinary characters at once.
+        // Take the run of ordinary characters at once: up to the first LF,
+        // or the first CR before it.
+        const char* from = readBuffer_ + readPos_;
         size_t end = std::min(readEnd_, readPos_ + (maxChars - piece.size()));
-        size_t stop = readPos_;
-        while (stop < end && readBuffer_[stop] != '\n' && readBuffer_[stop] != '\r')
-            ++stop;
+        const void* lf = std::memchr(from, '\n', end - readPos_);
+        size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - readBuffer_) : end;
+        if (const void* cr = std::memchr(from, '\r', stop - readPos_))
+            stop = static_cast<size_t>(static_cast<const char*>(cr) - readBuffer_);
         piece.append(readBuffer_ + readPos_, stop - readPos_);
         readPos_ = stop;
         if (stop == end)

@@ -5,6 +5,7 @@
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
+#include "protocol/name_index.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/ptl_file.h"
 #include "protocol/token_scanner.h"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <new>
-#include <unordered_map>
 
 namespace vokarin {
 namespace {
@@ -22,7 +22,7 @@ constexpr size_t kLinePiece = 254;
 // Where the reader is: outside any section or inside one.
 //
 //   Outside --StimuliList--------> Stimuli   --EndStimuli-->    Outside
-//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial counted)
+//   Outside --Trial name ms------> Trial     --EndTrial-->      Outside (trial stored)
 //   Outside --PsyTest [...]------> Sequence  --EndTest-->       Outside
 //   Outside --ResponseProcessing-> Responses --EndProcessing--> Outside
 //
@@ -31,70 +31,38 @@ constexpr size_t kLinePiece = 254;
 // ignored.
 enum class Section { Outside, Stimuli, Trial, Sequence, Responses };
 
-// Records counted by pass 1, so that pass 2 can allocate the lists once.
-struct Counts {
-    size_t stimuli = 0;
-    size_t trials = 0;
-    size_t commands = 0;
-    size_t rules = 0;
-};
-
-// Names already defined, keyed on their upper-case form.
-class NameIndex {
-  public:
-    void clear() { indexes_.clear(); }
-    void reserve(size_t n) { indexes_.reserve(n); }
-    // The index of `name`, or -1.
-    int find(std::string_view name) {
-        auto it = indexes_.find(keyOf(name));
-        return it == indexes_.end() ? -1 : it->second;
-    }
-    void add(std::string_view name, int index) { indexes_.emplace(keyOf(name), index); }
-
-  private:
-    // The upper-case form, built in a buffer that is reused.
-    const std::string& keyOf(std::string_view name) {
-        key_.resize(name.size());
-        for (size_t i = 0; i < name.size(); ++i)
-            key_[i] = static_cast<char>(upperCp1251(static_cast<unsigned char>(name[i])));
-        return key_;
-    }
-
-    std::unordered_map<std::string, int> indexes_;
-    std::string key_;
-};
+// A name as it is stored and looked up.
+std::string_view identifierOf(std::string_view word) {
+    return word.substr(0, kIdentifierMax);
+}
 
 class ProtocolReader {
   public:
-    ProtocolReader(Protocol& protocol, StdioFile& file) : p_(protocol), file_(file) {}
+    ProtocolReader(Protocol& protocol, StdioFile& file)
+        : p_(protocol), file_(file), initial_{protocol.name, protocol.videoMode, protocol.placement,
+                                              protocol.borderColour} {}
 
-    // Both passes; false on the first error.
+    // Reads the file; false on an error.
     bool run() {
-        if (!readPass(1))
-            return false;
+        bool structureRead = false;
         try {
-            p_.stimuli.reserve(counts_.stimuli + 1);
-            p_.trials.reserve(counts_.trials + 1);
-            p_.commands.reserve(counts_.commands + 1);
-            p_.rules.reserve(counts_.rules + 1);
-            stimulusIndex_.reserve(counts_.stimuli + 1);
-            trialIndex_.reserve(counts_.trials + 1);
+            structureRead = readLines();
         } catch (const std::bad_alloc&) {
-            return fail(ProtocolErrorKind::OutOfMemory, 0);
+            structureRead = fail(ProtocolErrorKind::OutOfMemory, 0);
         }
-        file_.rewind();
-        return readPass(2);
+        if (!structureRead) {
+            dropStored();
+            return false;
+        }
+        return !storeFailed_;
     }
 
     // The line being read: the one after the last line handled.
     int32_t lineBeingRead() const { return line_ + 1; }
 
   private:
-    bool readPass(int pass) {
-        pass_ = pass;
-        line_ = -1;
-        section_ = Section::Outside;
-        counts_ = Counts{};
+    // False on the first structure error.
+    bool readLines() {
         std::string piece;
         while (file_.readString(piece, kLinePiece)) {
             ++line_;
@@ -104,6 +72,18 @@ class ProtocolReader {
         return true;
     }
 
+    // A structure error makes the read fail with nothing stored.
+    void dropStored() {
+        p_.name = initial_.name;
+        p_.videoMode = initial_.videoMode;
+        p_.placement = initial_.placement;
+        p_.borderColour = initial_.borderColour;
+        p_.stimuli.clear();
+        p_.trials.clear();
+        p_.commands.clear();
+        p_.rules.clear();
+    }
+
     bool fail(ProtocolErrorKind kind, int32_t parameter) {
         p_.error = {kind, parameter, line_};
         return false;
@@ -111,11 +91,18 @@ class ProtocolReader {
     bool badParameter(int32_t parameter) {
         return fail(ProtocolErrorKind::BadParameter, parameter);
     }
-    bool storing() const { return pass_ == 2; }
+    // Records are stored, and their names, references and ranges checked,
+    // until the first such check fails. Reading then goes on checking the
+    // structure alone, whose errors take precedence.
+    bool storing() const { return !storeFailed_; }
+    bool stored(bool succeeded) {
+        storeFailed_ = !succeeded;
+        return true;
+    }
 
     bool readLine(std::string_view text) {
         TokenScanner scan(text);
-        std::string first;
+        std::string_view first;
         if (!scan.nextWord(first))
             return true;
         int keyword = findSectionKeyword(first);
@@ -127,11 +114,11 @@ class ProtocolReader {
         case Section::Stimuli:
             return readStimulus(first, scan);
         case Section::Trial:
-            return readSlot(first, scan);
+            return !storing() || stored(storeSlot(first, scan));
         case Section::Sequence:
-            return readCommand(first, scan);
+            return !storing() || stored(storeCommand(first, scan));
         case Section::Responses:
-            return readRule(text);
+            return !storing() || stored(storeRule(text));
         }
         return true;
     }
@@ -187,7 +174,6 @@ class ProtocolReader {
 
     bool closeSection() {
         if (section_ == Section::Trial) {
-            ++counts_.trials;
             if (storing()) {
                 trialIndex_.add(pendingTrial_.name, static_cast<int>(p_.trials.size()));
                 p_.trials.push_back(pendingTrial_);
@@ -198,7 +184,7 @@ class ProtocolReader {
     }
 
     bool openTrial(TokenScanner& scan) {
-        std::string name, duration;
+        std::string_view name, duration;
         if (!scan.nextWord(name))
             return badParameter(1);
         if (!scan.nextWord(duration) || TokenScanner::toNumber(duration) <= 0)
@@ -207,13 +193,13 @@ class ProtocolReader {
         pendingTrial_.name = cutTo(name, kIdentifierMax);
         pendingTrial_.duration = TokenScanner::toNumber(duration);
         if (storing() && trialIndex_.find(pendingTrial_.name) >= 0)
-            return fail(ProtocolErrorKind::TrialDefined, 0);
+            stored(fail(ProtocolErrorKind::TrialDefined, 0));
         section_ = Section::Trial;
         return true;
     }
 
     bool openSequence(TokenScanner& scan) {
-        std::string mode, placement, colour;
+        std::string_view mode, placement, colour;
         int modeIndex = -1, placementIndex = -1;
         if (scan.nextWord(mode) && (modeIndex = findVideoMode(mode)) < 0)
             return badParameter(1);
@@ -233,25 +219,24 @@ class ProtocolReader {
         return true;
     }
 
-    bool readStimulus(const std::string& keyword, TokenScanner& scan) {
+    bool readStimulus(std::string_view keyword, TokenScanner& scan) {
         int kindIndex = findStimulusKind(keyword);
         if (kindIndex < 0)
             return fail(ProtocolErrorKind::Syntax, 0);
         auto kind = static_cast<StimulusKind>(kindIndex);
-        std::string name, second;
+        std::string_view name, second;
         if (!scan.nextWord(name))
             return badParameter(1);
-        bool hasFile = kind == StimulusKind::Tone || kind == StimulusKind::Sound ||
-                       kind == StimulusKind::Image;
-        if ((hasFile || kind == StimulusKind::Text) && !scan.nextWord(second))
+        if ((hasFile(kind) || kind == StimulusKind::Text) && !scan.nextWord(second))
             return badParameter(2);
-        ++counts_.stimuli;
-        if (!storing())
-            return true;
+        return !storing() || stored(storeStimulus(kind, name, second));
+    }
+
+    bool storeStimulus(StimulusKind kind, std::string_view name, std::string_view second) {
         Stimulus stimulus;
         stimulus.name = cutTo(name, kIdentifierMax);
         stimulus.kind = kind;
-        if (hasFile)
+        if (hasFile(kind))
             stimulus.file = cutTo(second, kPathMax);
         if (kind == StimulusKind::Text)
             stimulus.codeOrTextIndex = TokenScanner::toNumber(second);
@@ -262,22 +247,25 @@ class ProtocolReader {
         return true;
     }
 
+    static bool hasFile(StimulusKind kind) {
+        return kind == StimulusKind::Tone || kind == StimulusKind::Sound ||
+               kind == StimulusKind::Image;
+    }
+
     // A number word at `parameter` that must be at least `minimum`.
     bool readNumber(TokenScanner& scan, int32_t parameter, int32_t minimum, int32_t& value) {
-        std::string word;
+        std::string_view word;
         if (!scan.nextWord(word))
             return badParameter(parameter);
         value = TokenScanner::toNumber(word);
         return value >= minimum || badParameter(parameter);
     }
 
-    bool readSlot(const std::string& stimulusName, TokenScanner& scan) {
-        if (!storing())
-            return true;
+    bool storeSlot(std::string_view stimulusName, TokenScanner& scan) {
         if (pendingTrial_.slotCount >= kMaxTrialSlots)
             return fail(ProtocolErrorKind::TooManyStimuli, 0);
         TrialStimulus slot;
-        slot.stimulus = stimulusIndex_.find(cutTo(stimulusName, kIdentifierMax));
+        slot.stimulus = stimulusIndex_.find(identifierOf(stimulusName));
         if (slot.stimulus < 0)
             return fail(ProtocolErrorKind::StimulusUndefined, 0);
         if (!readNumber(scan, 2, 1, slot.start) || !readNumber(scan, 3, 0, slot.duration))
@@ -286,15 +274,12 @@ class ProtocolReader {
         return true;
     }
 
-    bool readCommand(const std::string& first, TokenScanner& scan) {
-        ++counts_.commands;
-        if (!storing())
-            return true;
+    bool storeCommand(std::string_view first, TokenScanner& scan) {
         Command command;
         int type = findCommandKeyword(first);
         if (type < 0) {
             command.type = CommandType::Trial;
-            command.reference = trialIndex_.find(cutTo(first, kIdentifierMax));
+            command.reference = trialIndex_.find(identifierOf(first));
             if (command.reference < 0)
                 return fail(ProtocolErrorKind::TrialUndefined, 0);
             if (!readNumber(scan, 2, 0, command.interval) || !readNumber(scan, 3, 0, command.label))
@@ -305,10 +290,10 @@ class ProtocolReader {
                 if (!readNumber(scan, 1, 0, command.interval))
                     return false;
             } else if (command.type != CommandType::Pause) {
-                std::string stimulus;
+                std::string_view stimulus;
                 if (!scan.nextWord(stimulus))
                     return badParameter(1);
-                command.reference = stimulusIndex_.find(cutTo(stimulus, kIdentifierMax));
+                command.reference = stimulusIndex_.find(identifierOf(stimulus));
                 if (command.reference < 0)
                     return fail(ProtocolErrorKind::StimulusUndefined, 0);
             }
@@ -318,14 +303,14 @@ class ProtocolReader {
     }
 
     bool readKey(TokenScanner& scan, int32_t parameter, int32_t& key) {
-        std::string word;
+        std::string_view word;
         if (!scan.nextWord(word) || (key = findKeyCode(word)) < 0)
             return badParameter(parameter);
         return true;
     }
 
     bool readResponseType(TokenScanner& scan, int32_t parameter, ResponseType& type) {
-        std::string word;
+        std::string_view word;
         int value = -1;
         if (!scan.nextWord(word) || (value = findResponseType(word)) < 0)
             return badParameter(parameter);
@@ -333,10 +318,7 @@ class ProtocolReader {
         return true;
     }
 
-    bool readRule(std::string_view text) {
-        ++counts_.rules;
-        if (!storing())
-            return true;
+    bool storeRule(std::string_view text) {
         TokenScanner scan(text);
         ResponseRule rule;
         std::string name;
@@ -348,7 +330,7 @@ class ProtocolReader {
             !readKey(scan, 5, rule.firstKey) || !readResponseType(scan, 6, rule.firstResponse) ||
             !readKey(scan, 7, rule.secondKey) || !readResponseType(scan, 8, rule.secondResponse))
             return false;
-        std::string word;
+        std::string_view word;
         while (scan.nextWord(word)) {
             if (rule.labelCount >= kMaxRuleLabels)
                 return fail(ProtocolErrorKind::TooManyLabels, 0);
@@ -367,10 +349,17 @@ class ProtocolReader {
 
     Protocol& p_;
     StdioFile& file_;
-    int pass_ = 1;
+    // What TaskName and PsyTest lines set, as it was before the read.
+    struct Settings {
+        std::string name;
+        int32_t videoMode;
+        ImagePlacement placement;
+        int32_t borderColour;
+    };
+    const Settings initial_;
     int32_t line_ = -1;
     Section section_ = Section::Outside;
-    Counts counts_;
+    bool storeFailed_ = false; // p_.error says why
     Trial pendingTrial_;
     NameIndex stimulusIndex_;
     NameIndex trialIndex_;

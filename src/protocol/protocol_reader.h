@@ -1,10 +1,12 @@
 // Reads a protocol file (.PRO) and its .PTL companion into a Protocol.
 //
-// The file is read twice. Pass 1 checks the section structure, the Trial and
-// PsyTest arguments, the stimulus kinds and the presence of the stimuli's
-// names, files and text indexes, and counts the records; pass 2 stores them
-// and checks names, references and numeric ranges. The first error ends the
-// read and is kept in Protocol::error (line numbers from 0).
+// Two kinds of check, with one read of the file: the structure (sections, the
+// Trial and PsyTest arguments, the stimulus kinds and the presence of the
+// stimuli's names, files and text indexes) over the whole file, and, while
+// records are stored, their names, references and numeric ranges. A structure
+// error anywhere is the one reported, before any record error; otherwise the
+// first record error is. The error is kept in Protocol::error (line numbers
+// from 0); after a structure error nothing is stored.
 #pragma once
 
 #include "protocol/protocol.h"

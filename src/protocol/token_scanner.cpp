@@ -1,5 +1,6 @@
 #include "protocol/token_scanner.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vokarin {
@@ -37,16 +38,23 @@ size_t TokenScanner::skipBlanks(size_t from) const {
     return from;
 }
 
-bool TokenScanner::nextWord(std::string& word) {
+bool TokenScanner::nextWord(std::string_view& word) {
     size_t start = skipBlanks(pos_);
     if (start >= line_.size() || line_[start] == ';')
         return false;
     size_t end = start;
     while (end < line_.size() && !isBlank(line_[end]))
         ++end;
-    std::string_view item = line_.substr(start, end - start);
-    word.assign(item.substr(0, kMaxItem));
+    word = line_.substr(start, std::min(end - start, kMaxItem));
     pos_ = end;
+    return true;
+}
+
+bool TokenScanner::nextWord(std::string& word) {
+    std::string_view view;
+    if (!nextWord(view))
+        return false;
+    word.assign(view);
     return true;
 }
 

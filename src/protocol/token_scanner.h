@@ -22,7 +22,9 @@ class TokenScanner {
 
     explicit TokenScanner(std::string_view line) : line_(line) {}
 
-    // The next word; false (position unchanged) when there is none.
+    // The next word; false (position unchanged) when there is none. The view
+    // points into the line.
+    bool nextWord(std::string_view& word);
     bool nextWord(std::string& word);
     // The next quoted text; false (position unchanged) when there is none.
     bool nextQuoted(std::string& text);

@@ -70,11 +70,19 @@ constexpr std::array<std::string_view, kSectionKeywordCount> kSectionKeywords = 
 constexpr std::array<std::string_view, 5> kCommandKeywords = {"", "ShowPicture", "SetBackground",
                                                               "Wait", "Pause"};
 
+// A quick test before the full comparison: most words read are names, not
+// keywords. Keywords are ASCII, whose letters differ from the other case in
+// bit 0x20 only, and no other byte folds onto an ASCII one.
+bool mayMatch(std::string_view keyword, std::string_view word) {
+    return !keyword.empty() && keyword.size() == word.size() &&
+           (keyword[0] | 0x20) == (word[0] | 0x20);
+}
+
 template <typename Table, typename KeywordOf>
 int findKeyword(const Table& table, std::string_view word, KeywordOf keywordOf) {
     for (size_t i = 0; i < table.size(); ++i) {
         std::string_view keyword = keywordOf(table[i]);
-        if (!keyword.empty() && equalsNoCase(keyword, word))
+        if (mayMatch(keyword, word) && equalsNoCase(keyword, word))
             return static_cast<int>(i);
     }
     return -1;

@@ -305,6 +305,25 @@ TEST(ProtocolReader, KeepsWhatWasStoredBeforeTheError) {
     EXPECT_TRUE(p.trials.empty());
 }
 
+TEST(ProtocolReader, AStructureErrorLeavesNothingStored) {
+    TempDir dir;
+    Protocol p;
+    EXPECT_FALSE(readText(p, dir,
+                          "TaskName \"Other\"\n" + std::string(kStimuli) + kTrial +
+                              "PsyTest 640x480x256Colors Center 3\n TR1 1 1\nEndTest\n"
+                              "ResponseProcessing\n \"R\" 1 1 1 None None None None 1\n"
+                              "EndProcessing\nEndTest\n"));
+    EXPECT_EQ(p.error.kind, ProtocolErrorKind::Syntax);
+    EXPECT_EQ(p.name, "Test");
+    EXPECT_EQ(p.videoMode, 0);
+    EXPECT_EQ(p.placement, ImagePlacement::LeftTop);
+    EXPECT_EQ(p.borderColour, 15);
+    EXPECT_TRUE(p.stimuli.empty());
+    EXPECT_TRUE(p.trials.empty());
+    EXPECT_TRUE(p.commands.empty());
+    EXPECT_TRUE(p.rules.empty());
+}
+
 TEST(ProtocolReader, LinesAreReadInPiecesOf254Characters) {
     TempDir dir;
     Protocol p;
