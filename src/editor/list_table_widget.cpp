@@ -142,9 +142,31 @@ void CListTable::setModel(QAbstractItemModel* rows) {
     const auto fit = [this] { fitColumns(fit_); };
     connect(rows, &QAbstractItemModel::modelReset, this, fit);
     connect(rows, &QAbstractItemModel::layoutChanged, this, fit);
-    connect(rows, &QAbstractItemModel::dataChanged, this, fit);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, fit);
     connect(rows, &QAbstractItemModel::headerDataChanged, this, fit);
+    connect(rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                widenColumns(from.row(), to.row());
+            });
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { widenColumns(first, last); });
+}
+
+int CListTable::contentWidth(int row, int column) const {
+    return fontMetrics().horizontalAdvance(model()->index(row, column).data().toString()) +
+           2 * ListTableDelegate::kTextInset;
+}
+
+void CListTable::widenColumns(int first, int last) {
+    QAbstractItemModel* rows = model();
+    if (!rows || fit_ != ColumnFit::Contents || first < 0)
+        return;
+    const int columns = std::min(static_cast<int>(samples_.size()), rows->columnCount());
+    for (int column = 0; column < columns; ++column) {
+        int width = columnWidth(column);
+        for (int row = first; row <= last && row < rows->rowCount(); ++row)
+            width = std::max(width, contentWidth(row, column));
+        setColumnWidth(column, width);
+    }
 }
 
 void CListTable::fitColumns(ColumnFit fit) {
@@ -162,9 +184,7 @@ void CListTable::fitColumns(ColumnFit fit) {
                              header->fontMetrics().horizontalAdvance(heading) + 2 * headingMargin);
         if (fit == ColumnFit::Contents)
             for (int row = 0; row < rows->rowCount(); ++row)
-                width = std::max(
-                    width, cells.horizontalAdvance(rows->index(row, column).data().toString()) +
-                               2 * ListTableDelegate::kTextInset);
+                width = std::max(width, contentWidth(row, column));
         setColumnWidth(column, width);
     }
 }

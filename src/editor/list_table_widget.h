@@ -108,7 +108,12 @@ class CListTable : public QTableView {
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
   private:
+    // Fits every sampled column to its heading and, with Contents, to its
+    // rows; widenColumns only widens them for the rows from `first` to
+    // `last`, so that rows added one by one cost their own rows only.
     void fitColumns(ColumnFit fit);
+    void widenColumns(int first, int last);
+    int contentWidth(int row, int column) const;
 
     ListTableDelegate* delegate_;
     bool focusFrame_ = true;
