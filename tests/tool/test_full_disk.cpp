@@ -46,7 +46,7 @@ TEST(ToolFullDisk, EachWritingCommandReportsTheFileErrorAndExits1) {
         {"bids",
          "bids " + shellQuote(dir.file("run.tsv")) + " --subject 01 --task go --out " +
              shellQuote(out),
-         out + "/sub-01_task-go_events.tsv.tmp"},
+         out + "/sub-01_task-go_events.tsv.partial"},
         {"db-recover", "db-recover " + shellQuote(dir.file("VKRBASE.DBF")),
          dir.file("VKRBASE.DBF")},
         {"report",
