@@ -325,6 +325,19 @@ int32_t CDbfTable::ReadRecord(int32_t n) {
     return n;
 }
 
+void CDbfTable::ReadDeletionMarks(int32_t first, int32_t count, std::vector<char>& marks) {
+    checkRange(first);
+    checkRange(first + count - 1);
+    const size_t length = static_cast<size_t>(RecordLength());
+    std::vector<char> records(length * static_cast<size_t>(count));
+    file_.seek(static_cast<int64_t>(recordPosition(first)), File::SeekFrom::Begin);
+    if (file_.read(records.data(), records.size()) < records.size())
+        throw FileException(FileCause::EndOfFile, 0, file_.path());
+    marks.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < marks.size(); ++i)
+        marks[i] = records[i * length];
+}
+
 int32_t CDbfTable::WriteRecord(int32_t n) {
     checkRange(n);
     guardedWrite([&] {

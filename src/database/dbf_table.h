@@ -116,6 +116,10 @@ class CDbfTable {
     // Record n into the buffer; BadSeek outside 1..count, EndOfFile when the
     // file ends inside the record.
     int32_t ReadRecord(int32_t n);
+    // The deletion bytes of records `first` .. `first` + `count` - 1 (all
+    // within 1..count) into `marks`, read from the file in one piece and
+    // leaving the buffer as it was; BadSeek and EndOfFile as ReadRecord.
+    void ReadDeletionMarks(int32_t first, int32_t count, std::vector<char>& marks);
     // The buffer as record n; BadSeek outside 1..count.
     int32_t WriteRecord(int32_t n);
     // A new live, blank record at the end; returns its number (the count).

@@ -5,6 +5,7 @@
 #include "platform/message_sink.h"
 #include "platform/string_table.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -113,6 +114,10 @@ bool CRunBase::CreateRunTable(const std::string& path) {
 }
 
 namespace {
+
+// Records whose deletion marks one read of the list's scan takes (about
+// 100 KB of a run table).
+constexpr int32_t kMarkBlock = 64;
 
 // Why the file at `path` is not a run table (what opening it with `access`
 // would have shown); nothing when it is one.
@@ -229,17 +234,23 @@ int CRunBase::Collect(std::vector<int32_t>& numbers, int maximum) {
             scanDamaged_ = true;
             messageSink().showFileError(FileException(FileCause::EndOfFile, 0, Path()));
         }
-        for (int32_t n = readable; n >= 1 && found < maximum; --n) {
-            ReadRecord(n);
-            if (DeletionMark() != kDbfLiveMark)
-                continue;
-            if (filter_.any) {
-                DecodeHeader(n);
-                if (!Matches())
+        // The deletion marks are read a block of records at a time, newest
+        // first; a record is read whole only when the search needs its header.
+        std::vector<char> marks;
+        for (int32_t last = readable; last >= 1 && found < maximum; last -= kMarkBlock) {
+            const int32_t first = std::max(1, last - kMarkBlock + 1);
+            ReadDeletionMarks(first, last - first + 1, marks);
+            for (int32_t n = last; n >= first && found < maximum; --n) {
+                if (marks[static_cast<size_t>(n - first)] != kDbfLiveMark)
                     continue;
+                if (filter_.any) {
+                    DecodeHeader(n);
+                    if (!Matches())
+                        continue;
+                }
+                numbers.push_back(n);
+                ++found;
             }
-            numbers.push_back(n);
-            ++found;
         }
     } catch (const FileException& e) {
         scanDamaged_ = true;
