@@ -1,5 +1,6 @@
 // A .WPR tone record from arbitrary bytes: read from its file like the
-// editor and `vokarin-tool tone` read it, then synthesized. The sample counts
+// editor and `vokarin-tool tone` read it (a file of exactly one record), then
+// synthesized. The sample counts
 // of both ears and the stereo frames must agree with toneSampleCount, and
 // nothing may overflow or read out of bounds. Records longer than two
 // seconds are only counted: they take too long to synthesize under the
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     ToneParams params{};
     const bool read = readToneParams(path, params);
-    if (read != (size >= sizeof params))
+    // Only a file of exactly one record reads.
+    if (read != (size == sizeof params))
         __builtin_trap();
     if (!read)
         return 0;
