@@ -76,19 +76,24 @@ void BM_BrowserFirstPageWithCondition(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowserFirstPageWithCondition)->Unit(benchmark::kMillisecond);
 
+// Paints one page of the records list per iteration, each page showing rows
+// not drawn before.
+void paintPages(benchmark::State& state, CBaseOpen& browser) {
+    QScrollBar* bar = browser.recordsList()->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + bar->pageStep()) % bar->maximum();
+        bar->setValue(position);
+        benchmark::DoNotOptimize(browser.recordsList()->viewport()->grab());
+    }
+}
+
 void BM_BrowserScreenful(benchmark::State& state) {
     application();
     CRunBase base("");
     base.OpenRunTable(largeTable(40000));
     std::unique_ptr<CBaseOpen> browser = shownBrowser(base);
-    QScrollBar* bar = browser->recordsList()->verticalScrollBar();
-    int position = 0;
-    for (auto _ : state) {
-        // Each page shows rows not drawn before.
-        position = (position + bar->pageStep()) % bar->maximum();
-        bar->setValue(position);
-        benchmark::DoNotOptimize(browser->recordsList()->viewport()->grab());
-    }
+    paintPages(state, *browser);
 }
 BENCHMARK(BM_BrowserScreenful)->Unit(benchmark::kMillisecond);
 
@@ -105,13 +110,7 @@ void BM_BrowserScreenfulTableClosed(benchmark::State& state) {
     base.OpenBase();
     base.Close();
     std::unique_ptr<CBaseOpen> browser = shownBrowser(base);
-    QScrollBar* bar = browser->recordsList()->verticalScrollBar();
-    int position = 0;
-    for (auto _ : state) {
-        position = (position + bar->pageStep()) % bar->maximum();
-        bar->setValue(position);
-        benchmark::DoNotOptimize(browser->recordsList()->viewport()->grab());
-    }
+    paintPages(state, *browser);
 }
 BENCHMARK(BM_BrowserScreenfulTableClosed)->Unit(benchmark::kMillisecond);
 
