@@ -11,8 +11,8 @@
 
 #include "app/base_open_dialog.h"
 #include "database/base_settings.h"
-#include "editor/list_table_widget.h"
 #include "platform/process_memory.h"
+#include "ui/list_table_widget.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -4,10 +4,10 @@
 // deleting 1 000 selected stimuli with the refill; and the memory the editor
 // adds (editor_mb: the heap in use with the sheet open, over the protocol's).
 #include "editor/edit_task_param_dialog.h"
-#include "editor/list_table_widget.h"
 #include "editor/task_stim_list_page.h"
 #include "platform/process_memory.h"
 #include "protocol/protocol.h"
+#include "ui/list_table_widget.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -3,12 +3,12 @@
 // simple trials added at once, and the list tabs shown, each timed with the page's refill and a
 // repaint of the list. Runs on Qt's offscreen platform.
 #include "editor/change_trials_dialog.h"
-#include "editor/check_list_widget.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/simple_trial_dialog.h"
 #include "editor/task_command_list_page.h"
 #include "editor/task_trial_list_page.h"
 #include "protocol/protocol.h"
+#include "ui/check_list_widget.h"
 
 #include <QApplication>
 #include <QLineEdit>

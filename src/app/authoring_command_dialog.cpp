@@ -2,11 +2,11 @@
 
 #include "app/command_line.h"
 #include "app/message_box_dialog.h"
-#include "app/ui_text.h"
 #include "authoring/single_audio_dialog.h"
 #include "editor/edit_sound_command.h"
 #include "editor/edit_text_lines_dialog.h"
 #include "editor/edit_texts_command.h"
+#include "ui/ui_text.h"
 
 #include <cstdio>
 

@@ -3,11 +3,11 @@
 #include "app/base_sear_dialog.h"
 #include "app/pat_card_edit_dialog.h"
 #include "app/stopped_run.h"
-#include "app/ui_text.h"
 #include "database/report_document.h"
 #include "database/report_text.h"
-#include "editor/list_table_widget.h"
 #include "platform/message_sink.h"
+#include "ui/list_table_widget.h"
+#include "ui/ui_text.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "app/base_sear_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/ui_text.h"
 #include "platform/message_sink.h"
+#include "ui/dialog_buttons.h"
+#include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

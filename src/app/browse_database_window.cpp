@@ -2,11 +2,11 @@
 
 #include "app/base_open_dialog.h"
 #include "app/message_box_dialog.h"
-#include "app/ui_text.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
+#include "ui/ui_text.h"
 
 namespace vokarin {
 

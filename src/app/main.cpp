@@ -12,11 +12,11 @@
 #include "app/message_box_dialog.h"
 #include "app/program_folder.h"
 #include "app/run_flow.h"
-#include "app/ui_language.h"
 #include "app/vokarin_app_window.h"
 #include "platform/settings_store.h"
 #include "platform/user_data_folder.h"
 #include "platform/version.h"
+#include "ui/ui_language.h"
 
 #include <QApplication>
 #include <csignal>

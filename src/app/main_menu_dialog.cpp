@@ -1,6 +1,6 @@
 #include "app/main_menu_dialog.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

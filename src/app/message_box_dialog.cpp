@@ -1,6 +1,6 @@
 #include "app/message_box_dialog.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QMessageBox>
 

@@ -1,8 +1,8 @@
 #include "app/pat_card_edit_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/header_fields_widget.h"
-#include "app/ui_text.h"
+#include "ui/dialog_buttons.h"
+#include "ui/header_fields_widget.h"
+#include "ui/ui_text.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

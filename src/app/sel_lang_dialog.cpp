@@ -1,7 +1,7 @@
 #include "app/sel_lang_dialog.h"
 
-#include "app/readable_window.h"
-#include "app/ui_text.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

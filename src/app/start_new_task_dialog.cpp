@@ -1,10 +1,10 @@
 #include "app/start_new_task_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/header_fields_widget.h"
-#include "app/ui_text.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
+#include "ui/dialog_buttons.h"
+#include "ui/header_fields_widget.h"
+#include "ui/ui_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "app/syn_param_dialog.h"
 
-#include "app/dialog_buttons.h"
 #include "app/ipv4_text.h"
-#include "app/ui_text.h"
 #include "protocol/vocabulary.h"
+#include "ui/dialog_buttons.h"
+#include "ui/ui_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

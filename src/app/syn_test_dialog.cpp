@@ -1,8 +1,8 @@
 #include "app/syn_test_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/readable_window.h"
-#include "app/ui_text.h"
+#include "ui/dialog_buttons.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

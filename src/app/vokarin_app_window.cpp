@@ -13,7 +13,6 @@
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
 #include "app/test_list_file.h"
-#include "app/ui_text.h"
 #include "database/base_settings.h"
 #include "database/report_document.h"
 #include "database/run_base.h"
@@ -24,6 +23,7 @@
 #include "platform/path_resolve.h"
 #include "platform/user_data_folder.h"
 #include "sync/sync_port.h"
+#include "ui/ui_text.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -6,8 +6,8 @@
 
 #include "app/run_result_message.h"
 #include "app/start_new_task.h"
-#include "app/ui_language.h"
 #include "platform/settings_store.h"
+#include "ui/ui_language.h"
 
 #include <QObject>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "authoring/single_audio_dialog.h"
 
-#include "app/ui_text.h"
 #include "authoring/single_disp_dialog.h"
 #include "authoring/tone_playback.h"
 #include "devices/c_sound_device.h"
 #include "platform/message_sink.h"
 #include "protocol/token_scanner.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "authoring/single_disp_dialog.h"
 
-#include "app/ui_text.h"
 #include "authoring/tone_playback.h"
 #include "authoring/tone_synth.h"
 #include "authoring/wave_plot_widget.h"
 #include "devices/c_sound_device.h"
+#include "ui/ui_text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "authoring/wave_plot_widget.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "editor/add_trials_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/ui_text.h"
-#include "editor/check_list_widget.h"
-#include "editor/number_field_widget.h"
+#include "ui/check_list_widget.h"
+#include "ui/dialog_buttons.h"
+#include "ui/number_field_widget.h"
+#include "ui/ui_text.h"
 
 #include <QFormLayout>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "editor/change_line_attrib_page.h"
 
-#include "app/ui_text.h"
-#include "editor/list_table_widget.h"
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor/text_preview_widget.h"
 #include "protocol/protocol_edit.h"
+#include "ui/list_table_widget.h"
+#include "ui/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

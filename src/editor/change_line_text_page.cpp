@@ -1,9 +1,9 @@
 #include "editor/change_line_text_page.h"
 
-#include "app/ui_text.h"
 #include "editor/list_grid_widget.h"
 #include "platform/message_sink.h"
 #include "protocol/ptl_file.h"
+#include "ui/ui_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "editor/change_trials_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/readable_window.h"
-#include "app/ui_text.h"
-#include "editor/number_field_widget.h"
+#include "ui/dialog_buttons.h"
+#include "ui/number_field_widget.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QFormLayout>
 

@@ -1,10 +1,10 @@
 #include "editor/complex_trial_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/ui_text.h"
-#include "editor/number_field.h"
-#include "editor/number_field_widget.h"
 #include "editor/typed_text_widget.h"
+#include "ui/dialog_buttons.h"
+#include "ui/number_field.h"
+#include "ui/number_field_widget.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

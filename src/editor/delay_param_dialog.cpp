@@ -1,8 +1,8 @@
 #include "editor/delay_param_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/ui_text.h"
-#include "editor/number_field_widget.h"
+#include "ui/dialog_buttons.h"
+#include "ui/number_field_widget.h"
+#include "ui/ui_text.h"
 
 #include <QFormLayout>
 

@@ -1,7 +1,5 @@
 #include "editor/edit_task_param_dialog.h"
 
-#include "app/readable_window.h"
-#include "app/ui_text.h"
 #include "editor/edit_task_page.h"
 #include "editor/editor_message.h"
 #include "editor/protocol_save.h"
@@ -15,6 +13,8 @@
 #include "editor/timing_warning.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QKeySequence>

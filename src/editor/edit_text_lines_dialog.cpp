@@ -1,9 +1,9 @@
 #include "editor/edit_text_lines_dialog.h"
 
-#include "app/readable_window.h"
-#include "app/ui_text.h"
 #include "editor/change_line_attrib_page.h"
 #include "editor/change_line_text_page.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

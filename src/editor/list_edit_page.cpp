@@ -1,6 +1,6 @@
 #include "editor/list_edit_page.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/edit_task_page.h"
-#include "editor/list_table_widget.h"
+#include "ui/list_table_widget.h"
 
 #include <QStringList>
 #include <functional>

@@ -14,7 +14,7 @@
 //   Enter (editing or not) moves to the cell below as Down does
 #pragma once
 
-#include "editor/list_table_widget.h"
+#include "ui/list_table_widget.h"
 
 #include <functional>
 

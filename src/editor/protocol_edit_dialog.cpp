@@ -1,9 +1,9 @@
 #include "editor/protocol_edit_dialog.h"
 
-#include "app/ui_text.h"
 #include "editor/editor_message.h"
 #include "editor/protocol_save.h"
 #include "platform/path_resolve.h"
+#include "ui/ui_text.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "editor/select_colors_dialog.h"
 
-#include "app/readable_window.h"
-#include "app/ui_text.h"
 #include "editor/colour_swatch_widget.h"
 #include "protocol/vocabulary.h"
+#include "ui/readable_window.h"
+#include "ui/ui_text.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 #include "editor/stimulus_authoring_dialog.h"
 
-#include "app/ui_text.h"
 #include "authoring/single_audio_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/edit_text_lines_dialog.h"
@@ -8,6 +7,7 @@
 #include "editor/stimulus_list.h"
 #include "editor/task_stim_list_page.h"
 #include "platform/message_sink.h"
+#include "ui/ui_text.h"
 
 namespace vokarin {
 namespace {

@@ -1,7 +1,7 @@
 #include "editor/stimulus_preview_widget.h"
 
-#include "app/ui_text.h"
 #include "devices/image_file.h"
+#include "ui/ui_text.h"
 
 #include <QPainter>
 #include <cstdio>

@@ -1,12 +1,12 @@
 #include "editor/task_command_list_page.h"
 
-#include "app/ui_text.h"
 #include "editor/add_trials_dialog.h"
 #include "editor/change_trials_dialog.h"
 #include "editor/command_list.h"
 #include "editor/delay_param_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/select_stim_dialog.h"
+#include "ui/ui_text.h"
 
 #include <QKeySequence>
 #include <QPushButton>

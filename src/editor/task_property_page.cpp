@@ -1,6 +1,5 @@
 #include "editor/task_property_page.h"
 
-#include "app/ui_text.h"
 #include "editor/colour_swatch_widget.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/editor_message.h"
@@ -9,6 +8,7 @@
 #include "editor/typed_text_widget.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/vocabulary.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,12 +1,12 @@
 #include "editor/task_responce_list_page.h"
 
-#include "app/ui_text.h"
 #include "editor/delete_question.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/editor_message.h"
 #include "editor/responce_dialog.h"
 #include "editor/response_list.h"
 #include "protocol/protocol_edit.h"
+#include "ui/ui_text.h"
 
 #include <QKeySequence>
 #include <QPushButton>

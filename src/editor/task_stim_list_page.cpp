@@ -1,15 +1,15 @@
 #include "editor/task_stim_list_page.h"
 
-#include "app/ui_text.h"
 #include "devices/c_sound_device.h"
 #include "devices/font_cache.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/editor_message.h"
-#include "editor/list_table_widget.h"
 #include "editor/play_sound.h"
 #include "editor/stimulus_list.h"
 #include "editor/stimulus_preview_widget.h"
 #include "platform/path_resolve.h"
+#include "ui/list_table_widget.h"
+#include "ui/ui_text.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "editor/task_trial_list_page.h"
 
-#include "app/ui_text.h"
 #include "editor/complex_trial_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/editor_message.h"
 #include "editor/simple_trial_dialog.h"
 #include "editor/trial_list.h"
 #include "protocol/protocol_edit.h"
+#include "ui/ui_text.h"
 
 #include <QKeySequence>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "editor/text_line_position_dialog.h"
 
-#include "app/dialog_buttons.h"
-#include "app/ui_text.h"
+#include "ui/dialog_buttons.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,12 +1,12 @@
 #include "editor/vokarin_list_dialog.h"
 
-#include "app/ui_text.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
 #include "editor/test_import.h"
 #include "platform/message_sink.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"
+#include "ui/ui_text.h"
 
 #include <QAbstractListModel>
 #include <QFile>

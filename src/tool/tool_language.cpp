@@ -6,7 +6,7 @@
 #include "platform/settings_store.h"
 
 #ifdef VOKARIN_TOOL_TRANSLATIONS
-#include "app/ui_language.h"
+#include "ui/ui_language.h"
 #endif
 
 #include <cstdlib>

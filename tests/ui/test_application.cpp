@@ -5,12 +5,12 @@
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
-#include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
+#include "ui/ui_text.h"
 #include "ui_support.h"
 
 #include <QComboBox>

@@ -1,4 +1,3 @@
-#include "app/ui_text.h"
 #include "editor/colour_swatch_widget.h"
 #include "editor/edit_task_page.h"
 #include "editor/edit_task_param_dialog.h"
@@ -8,6 +7,7 @@
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "support/recording_sink.h"
+#include "ui/ui_text.h"
 #include "ui_support.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Random page operations with hostile names, then OK: the saved protocol
 // reads back (vokarin-tool check) and holds what the editor's model holds
 // (vokarin-tool dump).
-#include "app/ui_text.h"
-#include "editor/list_table_widget.h"
 #include "editor/task_property_page.h"
 #include "editor/task_stim_list_page.h"
 #include "editor_fixture.h"
 #include "protocol/vocabulary.h"
+#include "ui/list_table_widget.h"
+#include "ui/ui_text.h"
 
 #include <QComboBox>
 #include <QJsonArray>

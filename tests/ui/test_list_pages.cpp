@@ -1,10 +1,10 @@
 // What every list page of the editor shares: Ctrl+A selects all rows and
 // Delete (the key or "Удалить") deletes them, after a question naming what
 // goes along; No changes nothing.
-#include "app/ui_text.h"
 #include "editor/edit_task_page.h"
-#include "editor/list_table_widget.h"
 #include "editor_pages_fixture.h"
+#include "ui/list_table_widget.h"
+#include "ui/ui_text.h"
 
 #include <QPushButton>
 

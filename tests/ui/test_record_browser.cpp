@@ -6,10 +6,10 @@
 #include "database/fault_injection.h"
 #include "database/run_base.h"
 #include "database/store_run.h"
-#include "editor/list_table_widget.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
+#include "ui/list_table_widget.h"
 #include "ui_support.h"
 
 #include <QAbstractButton>

@@ -6,8 +6,6 @@
 #include "app/main_menu_dialog.h"
 #include "app/run_status.h"
 #include "app/start_new_task_dialog.h"
-#include "app/ui_language.h"
-#include "app/ui_text.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
 #include "database/store_run.h"
@@ -17,6 +15,8 @@
 #include "runner/scoring_fixtures.h"
 #include "runner/scripted_devices.h"
 #include "support/recording_sink.h"
+#include "ui/ui_language.h"
+#include "ui/ui_text.h"
 #include "ui_support.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "editor/add_trials_dialog.h"
 #include "editor/change_trials_dialog.h"
-#include "editor/check_list_widget.h"
 #include "editor/delay_param_dialog.h"
 #include "editor/random_draw.h"
 #include "editor/select_stim_dialog.h"
 #include "editor/task_command_list_page.h"
 #include "editor_pages_fixture.h"
+#include "ui/check_list_widget.h"
 
 #include <QListWidget>
 #include <QPushButton>

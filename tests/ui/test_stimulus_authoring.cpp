@@ -1,9 +1,9 @@
 #include "authoring/single_audio_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/edit_text_lines_dialog.h"
-#include "editor/list_table_widget.h"
 #include "editor/task_stim_list_page.h"
 #include "editor_fixture.h"
+#include "ui/list_table_widget.h"
 #include "ui_support.h"
 
 #include <QComboBox>

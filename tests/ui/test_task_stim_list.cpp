@@ -1,10 +1,10 @@
 #include "devices/wav_file.h"
-#include "editor/list_table_widget.h"
 #include "editor/stimulus_preview_widget.h"
 #include "editor/task_stim_list_page.h"
 #include "editor_fixture.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/vocabulary.h"
+#include "ui/list_table_widget.h"
 #include "ui_support.h"
 
 #include <QFileDialog>

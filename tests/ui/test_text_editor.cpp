@@ -2,13 +2,13 @@
 #include "editor/change_line_text_page.h"
 #include "editor/edit_text_lines_dialog.h"
 #include "editor/list_grid_widget.h"
-#include "editor/list_table_widget.h"
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor/text_preview_widget.h"
 #include "platform/cp1251.h"
 #include "protocol/protocol_edit.h"
 #include "support/recording_sink.h"
+#include "ui/list_table_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "editor/check_list_widget.h"
 #include "editor/complex_trial_dialog.h"
 #include "editor/simple_trial_dialog.h"
 #include "editor/task_trial_list_page.h"
 #include "editor_pages_fixture.h"
+#include "ui/check_list_widget.h"
 
 #include <QComboBox>
 #include <QPushButton>

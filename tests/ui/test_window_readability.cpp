@@ -12,7 +12,6 @@
 #include "app/start_new_task_dialog.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
-#include "app/ui_text.h"
 #include "authoring/single_audio_dialog.h"
 #include "authoring/single_disp_dialog.h"
 #include "authoring/text_stimuli_copy.h"
@@ -33,6 +32,7 @@
 #include "editor/vokarin_list_dialog.h"
 #include "editor_fixture.h"
 #include "protocol/test_list.h"
+#include "ui/ui_text.h"
 #include "ui_support.h"
 
 #include <QAccessible>

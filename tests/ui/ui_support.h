@@ -2,8 +2,8 @@
 // the modal dialog that a call is about to open.
 #pragma once
 
-#include "app/ui_language.h"
 #include "platform/string_table.h"
+#include "ui/ui_language.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

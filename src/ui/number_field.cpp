@@ -1,4 +1,4 @@
-#include "editor/number_field.h"
+#include "ui/number_field.h"
 
 namespace vokarin {
 

@@ -1,7 +1,7 @@
 // The "Принять" / "Отменить" buttons that close the system's dialogs.
 #pragma once
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

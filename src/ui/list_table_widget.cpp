@@ -1,4 +1,4 @@
-#include "editor/list_table_widget.h"
+#include "ui/list_table_widget.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

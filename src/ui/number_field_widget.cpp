@@ -1,8 +1,8 @@
-#include "editor/number_field_widget.h"
+#include "ui/number_field_widget.h"
 
-#include "app/ui_text.h"
-#include "editor/number_field.h"
 #include "platform/message_sink.h"
+#include "ui/number_field.h"
+#include "ui/ui_text.h"
 
 #include <QRegularExpressionValidator>
 

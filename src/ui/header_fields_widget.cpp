@@ -1,7 +1,7 @@
-#include "app/header_fields_widget.h"
+#include "ui/header_fields_widget.h"
 
-#include "app/ui_text.h"
 #include "database/run_record.h"
+#include "ui/ui_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

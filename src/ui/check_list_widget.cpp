@@ -1,6 +1,6 @@
-#include "editor/check_list_widget.h"
+#include "ui/check_list_widget.h"
 
-#include "app/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
