@@ -11,9 +11,9 @@
 //                          a reader blocked in recv, at normal priority
 // The arguments are 0, cores − 3 (headroom left) and cores (every core
 // busy). Run under Xvfb (or SDL_VIDEODRIVER=dummy).
-#include "app/run_flow_timing.h"
 #include "latency_counters.h"
 #include "platform/busy_load.h"
+#include "session/run_flow_timing.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // trial takes to prepare, with its stimuli preloaded and loaded per trial, and a test of 255
 // different 1920 x 1080 pictures, all loaded before the run, for the memory it takes. Figures are
 // reported as counters; memory in kB as read by the self-test (see run_flow_timing.h).
-#include "app/run_flow_timing.h"
+#include "session/run_flow_timing.h"
 
 #include <benchmark/benchmark.h>
 

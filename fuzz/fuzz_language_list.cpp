@@ -1,7 +1,7 @@
 // LANGUAGE.CFG reader: any bytes read without fault into entries whose items
 // keep their limits.
-#include "app/language_list.h"
 #include "fuzz_support.h"
+#include "session/language_list.h"
 
 #include <cstdint>
 #include <cstdlib>

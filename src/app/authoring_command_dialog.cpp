@@ -1,11 +1,11 @@
 #include "app/authoring_command_dialog.h"
 
-#include "app/command_line.h"
 #include "app/message_box_dialog.h"
 #include "authoring/single_audio_dialog.h"
 #include "editor/edit_sound_command.h"
 #include "editor/edit_text_lines_dialog.h"
 #include "editor/edit_texts_command.h"
+#include "session/command_line.h"
 #include "ui/ui_text.h"
 
 #include <cstdio>

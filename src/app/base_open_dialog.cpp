@@ -2,10 +2,10 @@
 
 #include "app/base_sear_dialog.h"
 #include "app/pat_card_edit_dialog.h"
-#include "app/stopped_run.h"
 #include "database/report_document.h"
 #include "database/report_text.h"
 #include "platform/message_sink.h"
+#include "session/stopped_run.h"
 #include "ui/list_table_widget.h"
 #include "ui/ui_text.h"
 

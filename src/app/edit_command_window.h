@@ -2,7 +2,7 @@
 // without the main menu. Prints `saved PATH` after each save.
 #pragma once
 
-#include "app/edit_arguments.h"
+#include "session/edit_arguments.h"
 
 #include <string>
 

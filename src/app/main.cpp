@@ -5,17 +5,17 @@
 // executable's folder.
 #include "app/authoring_command_dialog.h"
 #include "app/browse_database_window.h"
-#include "app/command_line.h"
 #include "app/edit_command_window.h"
-#include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
-#include "app/program_folder.h"
-#include "app/run_flow.h"
 #include "app/vokarin_app_window.h"
 #include "platform/settings_store.h"
 #include "platform/user_data_folder.h"
 #include "platform/version.h"
+#include "session/command_line.h"
+#include "session/language_list.h"
+#include "session/program_folder.h"
+#include "session/run_flow.h"
 #include "ui/ui_language.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // single-trial file. It edits a StartNewTask and hands it back on OK.
 #pragma once
 
-#include "app/start_new_task.h"
+#include "session/start_new_task.h"
 
 #include <QDialog>
 #include <string>

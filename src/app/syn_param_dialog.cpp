@@ -1,7 +1,7 @@
 #include "app/syn_param_dialog.h"
 
-#include "app/ipv4_text.h"
 #include "protocol/vocabulary.h"
+#include "session/ipv4_text.h"
 #include "ui/dialog_buttons.h"
 #include "ui/ui_text.h"
 

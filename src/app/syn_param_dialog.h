@@ -5,7 +5,7 @@
 // records behind it.
 #pragma once
 
-#include "app/syn_param.h"
+#include "session/syn_param.h"
 
 #include <QDialog>
 #include <cstdint>

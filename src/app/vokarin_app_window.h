@@ -4,9 +4,9 @@
 // header, so that the next run offers the same subject.
 #pragma once
 
-#include "app/run_result_message.h"
-#include "app/start_new_task.h"
 #include "platform/settings_store.h"
+#include "session/run_result_message.h"
+#include "session/start_new_task.h"
 #include "ui/ui_language.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 // vokarin-tool db-recover: moves the runs that their database did not take,
 // kept in the recovery table of the user's data folder, into a run table,
 // each with its log.
-#include "app/recovered_run_logs.h"
 #include "database/store_run.h"
 #include "platform/user_data_folder.h"
+#include "session/recovered_run_logs.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 

@@ -1,13 +1,13 @@
 // vokarin-tool report: appends the reports of records of a run table to the
 // program folder's REPORT.DOC in one office session, as the browser's
 // "Отчет" does. The table is read and closed before the office starts.
-#include "app/program_folder.h"
-#include "app/stopped_run.h"
 #include "database/report_document.h"
 #include "database/run_base.h"
 #include "platform/file_exception.h"
 #include "platform/message_sink.h"
 #include "platform/stop_signal.h"
+#include "session/program_folder.h"
+#include "session/stopped_run.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 

@@ -1,8 +1,8 @@
 // timing [--trials N] [--pictures N] [--load K]: this machine's timing
 // self-test (see app/run_flow_timing.h), with K busy processes of its own
 // for its length. Prints its report as one JSON object.
-#include "app/run_flow_timing.h"
 #include "platform/busy_load.h"
+#include "session/run_flow_timing.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 

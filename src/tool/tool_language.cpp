@@ -1,9 +1,9 @@
 #include "tool/tool_language.h"
 
-#include "app/language_list.h"
-#include "app/program_folder.h"
 #include "platform/messages_locale.h"
 #include "platform/settings_store.h"
+#include "session/language_list.h"
+#include "session/program_folder.h"
 
 #ifdef VOKARIN_TOOL_TRANSLATIONS
 #include "ui/ui_language.h"

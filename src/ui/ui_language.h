@@ -5,8 +5,8 @@
 // Russian texts stay, and Qt's texts are then Russian too.
 #pragma once
 
-#include "app/language_list.h"
 #include "platform/string_table.h"
+#include "session/language_list.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

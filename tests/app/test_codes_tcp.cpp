@@ -1,10 +1,10 @@
 // Synchronisation codes of a normal run reach the recording program over TCP
 // in the order and number the schedule makes: the product's link on
 // 127.0.0.1, connected before the run, with scripted screen, sound and input.
-#include "app/run_flow_timing.h"
-#include "app/run_result_message.h"
 #include "platform/cp1251.h"
 #include "runner/runner_fixture.h"
+#include "session/run_flow_timing.h"
+#include "session/run_result_message.h"
 #include "sync/loopback_client.h"
 
 #include <thread>

@@ -1,4 +1,4 @@
-#include "app/language_list.h"
+#include "session/language_list.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

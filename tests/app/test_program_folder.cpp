@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "session/program_folder.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>

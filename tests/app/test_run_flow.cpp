@@ -1,9 +1,6 @@
 // The run flow on scripted devices with the real protocol reader, scoring,
 // database and files: what is stored, when, and what the event log file
 // holds.
-#include "app/run_flow.h"
-#include "app/run_result_message.h"
-#include "app/stopped_run.h"
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "platform/cp1251.h"
@@ -12,6 +9,9 @@
 #include "runner/run_log.h"
 #include "runner/runner_fixture.h"
 #include "runner/scoring_fixtures.h"
+#include "session/run_flow.h"
+#include "session/run_result_message.h"
+#include "session/stopped_run.h"
 #include "support/recording_sink.h"
 #include "support/scoped_data_folder.h"
 

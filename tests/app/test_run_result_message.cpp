@@ -1,5 +1,5 @@
-#include "app/run_result_message.h"
 #include "platform/string_table.h"
+#include "session/run_result_message.h"
 #include "support/huge_picture.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // What the operator reads after a run: the status lines and the message for
 // a run its database did not take.
-#include "app/run_status.h"
 #include "platform/string_table.h"
+#include "session/run_status.h"
 
 #include "platform/cp1251.h"
 

@@ -2,13 +2,13 @@
 // devices (SDL's dummy drivers): a client plays the recording program, lists
 // and describes the tests, runs one trial by trial and gets exactly the
 // bytes of the replies.
-#include "app/run_flow.h"
-#include "app/run_flow_devices.h"
 #include "protocol/protocol_writer.h"
 #include "runner/run_log.h"
 #include "runner/runner_fixture.h"
 #include "runner/scoring_fixtures.h"
 #include "runner/test_description.h"
+#include "session/run_flow.h"
+#include "session/run_flow_devices.h"
 #include "support/temp_dir.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"

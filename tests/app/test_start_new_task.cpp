@@ -1,4 +1,4 @@
-#include "app/start_new_task.h"
+#include "session/start_new_task.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

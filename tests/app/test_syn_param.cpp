@@ -1,5 +1,5 @@
-#include "app/host_address.h"
-#include "app/syn_param.h"
+#include "session/host_address.h"
+#include "session/syn_param.h"
 #include "support/temp_dir.h"
 
 #include <cstring>

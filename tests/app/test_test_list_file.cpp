@@ -3,8 +3,8 @@
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
-#include "app/test_list_file.h"
 #include "platform/string_table.h"
+#include "session/test_list_file.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The demo installation that the build lays out in the program folder: its
 // lists, its screen pictures and the three tests with their stimulus files,
 // read back by our readers and tools and by ImageMagick.
-#include "app/language_list.h"
 #include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/test_list.h"
+#include "session/language_list.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
 #include "app/base_open_dialog.h"
-#include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/sel_lang_dialog.h"
 #include "app/start_new_task_dialog.h"
@@ -9,6 +8,7 @@
 #include "database/run_base.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
+#include "session/language_list.h"
 #include "support/recording_sink.h"
 #include "ui/ui_text.h"
 #include "ui_support.h"

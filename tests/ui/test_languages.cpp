@@ -3,12 +3,12 @@
 // and the messages the engine builds. In English no Cyrillic letter shows; in
 // Russian no Latin word shows except those the built-in texts have in Latin.
 #include "app/about_dialog.h"
-#include "app/language_list.h"
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/vokarin_app_window.h"
 #include "platform/file_exception.h"
 #include "platform/string_table.h"
+#include "session/language_list.h"
 #include "ui_support.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,7 @@
 // once the menu is back, and the status line beneath the buttons says how
 // the run went and where it is, until the next run. Runs go through the real
 // runner, scoring, database and files on scripted devices.
-#include "app/language_list.h"
 #include "app/main_menu_dialog.h"
-#include "app/run_status.h"
 #include "app/start_new_task_dialog.h"
 #include "app/vokarin_app_window.h"
 #include "database/run_base.h"
@@ -14,6 +12,8 @@
 #include "protocol/protocol_writer.h"
 #include "runner/scoring_fixtures.h"
 #include "runner/scripted_devices.h"
+#include "session/language_list.h"
+#include "session/run_status.h"
 #include "support/recording_sink.h"
 #include "ui/ui_language.h"
 #include "ui/ui_text.h"

@@ -1,6 +1,6 @@
-#include "app/ipv4_text.h"
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
+#include "session/ipv4_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

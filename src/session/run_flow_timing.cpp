@@ -1,6 +1,5 @@
-#include "app/run_flow_timing.h"
+#include "session/run_flow_timing.h"
 
-#include "app/run_flow_devices.h"
 #include "devices/bitmap_bmp.h"
 #include "devices/bitmap_png.h"
 #include "devices/display.h"
@@ -13,6 +12,7 @@
 #include "platform/process_memory.h"
 #include "protocol/vocabulary.h"
 #include "runner/task_runner.h"
+#include "session/run_flow_devices.h"
 #include "sync/sync_port.h"
 
 #include <algorithm>

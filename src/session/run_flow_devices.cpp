@@ -1,4 +1,4 @@
-#include "app/run_flow_devices.h"
+#include "session/run_flow_devices.h"
 
 #include "devices/c_sound_device.h"
 #include "devices/display.h"

@@ -9,7 +9,7 @@
 // them.
 #pragma once
 
-#include "app/run_flow.h"
+#include "session/run_flow.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,5 @@
-#include "app/run_flow.h"
+#include "session/run_flow.h"
 
-#include "app/recovered_run_logs.h"
-#include "app/run_flow_devices.h"
-#include "app/run_log_writer.h"
-#include "app/run_timing_advice.h"
-#include "app/start_new_task.h"
 #include "database/base_settings.h"
 #include "database/store_run.h"
 #include "platform/cp1251.h"
@@ -15,6 +10,11 @@
 #include "runner/single_trial_file.h"
 #include "runner/task_runner.h"
 #include "runner/trial_table.h"
+#include "session/recovered_run_logs.h"
+#include "session/run_flow_devices.h"
+#include "session/run_log_writer.h"
+#include "session/run_timing_advice.h"
+#include "session/start_new_task.h"
 
 #include <array>
 #include <ctime>

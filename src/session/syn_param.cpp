@@ -1,6 +1,6 @@
-#include "app/syn_param.h"
+#include "session/syn_param.h"
 
-#include "app/host_address.h"
+#include "session/host_address.h"
 
 namespace vokarin {
 

@@ -1,4 +1,4 @@
-#include "app/run_result_message.h"
+#include "session/run_result_message.h"
 
 #include "devices/image_file.h"
 #include "platform/cp1251.h"

@@ -1,4 +1,4 @@
-#include "app/run_timing_advice.h"
+#include "session/run_timing_advice.h"
 
 #include "platform/cp1251.h"
 #include "platform/string_table.h"

@@ -1,4 +1,4 @@
-#include "app/ipv4_text.h"
+#include "session/ipv4_text.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "app/edit_arguments.h"
+#include "session/edit_arguments.h"
 
 #include "platform/path_resolve.h"
 

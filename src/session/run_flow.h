@@ -13,12 +13,12 @@
 // are in the result, for the caller to tell.
 #pragma once
 
-#include "app/run_log_writer.h"
-#include "app/run_result_message.h"
 #include "database/run_record.h"
 #include "database/store_run.h"
 #include "protocol/score_record.h"
 #include "runner/trial_table.h"
+#include "session/run_log_writer.h"
+#include "session/run_result_message.h"
 
 #include <cstdint>
 #include <memory>

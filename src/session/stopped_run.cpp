@@ -1,9 +1,9 @@
-#include "app/stopped_run.h"
+#include "session/stopped_run.h"
 
-#include "app/run_flow_devices.h"
 #include "platform/message_capture.h"
 #include "protocol/test_list.h"
 #include "runner/score_run.h"
+#include "session/run_flow_devices.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/run_log_writer.h"
+#include "session/run_log_writer.h"
 
 #include "platform/cp1251.h"
 #include "platform/file.h"

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "session/program_folder.h"
 
 #include "platform/file.h"
 #include "platform/folder_seed.h"

@@ -1,4 +1,4 @@
-#include "app/language_list.h"
+#include "session/language_list.h"
 
 #include "platform/file.h"
 #include "platform/path_resolve.h"

@@ -1,4 +1,4 @@
-#include "app/run_status.h"
+#include "session/run_status.h"
 
 #include "platform/cp1251.h"
 #include "platform/string_table.h"

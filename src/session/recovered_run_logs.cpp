@@ -1,11 +1,11 @@
-#include "app/recovered_run_logs.h"
+#include "session/recovered_run_logs.h"
 
-#include "app/run_log_writer.h"
 #include "database/base_settings.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "runner/event_log_file.h"
 #include "runner/run_log.h"
+#include "session/run_log_writer.h"
 
 #include <filesystem>
 #include <map>

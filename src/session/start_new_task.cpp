@@ -1,4 +1,4 @@
-#include "app/start_new_task.h"
+#include "session/start_new_task.h"
 
 #include "platform/file.h"
 #include "platform/path_resolve.h"

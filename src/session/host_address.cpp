@@ -1,4 +1,4 @@
-#include "app/host_address.h"
+#include "session/host_address.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,17 +1,17 @@
-#include "app/command_line.h"
+#include "session/command_line.h"
 
-#include "app/edit_arguments.h"
+#include "session/edit_arguments.h"
 
-#include "app/run_flow.h"
-#include "app/run_flow_devices.h"
-#include "app/run_status.h"
-#include "app/simulated_subject_factory.h"
-#include "app/start_new_task.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/stop_signal.h"
 #include "protocol/test_list.h"
 #include "runner/run_result.h"
+#include "session/run_flow.h"
+#include "session/run_flow_devices.h"
+#include "session/run_status.h"
+#include "session/simulated_subject_factory.h"
+#include "session/start_new_task.h"
 
 #include <algorithm>
 #include <charconv>
