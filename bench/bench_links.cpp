@@ -87,14 +87,14 @@ struct LanLink {
         port.MutableSettings().tcpPort = 0;
         if (!port.Open(1048576, 1048576))
             return;
-        client = std::make_unique<test::LoopbackClient>(port.ListeningPort());
+        client = std::make_unique<LoopbackClient>(port.ListeningPort());
         while (client->connected() && !port.IsUsable())
             port.Poll();
     }
     bool ready() const { return port.IsUsable(); }
 
     SyncPort port;
-    std::unique_ptr<test::LoopbackClient> client;
+    std::unique_ptr<LoopbackClient> client;
 };
 
 // Send of one code until the client's blocking read returns it.

@@ -13,21 +13,19 @@
 #include "protocol/vocabulary.h"
 #include "runner/task_runner.h"
 #include "session/run_flow_devices.h"
+#include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace vokarin {
 namespace {
@@ -58,15 +56,9 @@ class CodeReceiver {
     }
     ~CodeReceiver() { stop(); }
     bool connect(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        server.sin_port = htons(port);
-        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<const sockaddr*>(&server), sizeof server))
+        client_ = std::make_unique<LoopbackClient>(port);
+        if (!client_->connected())
             return false;
-        int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         thread_ = std::thread([this] { receive(); });
         return true;
     }
@@ -74,9 +66,7 @@ class CodeReceiver {
         running_ = false;
         if (thread_.joinable())
             thread_.join();
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
+        client_.reset();
     }
     const std::vector<int64_t>& stamps() const { return stamps_; }
     // The readings after the settled trials and after the last (read after stop).
@@ -90,11 +80,11 @@ class CodeReceiver {
         // like the run's threads, it measures the link, not the load.
         const RealTimeRun realTime({}, RealTimeRun::Memory::Leave);
         while (running_) {
-            pollfd wait{fd_, POLLIN, 0};
+            pollfd wait{client_->fd(), POLLIN, 0};
             if (::poll(&wait, 1, 50) <= 0)
                 continue;
             uint8_t bytes[256];
-            const ssize_t n = ::recv(fd_, bytes, sizeof bytes, 0);
+            const ssize_t n = ::recv(client_->fd(), bytes, sizeof bytes, 0);
             if (n <= 0)
                 return;
             const int64_t now = clock_.nowMicroseconds();
@@ -112,7 +102,7 @@ class CodeReceiver {
     const size_t expected_;
     MemoryReading settledMemory_;
     MemoryReading lastMemory_;
-    int fd_ = -1;
+    std::unique_ptr<LoopbackClient> client_;
     std::atomic<bool> running_{true};
     std::thread thread_;
     std::vector<int64_t> stamps_;

@@ -1,7 +1,9 @@
-// The recording program's side of a LAN link in tests: a TCP client on
-// 127.0.0.1.
+// The recording program's side of a LAN link: a TCP client on 127.0.0.1,
+// with TCP_NODELAY so that each code arrives at once (the timing harness and
+// the tests).
 #pragma once
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdint>
 #include <netinet/in.h>
@@ -12,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vokarin::test {
+namespace vokarin {
 
 class LoopbackClient {
   public:
@@ -77,4 +79,4 @@ class LoopbackClient {
     int fd_ = -1;
 };
 
-} // namespace vokarin::test
+} // namespace vokarin

@@ -33,8 +33,8 @@ class SyncLanTest : public ::testing::Test {
         return port;
     }
 
-    std::unique_ptr<test::LoopbackClient> connect() {
-        auto client = std::make_unique<test::LoopbackClient>(port_->ListeningPort());
+    std::unique_ptr<LoopbackClient> connect() {
+        auto client = std::make_unique<LoopbackClient>(port_->ListeningPort());
         EXPECT_TRUE(client->connected());
         return client;
     }
@@ -62,7 +62,7 @@ class SyncLanTest : public ::testing::Test {
     }
 
     // A byte the client sends is the next byte Read gives.
-    void expectByteArrives(test::LoopbackClient& client, uint8_t byte) {
+    void expectByteArrives(LoopbackClient& client, uint8_t byte) {
         ASSERT_TRUE(client.send({byte}));
         EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
         uint8_t got = 0;
@@ -70,7 +70,7 @@ class SyncLanTest : public ::testing::Test {
         EXPECT_EQ(got, byte);
     }
 
-    std::unique_ptr<test::LoopbackClient> connectAndAccept() {
+    std::unique_ptr<LoopbackClient> connectAndAccept() {
         auto client = connect();
         pollUntil([&](const SyncPollResult&) { return port_->IsUsable(); });
         EXPECT_TRUE(port_->IsUsable());
@@ -326,7 +326,7 @@ TEST_F(SyncLanTest, CloseStopsListeningAndIsHarmlessTwice) {
     port_->Close();
     port_->Close();
     EXPECT_FALSE(port_->Poll().ok());
-    test::LoopbackClient client(listened);
+    LoopbackClient client(listened);
     EXPECT_FALSE(client.connected());
 }
 
