@@ -3,7 +3,7 @@
 // a deletion (on a fresh dialog each round). Moves and deletions touch
 // only the rows involved and neither read nor write the file: its
 // modification time is reported unchanged (file_untouched = 1).
-#include "editor/vokarin_list_dialog.h"
+#include "app/vokarin_list_dialog.h"
 #include "session/test_list_file.h"
 
 #include <QApplication>

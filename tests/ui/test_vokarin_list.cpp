@@ -1,9 +1,9 @@
 // The test list dialog over a small program folder: the enabled states, the
 // operations and their keys, the import, and the editors it opens.
+#include "app/vokarin_list_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
 #include "editor/task_property_page.h"
-#include "editor/vokarin_list_dialog.h"
 #include "editor_fixture.h"
 #include "session/test_list_file.h"
 #include "ui_support.h"

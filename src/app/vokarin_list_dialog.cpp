@@ -1,4 +1,4 @@
-#include "editor/vokarin_list_dialog.h"
+#include "app/vokarin_list_dialog.h"
 
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
