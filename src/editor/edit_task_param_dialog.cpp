@@ -2,7 +2,6 @@
 
 #include "editor/edit_task_page.h"
 #include "editor/editor_message.h"
-#include "editor/protocol_save.h"
 #include "editor/stimulus_authoring_dialog.h"
 #include "editor/task_command_list_page.h"
 #include "editor/task_property_page.h"
@@ -13,6 +12,7 @@
 #include "editor/timing_warning.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol.h"
+#include "protocol/protocol_save.h"
 #include "ui/readable_window.h"
 #include "ui/ui_text.h"
 

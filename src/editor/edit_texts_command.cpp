@@ -1,12 +1,12 @@
 #include "editor/edit_texts_command.h"
 
 #include "editor/edit_sound_command.h"
-#include "editor/protocol_save.h"
 #include "editor/stimulus_list.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_reader.h"
+#include "protocol/protocol_save.h"
 
 #include <filesystem>
 

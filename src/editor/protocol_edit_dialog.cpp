@@ -1,8 +1,8 @@
 #include "editor/protocol_edit_dialog.h"
 
 #include "editor/editor_message.h"
-#include "editor/protocol_save.h"
 #include "platform/path_resolve.h"
+#include "protocol/protocol_save.h"
 #include "ui/ui_text.h"
 
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #include "editor/raw_protocol_text.h"
 
-#include "editor/protocol_save.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"
+#include "protocol/protocol_save.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "editor/protocol_save.h"
-#include "editor/save_correction.h"
 #include "editor_test_util.h"
 #include "protocol/check_and_correct.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
+#include "protocol/protocol_save.h"
+#include "protocol/save_correction.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 

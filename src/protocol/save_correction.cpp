@@ -1,4 +1,4 @@
-#include "editor/save_correction.h"
+#include "protocol/save_correction.h"
 
 #include "platform/cp1251.h"
 #include "protocol/check_and_correct.h"

@@ -1,6 +1,5 @@
-#include "editor/protocol_save.h"
+#include "protocol/protocol_save.h"
 
-#include "editor/save_correction.h"
 #include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
@@ -9,6 +8,7 @@
 #include "platform/string_table.h"
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
+#include "protocol/save_correction.h"
 
 #include <algorithm>
 #include <filesystem>
