@@ -4,8 +4,8 @@
 // can be done without a device. The marker must lie on the screen of every
 // video mode, and a link value of at most 64 bytes is what is read back.
 #include "devices/com_port_names.h"
+#include "devices/impulse_port.h"
 #include "devices/sync_marker.h"
-#include "devices/test_signal_port.h"
 #include "fuzz_support.h"
 #include "protocol/vocabulary.h"
 #include "sync/sync_com_transport.h"

@@ -12,7 +12,7 @@
 #include "database/report_document.h"
 #include "database/run_base.h"
 #include "database/store_run.h"
-#include "devices/test_signal_port.h"
+#include "devices/impulse_port.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "platform/user_data_folder.h"
@@ -21,7 +21,7 @@
 #include "session/run_flow.h"
 #include "session/run_flow_devices.h"
 #include "session/run_status.h"
-#include "session/test_list_file.h"
+#include "session/task_list_file.h"
 #include "sync/sync_port.h"
 #include "ui/ui_text.h"
 

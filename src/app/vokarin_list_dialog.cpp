@@ -2,7 +2,7 @@
 
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
-#include "editor/test_import.h"
+#include "editor/task_import.h"
 #include "platform/message_sink.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"

@@ -3,7 +3,7 @@
 // list before and writes it back after.
 #pragma once
 
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 #include <QDialog>
 #include <array>

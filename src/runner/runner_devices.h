@@ -5,9 +5,9 @@
 #pragma once
 
 #include "devices/display.h"
+#include "devices/impulse_lines.h"
 #include "devices/response_input.h"
 #include "devices/sound_device.h"
-#include "devices/test_signal_lines.h"
 #include "sync/sync_link.h"
 
 #include <memory>

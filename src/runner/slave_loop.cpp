@@ -21,8 +21,8 @@
 #include "platform/path_resolve.h"
 #include "platform/string_table.h"
 #include "protocol/vocabulary.h"
+#include "runner/task_description.h"
 #include "runner/task_runner.h"
-#include "runner/test_description.h"
 #include "sync/sync_link.h"
 #include "sync/sync_replies.h"
 

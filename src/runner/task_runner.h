@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/priority.h"
 #include "protocol/protocol.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "runner/event_timing.h"
 #include "runner/run_result.h"
 #include "runner/trial_schedule.h"

@@ -25,9 +25,9 @@
 // only the last stretch, so a real-time run leaves the processor to the
 // display server, the audio server and the link between events.
 #include "devices/display.h"
+#include "devices/impulse_lines.h"
 #include "devices/response_input.h"
 #include "devices/sync_marker.h"
-#include "devices/test_signal_lines.h"
 #include "runner/task_runner.h"
 #include "sync/sync_link.h"
 

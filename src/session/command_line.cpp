@@ -5,7 +5,7 @@
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/stop_signal.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "runner/run_result.h"
 #include "session/run_flow.h"
 #include "session/run_flow_devices.h"

@@ -3,8 +3,8 @@
 #include "devices/c_sound_device.h"
 #include "devices/display.h"
 #include "devices/full_screen_display.h"
+#include "devices/impulse_port.h"
 #include "devices/response_input_sdl.h"
-#include "devices/test_signal_port.h"
 #include "protocol/protocol_reader.h"
 #include "sync/sync_port.h"
 

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "protocol/protocol.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "runner/runner_devices.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/path_resolve.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 namespace vokarin {
 namespace {

@@ -1,7 +1,7 @@
 #include "session/stopped_run.h"
 
 #include "platform/message_capture.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "runner/score_run.h"
 #include "session/run_flow_devices.h"
 

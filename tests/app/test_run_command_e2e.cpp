@@ -19,7 +19,7 @@
 #include "platform/file.h"
 #include "platform/settings_store.h"
 #include "protocol/protocol_reader.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "runner/event_log_file.h"
 #include "runner/run_result.h"
 #include "sync/sync_port.h"

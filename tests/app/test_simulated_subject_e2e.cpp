@@ -7,7 +7,7 @@
 #include "platform/file.h"
 #include "platform/settings_store.h"
 #include "protocol/protocol_reader.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "sync/sync_port.h"
 #include "sync/sync_port_settings.h"
 

@@ -6,7 +6,7 @@
 #include "runner/run_log.h"
 #include "runner/runner_fixture.h"
 #include "runner/scoring_fixtures.h"
-#include "runner/test_description.h"
+#include "runner/task_description.h"
 #include "session/run_flow.h"
 #include "session/run_flow_devices.h"
 #include "support/temp_dir.h"

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "devices/display.h"
+#include "devices/impulse_lines.h"
 #include "devices/response_input.h"
 #include "devices/sound_device.h"
-#include "devices/test_signal_lines.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "runner/runner_devices.h"

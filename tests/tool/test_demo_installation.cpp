@@ -6,7 +6,7 @@
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_reader.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "session/language_list.h"
 #include "support/temp_dir.h"
 

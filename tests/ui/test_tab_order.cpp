@@ -29,7 +29,7 @@
 #include "editor/text_line_position_dialog.h"
 #include "editor_pages_fixture.h"
 #include "protocol/protocol_edit.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

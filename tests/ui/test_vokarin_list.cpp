@@ -5,7 +5,7 @@
 #include "editor/protocol_edit_dialog.h"
 #include "editor/task_property_page.h"
 #include "editor_fixture.h"
-#include "session/test_list_file.h"
+#include "session/task_list_file.h"
 #include "ui_support.h"
 
 #include <QFileDialog>

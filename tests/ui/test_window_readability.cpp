@@ -31,7 +31,7 @@
 #include "editor/simple_trial_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor_fixture.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "ui/ui_text.h"
 #include "ui_support.h"
 

@@ -1,4 +1,4 @@
-#include "editor/test_file_names.h"
+#include "editor/task_file_names.h"
 
 #include "editor/stimulus_list.h"
 #include "platform/path_resolve.h"

@@ -1,8 +1,8 @@
 // The test-signal port: its stored setting, the COM port names and the
 // DTR/RTS lines on pseudo-terminal pairs.
 #include "devices/com_port_names.h"
+#include "devices/impulse_port.h"
 #include "devices/serial_device_calls.h"
-#include "devices/test_signal_port.h"
 #include "support/temp_dir.h"
 #include "sync/pty_pair.h"
 

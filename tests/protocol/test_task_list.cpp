@@ -1,5 +1,5 @@
 #include "platform/file_system_calls.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 

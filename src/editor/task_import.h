@@ -4,7 +4,7 @@
 // and the folder's other files are copied beside it.
 #pragma once
 
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "editor/test_import.h"
+#include "editor/task_import.h"
 
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"

@@ -1,7 +1,7 @@
 // VOKARIN.CFG reader: any bytes read without fault, and a list that reads
 // writes back to a file that reads as the same list.
 #include "fuzz_support.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 #include <cstdint>
 #include <cstdlib>

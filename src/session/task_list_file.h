@@ -7,7 +7,7 @@
 // been copied to VOKARIN.CFG.bak.
 #pragma once
 
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 
 #include <string>
 

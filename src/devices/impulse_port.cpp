@@ -1,4 +1,4 @@
-#include "devices/test_signal_port.h"
+#include "devices/impulse_port.h"
 
 #include "devices/com_port_names.h"
 

@@ -4,7 +4,7 @@
 #include "support/temp_dir.h"
 
 #include "platform/string_table.h"
-#include "session/test_list_file.h"
+#include "session/task_list_file.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

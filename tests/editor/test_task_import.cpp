@@ -3,7 +3,7 @@
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 
-#include "editor/test_import.h"
+#include "editor/task_import.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"

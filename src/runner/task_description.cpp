@@ -1,4 +1,4 @@
-#include "runner/test_description.h"
+#include "runner/task_description.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // only the rows involved and neither read nor write the file: its
 // modification time is reported unchanged (file_untouched = 1).
 #include "app/vokarin_list_dialog.h"
-#include "session/test_list_file.h"
+#include "session/task_list_file.h"
 
 #include <QApplication>
 #include <QListView>

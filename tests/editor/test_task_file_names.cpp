@@ -1,8 +1,8 @@
 // A test left under Windows-1251 names takes UTF-8 names when it is saved.
-#include "editor/test_file_names.h"
+#include "editor/task_file_names.h"
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 //   offset 4  60 bytes  0
 #pragma once
 
+#include "devices/impulse_lines.h"
 #include "devices/serial_port.h"
-#include "devices/test_signal_lines.h"
 #include "platform/settings_store.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "session/test_list_file.h"
+#include "session/task_list_file.h"
 
 #include "platform/cp1251.h"
 #include "platform/file.h"

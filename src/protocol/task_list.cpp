@@ -1,4 +1,4 @@
-#include "protocol/test_list.h"
+#include "protocol/task_list.h"
 #include "platform/partial_file.h"
 
 #include "platform/file.h"
