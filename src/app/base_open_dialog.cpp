@@ -5,6 +5,7 @@
 #include "database/report_document.h"
 #include "database/report_text.h"
 #include "platform/message_sink.h"
+#include "platform/string_table.h"
 #include "session/stopped_run.h"
 #include "ui/list_table_widget.h"
 #include "ui/ui_text.h"
@@ -41,12 +42,12 @@ struct RecordsColumn {
     int samples;
 };
 constexpr std::array<RecordsColumn, 6> kRecordsColumns = {{
-    {61739, 63}, // subject
-    {61736, 10}, // date
-    {61737, 8},  // time
-    {61738, 63}, // test name
-    {61742, 10}, // birth date
-    {61743, 8},  // sex
+    {ColumnSubject, 63},
+    {ColumnDate, 10},
+    {ColumnTime, 8},
+    {ColumnTestName, 63},
+    {ColumnBirthDate, 10},
+    {ColumnSex, 8},
 }};
 
 // The score table's texts: the condition, its counts, the two means, then
@@ -134,7 +135,7 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
             &CBaseOpen::followFocus);
     connect(list_, &QAbstractItemView::doubleClicked, this, &CBaseOpen::showFirstSelected);
 
-    const QStringList scoreHeaders = uiText(65264).split(QLatin1Char('\n'));
+    const QStringList scoreHeaders = uiText(ScoreTableHeaders).split(QLatin1Char('\n'));
     scoreRows_ = new ListTableModel(
         scoreHeaders, [this] { return current_ ? kConditionBlocks : 0; },
         [this](int row, int column) {
@@ -438,7 +439,8 @@ void CBaseOpen::report() {
     RunRecord record;
     if (!decodeCurrent(record))
         return;
-    const ReportTextPatterns patterns{toCp1251(uiText(65379)), toCp1251(uiText(65380)),
+    const ReportTextPatterns patterns{toCp1251(uiText(ReportSubjectLine)),
+                                      toCp1251(uiText(ReportTestLine)),
                                       toCp1251(uiText(kStoppedText))};
     const std::vector<RunReport> reports = {
         makeRunReport(record, patterns, isStoppedRun(programFolder_, record))};
