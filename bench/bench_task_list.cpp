@@ -22,7 +22,7 @@ constexpr int kTests = 1000;
 
 QApplication& application() {
     static int argc = 1;
-    static char name[] = "bench_test_list";
+    static char name[] = "bench_task_list";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
