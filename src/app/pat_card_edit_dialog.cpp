@@ -6,7 +6,6 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <cstring>
 
 namespace vokarin {
@@ -33,32 +32,37 @@ CPatCardEdit::CPatCardEdit(const RunHeader& header, QWidget* parent)
     : QDialog(parent), header_(header) {
     setWindowTitle(uiText("Редактировать карточку пациента"));
     testName_ = limitedEdit(memberText(header.testName), kMaxTestNameField, "testName", this);
-    date_ = limitedEdit(memberText(header.date), kMaxDateField, "date", this);
-    time_ = limitedEdit(memberText(header.time), kMaxTimeField, "time", this);
-    subject_ = limitedEdit(memberText(header.subjectName), kMaxSubjectField, "subject", this);
-    birthDate_ = limitedEdit(memberText(header.birthDate), kMaxBirthDateField, "birthDate", this);
-    sex_ = limitedEdit(memberText(header.sex), kMaxSexField, "sex", this);
-    notes_ = notesEdit(memberText(header.notes), this);
+    RunHeaderFields texts;
+    texts.date = memberText(header.date);
+    texts.time = memberText(header.time);
+    texts.subjectName = memberText(header.subjectName);
+    texts.birthDate = memberText(header.birthDate);
+    texts.notes = memberText(header.notes);
+    form_ = std::make_unique<RunHeaderForm>(
+        texts, testName_,
+        [this, &header] {
+            sex_ = limitedEdit(memberText(header.sex), kMaxSexField, "sex", this);
+            return sex_;
+        },
+        this);
 
     auto* form = new QFormLayout(this);
-    form->addRow(uiText("Тест:"), testName_);
-    form->addRow(uiText("Дата:"), date_);
-    form->addRow(uiText("Время:"), time_);
-    form->addRow(uiText("Испытуемый:"), subject_);
-    form->addRow(uiText("Дата рождения:"), birthDate_);
-    form->addRow(uiText("Пол:"), sex_);
-    form->addRow(uiText("Заметки:"), notes_);
+    form_->addRows(*form);
     form->addRow(dialogButtons(this));
 }
 
+CPatCardEdit::~CPatCardEdit() = default;
+
 void CPatCardEdit::accept() {
+    RunHeaderFields texts;
+    form_->takeTexts(texts);
     putText(header_.testName, toCp1251(testName_->text()), kMaxTestNameField);
-    putText(header_.date, toCp1251(date_->text()), kMaxDateField);
-    putText(header_.time, toCp1251(time_->text()), kMaxTimeField);
-    putText(header_.subjectName, toCp1251(subject_->text()), kMaxSubjectField);
-    putText(header_.birthDate, toCp1251(birthDate_->text()), kMaxBirthDateField);
+    putText(header_.date, texts.date, kMaxDateField);
+    putText(header_.time, texts.time, kMaxTimeField);
+    putText(header_.subjectName, texts.subjectName, kMaxSubjectField);
+    putText(header_.birthDate, texts.birthDate, kMaxBirthDateField);
     putText(header_.sex, toCp1251(sex_->text()), kMaxSexField);
-    putText(header_.notes, notesForRecord(*notes_), kMaxNotesField);
+    putText(header_.notes, texts.notes, kMaxNotesField);
     QDialog::accept();
 }
 

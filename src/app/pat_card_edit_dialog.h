@@ -5,16 +5,19 @@
 #include "database/run_record.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace vokarin {
+
+class RunHeaderForm;
 
 class CPatCardEdit : public QDialog {
     Q_OBJECT
   public:
     CPatCardEdit(const RunHeader& header, QWidget* parent = nullptr);
+    ~CPatCardEdit() override;
 
     // The header as accepted (trailing blanks removed); as given until then.
     const RunHeader& header() const { return header_; }
@@ -23,12 +26,8 @@ class CPatCardEdit : public QDialog {
   private:
     RunHeader header_;
     QLineEdit* testName_;
-    QLineEdit* date_;
-    QLineEdit* time_;
-    QLineEdit* subject_;
-    QLineEdit* birthDate_;
-    QLineEdit* sex_;
-    QPlainTextEdit* notes_;
+    QLineEdit* sex_ = nullptr;
+    std::unique_ptr<RunHeaderForm> form_; // the other five boxes
 };
 
 } // namespace vokarin

@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace vokarin {
@@ -26,16 +25,17 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     for (const std::string& name : task_.testNames)
         test_->addItem(fromCp1251(name));
     test_->setCurrentIndex(task_.testNames.empty() ? -1 : task_.testIndex);
-    date_ = limitedEdit(task_.header.date, kMaxDateField, "date", this);
-    time_ = limitedEdit(task_.header.time, kMaxTimeField, "time", this);
-    subject_ = limitedEdit(task_.header.subjectName, kMaxSubjectField, "subject", this);
-    birthDate_ = limitedEdit(task_.header.birthDate, kMaxBirthDateField, "birthDate", this);
-    sex_ = new QComboBox(this);
-    sex_->setObjectName("sex");
-    sex_->addItem(uiText("М"));
-    sex_->addItem(uiText("Ж"));
-    sex_->setCurrentIndex(task_.female ? 1 : 0);
-    notes_ = notesEdit(task_.header.notes, this);
+    form_ = std::make_unique<RunHeaderForm>(
+        task_.header, test_,
+        [this] {
+            sex_ = new QComboBox(this);
+            sex_->setObjectName("sex");
+            sex_->addItem(uiText("М"));
+            sex_->addItem(uiText("Ж"));
+            sex_->setCurrentIndex(task_.female ? 1 : 0);
+            return sex_;
+        },
+        this);
     singleTrial_ = new QCheckBox(uiText("Сохранить информацию о единичных пробах"), this);
     singleTrial_->setObjectName("singleTrial");
     singleTrial_->setChecked(task_.singleTrial);
@@ -54,17 +54,13 @@ CStartNewTask::CStartNewTask(StartNewTask task, QWidget* parent)
     fileRow->addWidget(singleTrialFile_, 1);
     fileRow->addWidget(browse);
     auto* form = new QFormLayout(this);
-    form->addRow(uiText("Тест:"), test_);
-    form->addRow(uiText("Дата:"), date_);
-    form->addRow(uiText("Время:"), time_);
-    form->addRow(uiText("Испытуемый:"), subject_);
-    form->addRow(uiText("Дата рождения:"), birthDate_);
-    form->addRow(uiText("Пол:"), sex_);
-    form->addRow(uiText("Заметки:"), notes_);
+    form_->addRows(*form);
     form->addRow(singleTrial_);
     form->addRow(fileRow);
     form->addRow(buttons);
 }
+
+CStartNewTask::~CStartNewTask() = default;
 
 void CStartNewTask::browse() {
     QFileDialog dialog(this);
@@ -91,12 +87,8 @@ bool CStartNewTask::replaceAllowed() const {
 }
 
 void CStartNewTask::takeValues() {
-    task_.header.birthDate = toCp1251(birthDate_->text());
+    form_->takeTexts(task_.header);
     task_.female = sex_->currentIndex() == 1;
-    task_.header.subjectName = toCp1251(subject_->text());
-    task_.header.notes = notesForRecord(*notes_);
-    task_.header.date = toCp1251(date_->text());
-    task_.header.time = toCp1251(time_->text());
     task_.singleTrial = singleTrial_->isChecked();
     task_.singleTrialFile = QFile::encodeName(singleTrialFile_->text()).toStdString();
     acceptStartNewTask(task_, test_->currentIndex());

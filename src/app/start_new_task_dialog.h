@@ -5,19 +5,22 @@
 #include "session/start_new_task.h"
 
 #include <QDialog>
+#include <memory>
 #include <string>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace vokarin {
+
+class RunHeaderForm;
 
 class CStartNewTask : public QDialog {
     Q_OBJECT
   public:
     explicit CStartNewTask(StartNewTask task, QWidget* parent = nullptr);
+    ~CStartNewTask() override;
 
     // The edited data (valid after OK).
     const StartNewTask& task() const { return task_; }
@@ -33,12 +36,8 @@ class CStartNewTask : public QDialog {
 
     StartNewTask task_;
     QComboBox* test_;
-    QLineEdit* date_;
-    QLineEdit* time_;
-    QLineEdit* subject_;
-    QLineEdit* birthDate_;
-    QComboBox* sex_;
-    QPlainTextEdit* notes_;
+    QComboBox* sex_ = nullptr;
+    std::unique_ptr<RunHeaderForm> form_; // date, time, subject, birth date, notes
     QCheckBox* singleTrial_;
     QLineEdit* singleTrialFile_;
     std::string replaceConfirmed_; // the file the file dialog confirmed
