@@ -20,8 +20,10 @@
 #include "database/store_run.h"
 #include "devices/test_signal_port.h"
 #include "editor/vokarin_list_dialog.h"
+#include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
+#include "platform/string_table.h"
 #include "platform/user_data_folder.h"
 #include "sync/sync_port.h"
 
@@ -269,7 +271,10 @@ void CVokarinApp::chooseDatabase() {
         return;
     }
     CRunBase base(baseSettingsPath(programFolder_));
-    base.ChooseBase(path);
+    base.ChooseBase(path, [](const std::string& missing) {
+        return messageSink().show(formatStringId(DatabaseMissingCreate, utf8ToCp1251(missing)),
+                                  MessageButtons::OkCancel) == MessageAnswer::Ok;
+    });
 }
 
 void CVokarinApp::syncSettings() {

@@ -257,6 +257,10 @@ class ApplicationTest : public QObject {
             });
             app.menu().button(CommandChooseDatabase)->click();
             QCOMPARE(sink.messages.size(), size_t(c.pick ? 1 : 0)); // "... Создать?"
+            if (c.pick)
+                QCOMPARE(sink.messages[0],
+                         formatStringId(DatabaseMissingCreate,
+                                        utf8ToCp1251(QFile::encodeName(database).toStdString())));
             QCOMPARE(QFileInfo(database).size(), c.stored ? 4386 : 0);
             QFile settings(installation.dir.filePath("VKRBASE.CFG"));
             QCOMPARE(settings.exists(), c.stored);
