@@ -49,29 +49,6 @@ constexpr std::array<RecordsColumn, 6> kRecordsColumns = {{
     {61743, 8},  // sex
 }};
 
-// The score table's texts: the condition, its counts, the two means, then
-// the two deviations (the record keeps each mean beside its deviation).
-const char* scoreText(const ConditionBlock& block, int column) {
-    switch (column) {
-    case 0:
-        return block.name;
-    case 1:
-        return block.targets;
-    case 2:
-        return block.omissions;
-    case 3:
-        return block.errors;
-    case 4:
-        return block.rt1;
-    case 5:
-        return block.rt2;
-    case 6:
-        return block.rt1Deviation;
-    default:
-        return block.rt2Deviation;
-    }
-}
-
 // The wider of the header and `samples` X characters, plus 16 pixels.
 int scoreColumnWidth(const QWidget& list, const QString& header, int samples) {
     const QFontMetrics metrics = list.fontMetrics();
@@ -138,7 +115,11 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     scoreRows_ = new ListTableModel(
         scoreHeaders, [this] { return current_ ? kConditionBlocks : 0; },
         [this](int row, int column) {
-            return fromCp1251(scoreText(currentRecord_.conditions[row], column));
+            // Row 0 of the report's table is its header; rows without a
+            // condition stay empty.
+            return row + 1 < currentScores_.Rows()
+                       ? fromCp1251(currentScores_.Cell(row + 1, column))
+                       : QString();
         },
         this);
     scores_ = new QTableView(this);
@@ -321,6 +302,7 @@ void CBaseOpen::showDetails() {
         current_ ? fromCp1251(h.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  : QString());
     stopped_->setVisible(current_ && currentStopped_);
+    currentScores_ = makeScoreTable(currentRecord_);
     scoreRows_->refresh();
     updateButtons();
 }

@@ -9,6 +9,7 @@
 
 #include "database/record_rows.h"
 #include "database/report_document.h"
+#include "database/report_table.h"
 #include "database/run_base.h"
 
 #include <QDialog>
@@ -78,6 +79,7 @@ class CBaseOpen : public QDialog {
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};
+    ReportTable currentScores_;   // the report's score table of currentRecord_
     bool currentStopped_ = false; // the current run was stopped before its end
     int selectedCount_ = 0;
     ListTableModel* records_;
