@@ -81,8 +81,10 @@ QPushButton* commandButton(const QString& text, const char* name, QWidget* paren
 
 } // namespace
 
-CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
-    : QDialog(parent), base_(base), programFolder_(std::move(programFolder)), rows_(base) {
+CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, ReportEnvironment environment,
+                     QWidget* parent)
+    : QDialog(parent), base_(base), programFolder_(std::move(programFolder)),
+      environment_(std::move(environment)), rows_(base) {
     setWindowTitle(uiText("Список записей"));
 
     QStringList headers;
@@ -446,6 +448,7 @@ ReportDocumentResult CBaseOpen::appendWithProgress(const std::vector<RunReport>&
     connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
 
     ReportDocumentOptions options;
+    options.environment = environment_;
     options.cancelled = [&cancelled] { return cancelled.load(); };
     options.progress = [&progress](int done, int) {
         QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); });

@@ -34,7 +34,9 @@ class CBaseOpen : public QDialog {
   public:
     static constexpr size_t kRunsNamed = 5;
 
-    CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent = nullptr);
+    // `environment`: what the report takes from the program's environment.
+    CBaseOpen(CRunBase& base, std::string programFolder, ReportEnvironment environment,
+              QWidget* parent = nullptr);
 
     // The record whose details and scores are shown, 0 for none.
     int32_t currentRecord() const { return current_; }
@@ -76,6 +78,7 @@ class CBaseOpen : public QDialog {
 
     CRunBase& base_;
     std::string programFolder_;
+    ReportEnvironment environment_;
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};

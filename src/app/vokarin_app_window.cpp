@@ -76,8 +76,10 @@ QIcon vokarinIcon() {
 
 } // namespace
 
-CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings)
-    : programFolder_(std::move(programFolder)), settings_(std::move(settings)) {}
+CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings,
+                         ReportEnvironment environment)
+    : programFolder_(std::move(programFolder)), settings_(std::move(settings)),
+      environment_(std::move(environment)) {}
 
 CVokarinApp::~CVokarinApp() = default;
 
@@ -144,7 +146,7 @@ void CVokarinApp::command(int id) {
         slaveMode();
         break;
     case CommandBrowseDatabase:
-        browseDatabase(programFolder_, menu_.get());
+        browseDatabase(programFolder_, environment_, menu_.get());
         break;
     case CommandChooseDatabase:
         chooseDatabase();

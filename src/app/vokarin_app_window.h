@@ -7,6 +7,7 @@
 #include "app/run_result_message.h"
 #include "app/start_new_task.h"
 #include "app/ui_language.h"
+#include "database/report_environment.h"
 #include "platform/settings_store.h"
 
 #include <QObject>
@@ -22,7 +23,8 @@ class SyncPort;
 class CVokarinApp : public QObject {
     Q_OBJECT
   public:
-    CVokarinApp(std::string programFolder, SettingsStore settings);
+    // `environment`: what the report takes from the program's environment.
+    CVokarinApp(std::string programFolder, SettingsStore settings, ReportEnvironment environment);
     ~CVokarinApp() override;
 
     // Chooses the language: asks for it when none is stored yet (storing the
@@ -73,6 +75,7 @@ class CVokarinApp : public QObject {
 
     std::string programFolder_;
     SettingsStore settings_;
+    ReportEnvironment environment_;
     RunHeaderFields currentRun_;
     UiLanguage language_;
     // Holds the link settings from the menu's start to the end; opens nothing.

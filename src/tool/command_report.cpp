@@ -4,6 +4,7 @@
 #include "app/program_folder.h"
 #include "app/stopped_run.h"
 #include "database/report_document.h"
+#include "database/report_environment.h"
 #include "database/run_base.h"
 #include "platform/file_exception.h"
 #include "platform/message_sink.h"
@@ -48,6 +49,7 @@ int report(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
     std::optional<std::string> home = takeHomeOption(args);
     ReportDocumentOptions options;
+    options.environment = ReportEnvironment::fromEnvironment();
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--timeout") {

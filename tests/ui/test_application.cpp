@@ -61,7 +61,8 @@ std::vector<uint8_t> stored(const char* key) {
 std::unique_ptr<CVokarinApp> startedApp(const Installation& installation, int32_t index) {
     writeLanguageIndex(SettingsStore::fromEnvironment(), index);
     auto app =
-        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment());
+        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment(),
+                                      ReportEnvironment::fromEnvironment());
     app->startLanguage();
     return app;
 }
@@ -106,7 +107,8 @@ class ApplicationTest : public QObject {
             if (c.list)
                 installation.write("LANGUAGE.CFG",
                                    "\"Russian\" builtin ru\n\"English\" none.qm en\n");
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment(),
+                            ReportEnvironment::fromEnvironment());
             QStringList offered;
             test::whenModal([&](QWidget* modal) {
                 auto* dialog = qobject_cast<CSelLang*>(modal);

@@ -189,7 +189,8 @@ struct OpenBrowser {
         if (!base.OpenBase())
             qFatal("the fixture table does not open");
         base.Close(); // as the menu's command leaves it for the browser
-        browser = std::make_unique<CBaseOpen>(base, installation.folder());
+        browser = std::make_unique<CBaseOpen>(base, installation.folder(),
+                                              ReportEnvironment::fromEnvironment());
         browser->show();
         if (!QTest::qWaitForWindowExposed(browser.get()))
             qFatal("the browser is not shown");
@@ -883,7 +884,7 @@ class RecordBrowserTest : public QObject {
         QTemporaryDir folder;
         test::RecordingMessageSink sink;
         const std::string programFolder = folder.path().toStdString() + "/";
-        QVERIFY(!browseDatabase(programFolder, nullptr));
+        QVERIFY(!browseDatabase(programFolder, ReportEnvironment::fromEnvironment(), nullptr));
         QCOMPARE(sink.fileErrors.size(), size_t(1));
         QCOMPARE(sink.messages.size(), size_t(2));
         QCOMPARE(cp1251ToUtf8(sink.messages.back()),
