@@ -9,8 +9,8 @@
 //
 // Fields are found by name when a table opens, so a table with the 136
 // fields in another order, or with more fields, works. Messages go through
-// the message sink; DecodeRecord, EncodeRecord and AppendRun throw the
-// engine's FileException.
+// the message sink, questions to the operator are the caller's;
+// DecodeRecord, EncodeRecord and AppendRun throw the engine's FileException.
 #pragma once
 
 #include "database/base_settings.h"
@@ -55,8 +55,8 @@ class CRunBase : public CDbfTable {
                       TableWait wait = TableWait::No);
     bool CreateRunTable(const std::string& path);
     // Makes `path` the database: when the file does not exist, asks
-    // `createMissing` (with the path as it will be stored; the browser asks
-    // the operator 61903) and creates an empty run table; refuses (with a
+    // `createMissing` (with the path as it will be stored; the main menu's
+    // command asks the operator 61903) and creates an empty run table; refuses (with a
     // message naming it) a file that is not a run table; then saves the path
     // with an empty condition. False, with VKRBASE.CFG untouched, when
     // `createMissing` declines, the table cannot be made or the file is
