@@ -39,7 +39,7 @@ QApplication& application() {
 
 // The browser shown and its records list drawn.
 std::unique_ptr<CBaseOpen> shownBrowser(CRunBase& base) {
-    auto browser = std::make_unique<CBaseOpen>(base, scratchFolder() + "/");
+    auto browser = std::make_unique<CBaseOpen>(base, scratchFolder() + "/", ReportEnvironment{});
     browser->show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(browser->recordsList()->viewport()->grab());

@@ -50,29 +50,6 @@ constexpr std::array<RecordsColumn, 6> kRecordsColumns = {{
     {ColumnSex, 8},
 }};
 
-// The score table's texts: the condition, its counts, the two means, then
-// the two deviations (the record keeps each mean beside its deviation).
-const char* scoreText(const ConditionBlock& block, int column) {
-    switch (column) {
-    case 0:
-        return block.name;
-    case 1:
-        return block.targets;
-    case 2:
-        return block.omissions;
-    case 3:
-        return block.errors;
-    case 4:
-        return block.rt1;
-    case 5:
-        return block.rt2;
-    case 6:
-        return block.rt1Deviation;
-    default:
-        return block.rt2Deviation;
-    }
-}
-
 // The wider of the header and `samples` X characters, plus 16 pixels.
 int scoreColumnWidth(const QWidget& list, const QString& header, int samples) {
     const QFontMetrics metrics = list.fontMetrics();
@@ -105,8 +82,10 @@ QPushButton* commandButton(const QString& text, const char* name, QWidget* paren
 
 } // namespace
 
-CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
-    : QDialog(parent), base_(base), programFolder_(std::move(programFolder)), rows_(base) {
+CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, ReportEnvironment environment,
+                     QWidget* parent)
+    : QDialog(parent), base_(base), programFolder_(std::move(programFolder)),
+      environment_(std::move(environment)), rows_(base) {
     setWindowTitle(uiText("Список записей"));
 
     QStringList headers;
@@ -139,7 +118,11 @@ CBaseOpen::CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent)
     scoreRows_ = new ListTableModel(
         scoreHeaders, [this] { return current_ ? kConditionBlocks : 0; },
         [this](int row, int column) {
-            return fromCp1251(scoreText(currentRecord_.conditions[row], column));
+            // Row 0 of the report's table is its header; rows without a
+            // condition stay empty.
+            return row + 1 < currentScores_.Rows()
+                       ? fromCp1251(currentScores_.Cell(row + 1, column))
+                       : QString();
         },
         this);
     scores_ = new QTableView(this);
@@ -322,6 +305,7 @@ void CBaseOpen::showDetails() {
         current_ ? fromCp1251(h.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                  : QString());
     stopped_->setVisible(current_ && currentStopped_);
+    currentScores_ = makeScoreTable(currentRecord_);
     scoreRows_->refresh();
     updateButtons();
 }
@@ -466,6 +450,7 @@ ReportDocumentResult CBaseOpen::appendWithProgress(const std::vector<RunReport>&
     connect(&progress, &QProgressDialog::canceled, this, [&cancelled] { cancelled = true; });
 
     ReportDocumentOptions options;
+    options.environment = environment_;
     options.cancelled = [&cancelled] { return cancelled.load(); };
     options.progress = [&progress](int done, int) {
         QMetaObject::invokeMethod(&progress, [&progress, done] { progress.setValue(done); });

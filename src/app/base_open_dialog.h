@@ -9,6 +9,7 @@
 
 #include "database/record_rows.h"
 #include "database/report_document.h"
+#include "database/report_table.h"
 #include "database/run_base.h"
 
 #include <QDialog>
@@ -33,7 +34,9 @@ class CBaseOpen : public QDialog {
   public:
     static constexpr size_t kRunsNamed = 5;
 
-    CBaseOpen(CRunBase& base, std::string programFolder, QWidget* parent = nullptr);
+    // `environment`: what the report takes from the program's environment.
+    CBaseOpen(CRunBase& base, std::string programFolder, ReportEnvironment environment,
+              QWidget* parent = nullptr);
 
     // The record whose details and scores are shown, 0 for none.
     int32_t currentRecord() const { return current_; }
@@ -75,9 +78,11 @@ class CBaseOpen : public QDialog {
 
     CRunBase& base_;
     std::string programFolder_;
+    ReportEnvironment environment_;
     RecordRows rows_;
     int32_t current_ = 0;
     RunRecord currentRecord_{};
+    ReportTable currentScores_;   // the report's score table of currentRecord_
     bool currentStopped_ = false; // the current run was stopped before its end
     int selectedCount_ = 0;
     ListTableModel* records_;

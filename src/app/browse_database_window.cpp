@@ -10,7 +10,8 @@
 
 namespace vokarin {
 
-bool browseDatabase(const std::string& programFolder, QWidget* parent) {
+bool browseDatabase(const std::string& programFolder, const ReportEnvironment& environment,
+                    QWidget* parent) {
     CRunBase base(baseSettingsPath(programFolder));
     if (!base.OpenBase()) {
         messageSink().show(uiMessage(CannotOpenFile, utf8ToCp1251(base.DatabasePath())),
@@ -20,16 +21,16 @@ bool browseDatabase(const std::string& programFolder, QWidget* parent) {
     // The browser opens the table for each of its reads and writes only.
     base.Close();
     {
-        CBaseOpen browser(base, programFolder, parent);
+        CBaseOpen browser(base, programFolder, environment, parent);
         browser.exec();
     }
     base.Close();
     return true;
 }
 
-int runBrowseCommand(const std::string& programFolder) {
+int runBrowseCommand(const std::string& programFolder, const ReportEnvironment& environment) {
     CommandMessageBoxes messages;
-    return browseDatabase(programFolder, nullptr) ? 0 : 1;
+    return browseDatabase(programFolder, environment, nullptr) ? 0 : 1;
 }
 
 } // namespace vokarin

@@ -3,6 +3,8 @@
 // main menu and by `vokarin browse`.
 #pragma once
 
+#include "database/report_environment.h"
+
 #include <string>
 
 class QWidget;
@@ -10,10 +12,12 @@ class QWidget;
 namespace vokarin {
 
 // False when the database did not open (its message and 65361 shown).
-bool browseDatabase(const std::string& programFolder, QWidget* parent);
+// `environment` goes to the browser's report.
+bool browseDatabase(const std::string& programFolder, const ReportEnvironment& environment,
+                    QWidget* parent);
 
 // `vokarin browse`: the browser without the main menu. Exit status 0, or 1 when the database did
 // not open.
-int runBrowseCommand(const std::string& programFolder);
+int runBrowseCommand(const std::string& programFolder, const ReportEnvironment& environment);
 
 } // namespace vokarin

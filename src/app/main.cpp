@@ -9,6 +9,7 @@
 #include "app/main_menu_dialog.h"
 #include "app/message_box_dialog.h"
 #include "app/vokarin_app_window.h"
+#include "database/report_environment.h"
 #include "platform/settings_store.h"
 #include "platform/user_data_folder.h"
 #include "platform/version.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const char* environment = std::getenv("VOKARIN_HOME");
+    const ReportEnvironment reportEnvironment = ReportEnvironment::fromEnvironment();
     // An installed system runs in the user's own program folder, made from
     // the installation's demo at the first start.
     const std::string executable = executablePath();
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
         language.install();
         if (edit)
             return runEditCommand(*edit, *folder);
-        return browse ? runBrowseCommand(*folder) : runAuthoringCommand(args, *folder);
+        return browse ? runBrowseCommand(*folder, reportEnvironment)
+                      : runAuthoringCommand(args, *folder);
     }
     // Qt has taken its own options out; anything left is not ours.
     QStringList rest = QApplication::arguments();
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     setMessageSink(&sink);
     int status = 0;
     {
-        CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment());
+        CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment(), reportEnvironment);
         vokarin.startLanguage();
         if (tests) {
             // The menu's test list command without the menu.

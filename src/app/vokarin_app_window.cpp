@@ -13,8 +13,10 @@
 #include "database/run_base.h"
 #include "database/store_run.h"
 #include "devices/impulse_port.h"
+#include "platform/cp1251.h"
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
+#include "platform/string_table.h"
 #include "platform/user_data_folder.h"
 #include "session/language_list.h"
 #include "session/recovered_run_logs.h"
@@ -74,8 +76,10 @@ QIcon vokarinIcon() {
 
 } // namespace
 
-CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings)
-    : programFolder_(std::move(programFolder)), settings_(std::move(settings)) {}
+CVokarinApp::CVokarinApp(std::string programFolder, SettingsStore settings,
+                         ReportEnvironment environment)
+    : programFolder_(std::move(programFolder)), settings_(std::move(settings)),
+      environment_(std::move(environment)) {}
 
 CVokarinApp::~CVokarinApp() = default;
 
@@ -142,7 +146,7 @@ void CVokarinApp::command(int id) {
         slaveMode();
         break;
     case CommandBrowseDatabase:
-        browseDatabase(programFolder_, menu_.get());
+        browseDatabase(programFolder_, environment_, menu_.get());
         break;
     case CommandChooseDatabase:
         chooseDatabase();
@@ -269,7 +273,10 @@ void CVokarinApp::chooseDatabase() {
         return;
     }
     CRunBase base(baseSettingsPath(programFolder_));
-    base.ChooseBase(path);
+    base.ChooseBase(path, [](const std::string& missing) {
+        return messageSink().show(formatStringId(DatabaseMissingCreate, utf8ToCp1251(missing)),
+                                  MessageButtons::OkCancel) == MessageAnswer::Ok;
+    });
 }
 
 void CVokarinApp::syncSettings() {

@@ -4,6 +4,7 @@
 // header, so that the next run offers the same subject.
 #pragma once
 
+#include "database/report_environment.h"
 #include "platform/settings_store.h"
 #include "session/run_result_message.h"
 #include "session/start_new_task.h"
@@ -22,7 +23,8 @@ class SyncPort;
 class CVokarinApp : public QObject {
     Q_OBJECT
   public:
-    CVokarinApp(std::string programFolder, SettingsStore settings);
+    // `environment`: what the report takes from the program's environment.
+    CVokarinApp(std::string programFolder, SettingsStore settings, ReportEnvironment environment);
     ~CVokarinApp() override;
 
     // Chooses the language: asks for it when none is stored yet (storing the
@@ -73,6 +75,7 @@ class CVokarinApp : public QObject {
 
     std::string programFolder_;
     SettingsStore settings_;
+    ReportEnvironment environment_;
     RunHeaderFields currentRun_;
     UiLanguage language_;
     // Holds the link settings from the menu's start to the end; opens nothing.

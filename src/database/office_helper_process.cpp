@@ -165,13 +165,12 @@ Progress followProgress(int fd, const OfficeHelperJob& job) {
 
 } // namespace
 
-std::string findProgram(const std::string& name) {
+std::string findProgram(const std::string& name, const std::string& searchPath) {
     if (name.empty())
         return {};
     if (name.find('/') != std::string::npos)
         return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::stringstream folders(searchPath);
     for (std::string folder; std::getline(folders, folder, ':');) {
         std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0)

@@ -39,7 +39,8 @@ struct OfficeHelperJob {
 OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job);
 
 // The office program as named by `name`: a path when it holds a '/', else
-// the first executable of that name on PATH; empty when there is none.
-std::string findProgram(const std::string& name);
+// the first executable of that name in the folders of `searchPath` (as PATH
+// lists them); empty when there is none.
+std::string findProgram(const std::string& name, const std::string& searchPath);
 
 } // namespace vokarin

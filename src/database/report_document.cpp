@@ -75,9 +75,8 @@ class FolderLock {
 // A private temporary folder, removed with everything in it.
 class JobFolder {
   public:
-    JobFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vokarin-report-XXXXXX";
+    explicit JobFolder(const std::string& tempFolder) {
+        std::string pattern = tempFolder + "/vokarin-report-XXXXXX";
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
     }
@@ -158,8 +157,7 @@ std::string writeJob(const fs::path& job, const fs::path& source,
 std::string officeProgramName(const ReportDocumentOptions& options) {
     if (!options.officeProgram.empty())
         return options.officeProgram;
-    const char* named = std::getenv("VOKARIN_SOFFICE");
-    return named && *named ? named : "soffice";
+    return options.environment.officeProgram;
 }
 
 } // namespace
@@ -190,7 +188,7 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
     const fs::path folder(programFolder);
     const fs::path document = folder / kDocumentName;
     std::string officeName = officeProgramName(options);
-    std::string office = findProgram(officeName);
+    std::string office = findProgram(officeName, options.environment.searchPath);
     if (office.empty())
         return failure(ReportOutcome::OfficeMissing,
                        withInstallHint(text("LibreOffice Writer не найден (%1)", officeName)),
@@ -232,7 +230,7 @@ ReportDocumentResult appendReportsToDocument(const std::string& programFolder,
         return failure(ReportOutcome::Failed, systemError("Не удалось записать в %1", e.fileName()),
                        document);
     }
-    JobFolder job;
+    JobFolder job(options.environment.tempFolder);
     if (job.path().empty())
         return failure(ReportOutcome::Failed, systemError("Не удалось создать временную папку"),
                        document);

@@ -9,6 +9,7 @@
 // time limit, so nothing of a job outlives it.
 #pragma once
 
+#include "database/report_environment.h"
 #include "database/report_text.h"
 #include "database/run_base.h"
 
@@ -38,7 +39,7 @@ struct ReportDocumentOptions {
     // Seconds without progress (office start, each next report, storing)
     // before the job is killed.
     int timeoutSeconds = 60;
-    // The office program; empty: $VOKARIN_SOFFICE, else `soffice` on PATH.
+    // The office program; empty: the environment's.
     std::string officeProgram;
     // The Python interpreter that has the uno module.
     std::string python = "/usr/bin/python3";
@@ -48,6 +49,9 @@ struct ReportDocumentOptions {
     // The steps done of all there are: the office started, each report
     // appended, the document stored (reports + 2 steps in all).
     std::function<void(int done, int steps)> progress;
+    // The job folders' place, the office program and the search path, as
+    // the program read them.
+    ReportEnvironment environment;
 };
 
 // The reports of records `numbers` (1-based, as the table numbers them) of

@@ -139,7 +139,8 @@ bool isRunTable(const std::string& path) {
     return !runTableProblem(path, DbfAccess::ReadShared);
 }
 
-bool CRunBase::ChooseBase(const std::string& path) {
+bool CRunBase::ChooseBase(const std::string& path,
+                          const std::function<bool(const std::string& path)>& createMissing) {
     std::string chosen = path.substr(0, kBasePathSize - 1);
     // Paths are in the file system's encoding; messages in the code page.
     const std::string shown = utf8ToCp1251(chosen);
@@ -150,9 +151,7 @@ bool CRunBase::ChooseBase(const std::string& path) {
             return false;
         }
     } else {
-        MessageAnswer answer = messageSink().show(formatStringId(DatabaseMissingCreate, shown),
-                                                  MessageButtons::OkCancel);
-        if (answer != MessageAnswer::Ok)
+        if (!createMissing(chosen))
             return false;
         CRunBase fresh(settingsPath_);
         if (!fresh.CreateRunTable(chosen))

@@ -9,8 +9,8 @@
 //
 // Fields are found by name when a table opens, so a table with the 136
 // fields in another order, or with more fields, works. Messages go through
-// the message sink; DecodeRecord, EncodeRecord and AppendRun throw the
-// engine's FileException.
+// the message sink, questions to the operator are the caller's;
+// DecodeRecord, EncodeRecord and AppendRun throw the engine's FileException.
 #pragma once
 
 #include "database/base_settings.h"
@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,15 @@ class CRunBase : public CDbfTable {
     bool OpenRunTable(const std::string& path, DbfAccess access = DbfAccess::ReadWrite,
                       TableWait wait = TableWait::No);
     bool CreateRunTable(const std::string& path);
-    // Makes `path` the database: asks 61903 and creates an empty run table
-    // when the file does not exist, refuses (with a message naming it) a file
-    // that is not a run table, then saves the path with an empty condition.
-    // False, with VKRBASE.CFG untouched, when the operator declines, the
-    // table cannot be made or the file is refused.
-    bool ChooseBase(const std::string& path);
+    // Makes `path` the database: when the file does not exist, asks
+    // `createMissing` (with the path as it will be stored; the main menu's
+    // command asks the operator 61903) and creates an empty run table; refuses (with a
+    // message naming it) a file that is not a run table; then saves the path
+    // with an empty condition. False, with VKRBASE.CFG untouched, when
+    // `createMissing` declines, the table cannot be made or the file is
+    // refused.
+    bool ChooseBase(const std::string& path,
+                    const std::function<bool(const std::string& path)>& createMissing);
 
     // Record n into Record(), trailing blanks removed.
     int32_t DecodeRecord(int32_t n);

@@ -4,7 +4,6 @@
 #include "platform/file.h"
 #include "platform/message_capture.h"
 #include "platform/message_sink.h"
-#include "platform/string_table.h"
 #include "platform/user_data_folder.h"
 
 #include <algorithm>
@@ -55,13 +54,13 @@ RunRecord makeRunRecord(const RunHeader& header, const std::vector<ScoreRecord>&
     return r;
 }
 
-bool shouldStoreRun(int resultCode, size_t scoreCount) {
+bool shouldStoreRun(int resultCode, size_t scoreCount,
+                    const std::function<bool()>& keepStoppedRun) {
     if (scoreCount == 0)
         return false;
     if (resultCode == 0)
         return true;
-    return resultCode == 1 && messageSink().show(loadString(KeepIncompleteRun),
-                                                 MessageButtons::YesNo) == MessageAnswer::Yes;
+    return resultCode == 1 && keepStoppedRun();
 }
 
 std::string recoveryTablePath(const std::string& folder) {

@@ -5,6 +5,7 @@
 #include "protocol/score_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ namespace vokarin {
 RunRecord makeRunRecord(const RunHeader& header, const std::vector<ScoreRecord>& scores);
 
 // Whether the run flow stores a run: there are scores and the run completed
-// (result 0), or the operator stopped it (result 1) and answers Yes to 65367.
-bool shouldStoreRun(int resultCode, size_t scoreCount);
+// (result 0), or the operator stopped it (result 1) and `keepStoppedRun`
+// says to keep it (asked only then; the run flow asks the operator 65367).
+bool shouldStoreRun(int resultCode, size_t scoreCount, const std::function<bool()>& keepStoppedRun);
 
 // Where a run that was to be stored went. Texts are Windows-1251, paths as
 // the file system names them.

@@ -5,6 +5,7 @@
 #include "platform/cp1251.h"
 #include "platform/file.h"
 #include "platform/message_sink.h"
+#include "platform/string_table.h"
 #include "runner/event_log_file.h"
 #include "runner/score_run.h"
 #include "runner/single_trial_file.h"
@@ -43,6 +44,12 @@ std::string tableOf(const std::string& programFolder) {
     return readBaseSettings(programFolder + kBaseSettingsFile).databasePath;
 }
 
+// Asks the operator whether a run they stopped is to be kept (65367).
+bool operatorKeepsStoppedRun() {
+    return messageSink().show(loadString(KeepIncompleteRun), MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
+}
+
 } // namespace
 
 TestRunFlow::TestRunFlow(RunFlowRequest request, RunnerDeviceFactory& devices)
@@ -77,7 +84,7 @@ void TestRunFlow::run() {
 RunFlowResult TestRunFlow::finish() {
     const int32_t code = result_.outcome.resultCode;
     // A try-out that is not to be stored asks nothing.
-    if (request_.store && shouldStoreRun(code, result_.scores.size()))
+    if (request_.store && shouldStoreRun(code, result_.scores.size(), operatorKeepsStoppedRun))
         store();
     else
         result_.declined = request_.store && code == static_cast<int32_t>(RunResult::Stopped) &&

@@ -2,6 +2,7 @@
 // program folder's REPORT.DOC in one office session, as the browser's
 // "Отчет" does. The table is read and closed before the office starts.
 #include "database/report_document.h"
+#include "database/report_environment.h"
 #include "database/run_base.h"
 #include "platform/file_exception.h"
 #include "platform/message_sink.h"
@@ -48,6 +49,7 @@ int report(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
     std::optional<std::string> home = takeHomeOption(args);
     ReportDocumentOptions options;
+    options.environment = ReportEnvironment::fromEnvironment();
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--timeout") {

@@ -4,6 +4,7 @@
 #include "database/base_settings.h"
 #include "database/run_base.h"
 #include "platform/cp1251.h"
+#include "platform/string_table.h"
 #include "protocol/protocol_writer.h"
 #include "runner/event_log_file.h"
 #include "runner/run_log.h"
@@ -88,6 +89,8 @@ TEST_F(RunFlow, StoppedRunIsKeptOnlyWhenTheOperatorSaysSo) {
         press(1700, kEscapeEvent);
         const RunFlowResult r = runFlow(home.file("stopped.txt"));
         EXPECT_EQ(r.outcome.resultCode, 1);
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_EQ(sink.messages[0], loadString(KeepIncompleteRun)) << "the operator is asked";
         EXPECT_EQ(r.stored(), answer == MessageAnswer::Yes);
         EXPECT_EQ(storedRuns() - before, answer == MessageAnswer::Yes ? 1 : 0);
         EXPECT_EQ(File::exists(home.file("stopped.txt")), answer == MessageAnswer::Yes);

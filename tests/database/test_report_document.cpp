@@ -7,8 +7,10 @@
 #include "run_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -49,6 +51,14 @@ void expectNothingLeft(const ReportHome& h) {
     EXPECT_FALSE(std::filesystem::exists(h.report() + ".partial"));
 }
 
+// A report with the environment the program would pass: this process's,
+// whose TMPDIR is the fixture's private folder.
+ReportDocumentResult appendAsProgram(const ReportHome& h, const std::vector<RunReport>& reports,
+                                     ReportDocumentOptions options = {}) {
+    options.environment = ReportEnvironment::fromEnvironment();
+    return appendReportsToDocument(h.home.path(), reports, options);
+}
+
 // A stand-in office in `dir` that runs `body` (a shell script's lines).
 std::string standInOffice(const test::TempDir& dir, const std::string& body) {
     std::string path = dir.write("office.sh", "#!/bin/sh\n" + body + "\n");
@@ -61,9 +71,8 @@ TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
     std::string title = test::readFile(h.home.file("TITLE.DOC"));
     RunReport report = reportOf("Петров");
     std::vector<std::pair<int, int>> steps;
-    ReportDocumentResult result = appendReportsToDocument(
-        h.home.path(), {report},
-        {.progress = [&](int done, int all) { steps.emplace_back(done, all); }});
+    ReportDocumentResult result = appendAsProgram(
+        h, {report}, {.progress = [&](int done, int all) { steps.emplace_back(done, all); }});
     ASSERT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(result.documentPath, h.report());
     // The office started, the report appended, the document stored.
@@ -113,12 +122,11 @@ TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
 // the other operators as it was.
 TEST(ReportDocument, LaterReportsFollowTheEarlierOnesInOrder) {
     ReportHome h;
-    ASSERT_TRUE(appendReportsToDocument(h.home.path(), {reportOf("Первый")}).ok());
+    ASSERT_TRUE(appendAsProgram(h, {reportOf("Первый")}).ok());
     const gid_t group = ::geteuid() == 0 ? 4245 : ::getegid();
     ASSERT_EQ(::chown(h.report().c_str(), static_cast<uid_t>(-1), group), 0);
     ASSERT_EQ(::chmod(h.report().c_str(), 0664), 0);
-    ReportDocumentResult second =
-        appendReportsToDocument(h.home.path(), {reportOf("Второй"), reportOf("Третий")});
+    ReportDocumentResult second = appendAsProgram(h, {reportOf("Второй"), reportOf("Третий")});
     ASSERT_TRUE(second.ok()) << second.message;
     expectNothingLeft(h);
     struct stat st {};
@@ -139,8 +147,8 @@ TEST(ReportDocument, LaterReportsFollowTheEarlierOnesInOrder) {
 TEST(ReportDocument, TwoReportsAtOnceAreBothKept) {
     ReportHome h;
     ReportDocumentResult a, b;
-    std::thread other([&] { a = appendReportsToDocument(h.home.path(), {reportOf("Левый")}); });
-    b = appendReportsToDocument(h.home.path(), {reportOf("Правый")});
+    std::thread other([&] { a = appendAsProgram(h, {reportOf("Левый")}); });
+    b = appendAsProgram(h, {reportOf("Правый")});
     other.join();
     ASSERT_TRUE(a.ok()) << a.message;
     ASSERT_TRUE(b.ok()) << b.message;
@@ -195,7 +203,7 @@ TEST(ReportDocument, RefusalsLeaveTheDocumentAsItWas) {
         c.prepare(h);
         bool existed = std::filesystem::exists(h.report());
         std::string before = test::readFile(h.report());
-        ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+        ReportDocumentResult result = appendAsProgram(h, {reportOf("Петров")});
         EXPECT_EQ(result.outcome, ReportOutcome::Failed);
         EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
         EXPECT_EQ(std::filesystem::exists(h.report()), existed);
@@ -218,8 +226,7 @@ TEST(ReportDocument, MissingOfficeOrBridgeSaysWhatToInstall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReportHome h;
-        ReportDocumentResult result =
-            appendReportsToDocument(h.home.path(), {reportOf("Петров")}, c.options);
+        ReportDocumentResult result = appendAsProgram(h, {reportOf("Петров")}, c.options);
         EXPECT_EQ(result.outcome, ReportOutcome::OfficeMissing);
         EXPECT_NE(result.message.find("libreoffice-writer-nogui"), std::string::npos);
         EXPECT_NE(result.message.find("python3-uno"), std::string::npos);
@@ -235,7 +242,7 @@ TEST(ReportDocument, MessagesFollowTheChosenLanguage) {
                    ? std::string("TITLE.DOC is missing in %1.")
                    : std::string(builtin);
     });
-    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+    ReportDocumentResult result = appendAsProgram(h, {reportOf("Петров")});
     setTextTranslation({});
     EXPECT_EQ(result.message.rfind("TITLE.DOC is missing in ", 0), 0u) << result.message;
 }
@@ -243,10 +250,49 @@ TEST(ReportDocument, MessagesFollowTheChosenLanguage) {
 TEST(ReportDocument, VokarinSofficeNamesTheOfficeProgram) {
     ReportHome h;
     ::setenv("VOKARIN_SOFFICE", "/nonexistent/office", 1);
-    ReportDocumentResult result = appendReportsToDocument(h.home.path(), {reportOf("Петров")});
+    ReportDocumentResult result = appendAsProgram(h, {reportOf("Петров")});
     ::unsetenv("VOKARIN_SOFFICE");
     EXPECT_EQ(result.outcome, ReportOutcome::OfficeMissing);
     EXPECT_NE(result.message.find("/nonexistent/office"), std::string::npos);
+}
+
+// What the programs pass down: the variables when set (TMPDIR and
+// VOKARIN_SOFFICE only when not empty), the defaults otherwise.
+TEST(ReportDocument, TheProgramsEnvironmentIsReadWithItsDefaults) {
+    const char* names[] = {"TMPDIR", "VOKARIN_SOFFICE", "PATH"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names)
+        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name))
+                                          : std::nullopt);
+    struct Case {
+        const char* what;
+        std::array<const char*, 3> values; // nullptr: unset
+        ReportEnvironment expected;
+    } cases[] = {
+        {"unset", {nullptr, nullptr, nullptr}, {"/tmp", "soffice", "/usr/bin:/bin"}},
+        {"empty", {"", "", ""}, {"/tmp", "soffice", ""}},
+        {"set", {"/var/jobs", "/opt/office", "/a:/b"}, {"/var/jobs", "/opt/office", "/a:/b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < std::size(names); ++i)
+            c.values[i] ? ::setenv(names[i], c.values[i], 1) : ::unsetenv(names[i]);
+        const ReportEnvironment read = ReportEnvironment::fromEnvironment();
+        EXPECT_EQ(read.tempFolder, c.expected.tempFolder);
+        EXPECT_EQ(read.officeProgram, c.expected.officeProgram);
+        EXPECT_EQ(read.searchPath, c.expected.searchPath);
+    }
+    for (size_t i = 0; i < std::size(names); ++i)
+        saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
+}
+
+TEST(ReportDocument, TheOfficeIsLookedForOnTheSearchPathPassed) {
+    test::TempDir dir;
+    const std::string office = standInOffice(dir, "exit 0");
+    EXPECT_EQ(findProgram("office.sh", dir.path()), office);
+    EXPECT_EQ(findProgram("office.sh", "/nonexistent:" + dir.path()), office);
+    EXPECT_EQ(findProgram("office.sh", "/nonexistent"), "");
+    EXPECT_EQ(findProgram(office, ""), office) << "a path is taken as it is";
 }
 
 TEST(ReportDocument, APartialDocumentLeftByAKilledReportIsRemoved) {
@@ -259,7 +305,7 @@ TEST(ReportDocument, APartialDocumentLeftByAKilledReportIsRemoved) {
     test::writeFile(partial, "half a document");
     const std::string office = standInOffice(h.tmp, "exit 1");
     ReportDocumentResult result =
-        appendReportsToDocument(h.home.path(), {reportOf("Петров")}, {.officeProgram = office});
+        appendAsProgram(h, {reportOf("Петров")}, {.officeProgram = office});
     EXPECT_EQ(result.outcome, ReportOutcome::Failed);
     std::filesystem::remove(office);
     expectNothingLeft(h); // the next report's
@@ -270,8 +316,8 @@ TEST(ReportDocument, ACancelledJobEndsTheOfficeAndKeepsTheDocument) {
     const std::string office = standInOffice(h.tmp, test::kSilentOffice);
     std::vector<std::pair<int, int>> steps;
     const auto start = std::chrono::steady_clock::now();
-    ReportDocumentResult result = appendReportsToDocument(
-        h.home.path(), {reportOf("Петров")},
+    ReportDocumentResult result = appendAsProgram(
+        h, {reportOf("Петров")},
         {.officeProgram = office,
          .cancelled =
              [&] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); },
@@ -287,8 +333,8 @@ TEST(ReportDocument, ACancelledJobEndsTheOfficeAndKeepsTheDocument) {
 TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {
     ReportHome h;
     std::string office = standInOffice(h.tmp, test::kSilentOffice);
-    ReportDocumentResult result = appendReportsToDocument(
-        h.home.path(), {reportOf("Петров")}, {.timeoutSeconds = 2, .officeProgram = office});
+    ReportDocumentResult result =
+        appendAsProgram(h, {reportOf("Петров")}, {.timeoutSeconds = 2, .officeProgram = office});
     EXPECT_EQ(result.outcome, ReportOutcome::TimedOut);
     EXPECT_NE(result.message.find("за 2 с"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(h.report()));
@@ -299,7 +345,7 @@ TEST(ReportDocument, AnOfficeThatNeverAnswersIsKilledWithItsHelper) {
 
 TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
     ReportHome h;
-    ReportDocumentResult first = appendReportsToDocument(h.home.path(), {reportOf("Первый")});
+    ReportDocumentResult first = appendAsProgram(h, {reportOf("Первый")});
     ASSERT_TRUE(first.ok()) << first.message;
     std::string before = test::readFile(h.report());
     // Stops the office that serves the job (not the one making its profile)
@@ -317,8 +363,7 @@ TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
         }
     });
     std::vector<RunReport> many(200, reportOf("Второй"));
-    ReportDocumentResult result =
-        appendReportsToDocument(h.home.path(), many, {.timeoutSeconds = 3});
+    ReportDocumentResult result = appendAsProgram(h, many, {.timeoutSeconds = 3});
     stopper.join();
     EXPECT_EQ(result.outcome, ReportOutcome::TimedOut) << result.message;
     EXPECT_TRUE(test::readFile(h.report()) == before);

@@ -37,6 +37,12 @@ ScoreRecord score(std::string name, int targets, int omissions, int errors, doub
     return s;
 }
 
+// A choice of an existing file asks nothing.
+bool askedNothing(const std::string& path) {
+    ADD_FAILURE() << "asked to create " << path;
+    return false;
+}
+
 } // namespace
 
 TEST(RunBase, SettingsFileOfEveryLengthChoosesTheDatabase) {
@@ -166,23 +172,31 @@ TEST(RunBase, ChooseBaseCreatesWhenAskedAndClearsTheCondition) {
     struct Case {
         const char* what;
         std::string path;
-        MessageAnswer answer;
+        bool create;
         bool chosen;
         size_t questions;
     } cases[] = {
-        {"existing file, no question", existing, MessageAnswer::Cancel, true, 0},
-        {"missing file, Cancel", dir.file("new.dbf"), MessageAnswer::Cancel, false, 1},
-        {"missing file, OK", dir.file("new.dbf"), MessageAnswer::Ok, true, 1},
+        {"existing file, no question", existing, false, true, 0},
+        {"missing file, declined", dir.file("new.dbf"), false, false, 1},
+        {"missing file, created", dir.file("new.dbf"), true, true, 1},
     };
     for (const Case& c : cases) {
         std::string before = readFile(settings);
         RecordingMessageSink sink;
-        sink.answer = c.answer;
+        std::vector<std::string> asked;
         CRunBase base(settings);
-        EXPECT_EQ(base.ChooseBase(c.path), c.chosen) << c.what;
-        ASSERT_EQ(sink.messages.size(), c.questions) << c.what;
+        EXPECT_EQ(base.ChooseBase(c.path,
+                                  [&](const std::string& missing) {
+                                      asked.push_back(missing);
+                                      return c.create;
+                                  }),
+                  c.chosen)
+            << c.what;
+        EXPECT_TRUE(sink.messages.empty())
+            << c.what << ": the caller asks, the table shows nothing";
+        ASSERT_EQ(asked.size(), c.questions) << c.what;
         if (c.questions) {
-            EXPECT_EQ(sink.messages[0], formatStringId(DatabaseMissingCreate, c.path));
+            EXPECT_EQ(asked[0], c.path);
         }
         if (!c.chosen) {
             EXPECT_EQ(readFile(settings), before) << c.what;
@@ -218,7 +232,7 @@ TEST(RunBase, ChooseBaseRefusesAFileThatIsNotARunTable) {
         const std::string before = readFile(settings);
         RecordingMessageSink sink;
         CRunBase base(settings);
-        EXPECT_FALSE(base.ChooseBase(path));
+        EXPECT_FALSE(base.ChooseBase(path, askedNothing));
         ASSERT_EQ(sink.messages.size(), 1u) << "one message, no question";
         EXPECT_EQ(sink.messages[0].rfind(formatStringId(NotARunTable, path, ""), 0), 0u)
             << cp1251ToUtf8(sink.messages[0]);
@@ -235,7 +249,7 @@ TEST(RunBase, ChooseBaseRefusesAFileThatIsNotARunTable) {
     table.Close();
     RecordingMessageSink sink;
     CRunBase base(settings);
-    EXPECT_FALSE(base.ChooseBase(other));
+    EXPECT_FALSE(base.ChooseBase(other, askedNothing));
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
@@ -319,22 +333,25 @@ TEST(RunBase, OnlyCompletedOrKeptRunsAreStored) {
     struct Case {
         int result;
         size_t scores;
-        MessageAnswer answer;
+        bool keep;
         bool stored;
         size_t questions;
     } cases[] = {
-        {0, 1, MessageAnswer::No, true, 0},   {0, 0, MessageAnswer::Yes, false, 0},
-        {1, 2, MessageAnswer::Yes, true, 1},  {1, 2, MessageAnswer::No, false, 1},
-        {1, 0, MessageAnswer::Yes, false, 0}, {5, 3, MessageAnswer::Yes, false, 0},
+        {0, 1, false, true, 0},  {0, 0, true, false, 0}, {1, 2, true, true, 1},
+        {1, 2, false, false, 1}, {1, 0, true, false, 0}, {5, 3, true, false, 0},
     };
     for (const Case& c : cases) {
         RecordingMessageSink sink;
-        sink.answer = c.answer;
-        EXPECT_EQ(shouldStoreRun(c.result, c.scores), c.stored) << c.result << " " << c.scores;
-        ASSERT_EQ(sink.messages.size(), c.questions);
-        if (c.questions) {
-            EXPECT_EQ(sink.messages[0], loadString(KeepIncompleteRun));
-        }
+        size_t questions = 0;
+        EXPECT_EQ(shouldStoreRun(c.result, c.scores,
+                                 [&] {
+                                     ++questions;
+                                     return c.keep;
+                                 }),
+                  c.stored)
+            << c.result << " " << c.scores;
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_TRUE(sink.messages.empty()) << "the run flow asks, not the database";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "database/fault_injection.h"
 #include "platform/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -47,4 +48,20 @@ TEST(SettingsStore, AWriteThatCannotHappenReportsFalse) {
     test::writeFile(dir.file("Path"), "a file where the key folder should be");
     SettingsStore store(dir.path());
     EXPECT_FALSE(store.writeDword("Path", "VokarinLanguage", 1));
+}
+
+TEST(SettingsStore, AFailedWriteKeepsTheOldValueAndLeavesNoScratch) {
+    TempDir dir;
+    SettingsStore store(dir.path());
+    ASSERT_TRUE(store.writeDword("Path", "VokarinLanguage", 1));
+    const std::string value = dir.file("Path/VokarinLanguage");
+    const std::string old = test::readFile(value);
+    for (test::FaultCall call : {test::FaultCall::Write, test::FaultCall::Rename}) {
+        test::InjectedFault fault(call, 1, ENOSPC);
+        EXPECT_FALSE(store.writeDword("Path", "VokarinLanguage", 2));
+        EXPECT_TRUE(fault.fired());
+        EXPECT_EQ(test::readFile(value), old);
+        EXPECT_FALSE(std::filesystem::exists(value + ".partial"));
+    }
+    EXPECT_EQ(store.readDword("Path", "VokarinLanguage"), 1u);
 }

@@ -61,7 +61,8 @@ std::vector<uint8_t> stored(const char* key) {
 std::unique_ptr<CVokarinApp> startedApp(const Installation& installation, int32_t index) {
     writeLanguageIndex(SettingsStore::fromEnvironment(), index);
     auto app =
-        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment());
+        std::make_unique<CVokarinApp>(installation.folder(), SettingsStore::fromEnvironment(),
+                                      ReportEnvironment::fromEnvironment());
     app->startLanguage();
     return app;
 }
@@ -106,7 +107,8 @@ class ApplicationTest : public QObject {
             if (c.list)
                 installation.write("LANGUAGE.CFG",
                                    "\"Russian\" builtin ru\n\"English\" none.qm en\n");
-            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+            CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment(),
+                            ReportEnvironment::fromEnvironment());
             QStringList offered;
             test::whenModal([&](QWidget* modal) {
                 auto* dialog = qobject_cast<CSelLang*>(modal);
@@ -257,6 +259,10 @@ class ApplicationTest : public QObject {
             });
             app.menu().button(CommandChooseDatabase)->click();
             QCOMPARE(sink.messages.size(), size_t(c.pick ? 1 : 0)); // "... Создать?"
+            if (c.pick)
+                QCOMPARE(sink.messages[0],
+                         formatStringId(DatabaseMissingCreate,
+                                        utf8ToCp1251(QFile::encodeName(database).toStdString())));
             QCOMPARE(QFileInfo(database).size(), c.stored ? 4386 : 0);
             QFile settings(installation.dir.filePath("VKRBASE.CFG"));
             QCOMPARE(settings.exists(), c.stored);

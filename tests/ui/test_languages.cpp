@@ -156,7 +156,8 @@ class LanguagesTest : public QObject {
         test::ScopedSettingsRoot root;
         Installation installation;
         writeLanguageIndex(SettingsStore::fromEnvironment(), language);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment(),
+                        ReportEnvironment::fromEnvironment());
         app.startLanguage();
         QCOMPARE(app.translated(), language == kEnglish);
         // Qt has no translation of its own into English, its source language.
@@ -206,7 +207,8 @@ class LanguagesTest : public QObject {
         test::ScopedSettingsRoot root;
         Installation installation;
         writeLanguageIndex(SettingsStore::fromEnvironment(), kRussian);
-        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment());
+        CVokarinApp app(installation.folder(), SettingsStore::fromEnvironment(),
+                        ReportEnvironment::fromEnvironment());
         app.startLanguage();
         const QStringList texts =
             messageBoxTexts(loadString(KeepIncompleteRun), MessageButtons::YesNo);

@@ -45,6 +45,7 @@ struct Run {
     const char* time = "10:00:00";
     const char* test = "Memory";
     const char* sex = "M";
+    const char* condition = "Target"; // the first condition's name
 };
 
 template <size_t N> void put(char (&member)[N], const std::string& text) {
@@ -66,7 +67,7 @@ RunRecord record(const Run& run) {
     put(r.header.birthDate, "01/02/1980");
     put(r.header.notes, "first\r\nsecond");
     ConditionBlock& b = r.conditions[0];
-    put(b.name, kScores[0]);
+    put(b.name, run.condition);
     put(b.targets, kScores[1]);
     put(b.omissions, kScores[2]);
     put(b.errors, kScores[3]);
@@ -188,7 +189,8 @@ struct OpenBrowser {
         if (!base.OpenBase())
             qFatal("the fixture table does not open");
         base.Close(); // as the menu's command leaves it for the browser
-        browser = std::make_unique<CBaseOpen>(base, installation.folder());
+        browser = std::make_unique<CBaseOpen>(base, installation.folder(),
+                                              ReportEnvironment::fromEnvironment());
         browser->show();
         if (!QTest::qWaitForWindowExposed(browser.get()))
             qFatal("the browser is not shown");
@@ -314,6 +316,21 @@ class RecordBrowserTest : public QObject {
         // Ctrl-clicking a selected row takes it out of the selection.
         clickRow(browser, 2, Qt::ControlModifier);
         QCOMPARE(labelText(browser, "selected"), QStringLiteral("1"));
+    }
+
+    // The score table is made anew for each record that gets the focus.
+    void theScoresFollowTheRecordInFocus() {
+        const std::vector<Run> runs = {{.subject = "First", .condition = "Early"},
+                                       {.subject = "Second", .condition = "Late"}};
+        Installation installation(runs);
+        OpenBrowser open(installation);
+        CBaseOpen& browser = *open.browser;
+        QAbstractItemModel* scores = browser.scoreTable()->model();
+        for (const auto& [row, condition] : {std::pair{0, "Late"}, {1, "Early"}, {0, "Late"}}) {
+            clickRow(browser, row);
+            QCOMPARE(scores->index(0, 0).data().toString(), QString::fromLatin1(condition));
+            QCOMPARE(scores->index(0, 1).data().toString(), QStringLiteral("10"));
+        }
     }
 
     // A kept run with fewer targets than its test has is marked as stopped
@@ -867,7 +884,7 @@ class RecordBrowserTest : public QObject {
         QTemporaryDir folder;
         test::RecordingMessageSink sink;
         const std::string programFolder = folder.path().toStdString() + "/";
-        QVERIFY(!browseDatabase(programFolder, nullptr));
+        QVERIFY(!browseDatabase(programFolder, ReportEnvironment::fromEnvironment(), nullptr));
         QCOMPARE(sink.fileErrors.size(), size_t(1));
         QCOMPARE(sink.messages.size(), size_t(2));
         QCOMPARE(cp1251ToUtf8(sink.messages.back()),

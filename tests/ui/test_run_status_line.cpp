@@ -141,7 +141,7 @@ struct RunningApp {
 
     test::ScopedSettingsRoot root;
     Installation installation;
-    CVokarinApp app{installation.folder(), SettingsStore::fromEnvironment()};
+    CVokarinApp app{installation.folder(), SettingsStore::fromEnvironment(), ReportEnvironment{}};
     test::Script script;
     test::Journal journal;
     test::ScriptedFactory devices{script, journal, root.path().toStdString()};

@@ -206,8 +206,9 @@ class TabOrderTest : public QObject {
             sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
             return sheet;
         });
-        add("Список записей",
-            [this] { return std::make_unique<CBaseOpen>(base_, folder_.folder()); });
+        add("Список записей", [this] {
+            return std::make_unique<CBaseOpen>(base_, folder_.folder(), ReportEnvironment{});
+        });
         add("Редактирование протокола предъявления", [this] {
             return std::make_unique<CProtocolEdit>("Pages", folder_.path("TEST/TEST.PRO"), "TEST",
                                                    -1);

@@ -223,7 +223,7 @@ const std::vector<Window>& windows() {
          }},
         {"browser",
          [](Installation& in) {
-             auto browser = make<CBaseOpen>(*in.base, in.folder.folder());
+             auto browser = make<CBaseOpen>(*in.base, in.folder.folder(), ReportEnvironment{});
              auto* records = browser->findChild<QTableView*>("records");
              records->selectRow(0);
              return browser;
@@ -311,7 +311,8 @@ class WindowReadabilityTest : public QObject {
                 translation.emplace();
             RecordingMessageSink sink;
             Installation installation;
-            CBaseOpen browser(*installation.base, installation.folder.folder());
+            CBaseOpen browser(*installation.base, installation.folder.folder(),
+                              ReportEnvironment{});
             browser.show();
             QVERIFY(QTest::qWaitForWindowExposed(&browser));
             browser.findChild<QTableView*>("records")->selectRow(0);
