@@ -152,6 +152,11 @@ void CRtfWriter::WriteTable(const ReportTable& table) {
 }
 
 bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table) {
+    return WriteDocument(path, std::vector<const ReportTable*>{&table});
+}
+
+bool CRtfWriter::WriteDocument(const std::string& path,
+                               const std::vector<const ReportTable*>& tables) {
     // Written beside and renamed into place: a failed write leaves no half
     // document, and an older one at `path` stays as it was.
     PartialFile partial(path);
@@ -159,7 +164,11 @@ bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table
         return false;
     try {
         WriteHeader();
-        WriteTable(table);
+        for (size_t i = 0; i < tables.size(); ++i) {
+            if (i > 0)
+                separateTables(i + 1);
+            WriteTable(*tables[i]);
+        }
         WriteTrailer();
         file_.close();
     } catch (const FileException&) {
@@ -168,6 +177,25 @@ bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table
     }
     partial.commit();
     return true;
+}
+
+std::string CRtfWriter::TableMark(size_t number) {
+    return "vokarin_table_" + std::to_string(number);
+}
+
+// What lies between two tables that are documents of their own in a word
+// processor: the first one's trailer paragraph, an empty paragraph in the
+// header's text settings (holding the mark), and the next one's header text
+// (a blank and the text settings), which go into its first cell.
+void CRtfWriter::separateTables(size_t nextNumber) {
+    const std::string mark = TableMark(nextNumber);
+    put("{\\par}\n");
+    put("\\pard\\plain\\adjustright\\plain\\fs24\\ql\\f31 {\\*\\bkmkstart " + mark +
+        "}{\\*\\bkmkend " + mark + "}\\par\n");
+    put("\\pard\\plain  \n");
+    put("\\pard\\plain\\adjustright\n");
+    put("\n");
+    put("\\plain\\fs24\\ql\\f31 \n");
 }
 
 void CRtfWriter::WriteTrailer() {

@@ -40,11 +40,20 @@ class CRtfWriter {
     // write error throw FileException and leave at `path` what was there
     // before; false when the partial file made cannot be opened again.
     bool WriteDocument(const std::string& path, const ReportTable& table);
+    // The same for several tables in one document: each table ends in the
+    // empty paragraphs that end a document of one table, so a word processor
+    // reading the document makes of every table what it makes of that one.
+    // Between tables, an empty paragraph holds a bookmark named TableMark(n)
+    // (n = 2, 3, ... for the table after it): the place for what goes
+    // between them.
+    bool WriteDocument(const std::string& path, const std::vector<const ReportTable*>& tables);
+    static std::string TableMark(size_t number);
 
   private:
     void startRow();
     void endRow();
     void endTable();
+    void separateTables(size_t nextNumber);
     void put(const std::string& piece) { file_.writeString(piece); }
 
     StdioFile file_;
