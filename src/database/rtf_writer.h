@@ -12,6 +12,7 @@
 #include "database/report_table.h"
 #include "platform/file.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,11 @@ class CRtfWriter {
     // write error throw FileException and leave at `path` what was there
     // before; false when the partial file made cannot be opened again.
     bool WriteDocument(const std::string& path, const ReportTable& table);
-    // The same for several tables in one document: each table ends in the
-    // empty paragraphs that end a document of one table, so a word processor
-    // reading the document makes of every table what it makes of that one.
-    // Between tables, an empty paragraph holds a bookmark named TableMark(n)
-    // (n = 2, 3, ... for the table after it): the place for what goes
-    // between them.
+    // The same for several tables in one document, each made so that a word
+    // processor inserting the document makes of every table what it makes of
+    // a document of that table alone. Between two tables, an empty paragraph
+    // holds a bookmark named TableMark(n) (n = 2, 3, ...: the number of the
+    // table after it), the place for what goes between them.
     bool WriteDocument(const std::string& path, const std::vector<const ReportTable*>& tables);
     static std::string TableMark(size_t number);
 
@@ -53,7 +53,10 @@ class CRtfWriter {
     void startRow();
     void endRow();
     void endTable();
-    void separateTables(size_t nextNumber);
+    void writeFileHeader();
+    void writeTextSettings();
+    void writeTables(const std::vector<const ReportTable*>& tables);
+    bool writeWhole(const std::string& path, const std::function<void()>& write);
     void put(const std::string& piece) { file_.writeString(piece); }
 
     StdioFile file_;
