@@ -1,22 +1,16 @@
 #include "database/office_helper_process.h"
 
+#include "platform/child_process.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <string_view>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace vokarin {
 namespace {
@@ -43,15 +37,6 @@ class Fd {
     int fd_;
 };
 
-// Kills every process of the group and waits, briefly, until the group is
-// empty (zombies adopted by a parent that never reaps them end the wait).
-void killGroup(pid_t group) {
-    ::kill(-group, SIGKILL);
-    auto giveUp = Clock::now() + std::chrono::seconds(2);
-    while (::kill(-group, 0) == 0 && Clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 std::string readAll(const std::string& path) {
     std::string text;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -77,48 +62,6 @@ std::string pipeName(const OfficeHelperJob& job) {
 void removePipe(const OfficeHelperJob& job) {
     const std::string socket = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName(job);
     ::unlink(socket.c_str());
-}
-
-pid_t spawnHelper(const OfficeHelperJob& job, int stdoutFd, const std::string& errPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                              POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    std::string reports = std::to_string(job.reports);
-    std::string parent = std::to_string(::getpid());
-    std::string pipe = pipeName(job);
-    std::vector<const char*> argv = {job.python.c_str(),
-                                     "-I",
-                                     job.script.c_str(),
-                                     job.folder.c_str(),
-                                     job.office.c_str(),
-                                     reports.c_str(),
-                                     parent.c_str(),
-                                     pipe.c_str(),
-                                     nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, job.python.c_str(), &actions, &attributes,
-                         const_cast<char* const*>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return rc == 0 ? pid : -1;
 }
 
 // How often a waiting job looks whether it was cancelled.
@@ -186,19 +129,20 @@ OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
                 std::string("cannot make a pipe: ") + std::strerror(errno)};
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
-    std::string errPath = job.folder + "/helper.err";
-    pid_t pid = spawnHelper(job, writeEnd.get(), errPath);
+    const std::string errPath = job.folder + "/helper.err";
+    ChildProcess helper(
+        {.argv = {job.python, "-I", job.script, job.folder, job.office, std::to_string(job.reports),
+                  std::to_string(::getpid()), pipeName(job)},
+         .stdoutFd = writeEnd.get(),
+         .stderrPath = errPath});
     writeEnd.reset();
-    if (pid < 0)
+    if (!helper.started())
         return {OfficeHelperStatus::OfficeMissing, "cannot start " + job.python};
 
     const Progress progress = followProgress(readEnd.get(), job);
-    if (progress != Progress::Ended)
-        ::kill(-pid, SIGKILL);
-    int status = 1 << 8; // as "exit 1" when the helper cannot be waited for
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    killGroup(pid);
+    if (progress == Progress::Ended)
+        helper.wait();
+    helper.killGroup(); // the office, when the helper left it running
     removePipe(job);
 
     std::string message = readAll(errPath);
@@ -206,15 +150,16 @@ OfficeHelperResult runOfficeHelper(const OfficeHelperJob& job) {
         return {OfficeHelperStatus::TimedOut, message};
     if (progress == Progress::Cancelled)
         return {OfficeHelperStatus::Cancelled, message};
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    const ChildExit& exit = helper.exitStatus();
+    if (exit.exited && exit.code == 0)
         return {OfficeHelperStatus::Done, {}};
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperOfficeMissing)
+    if (exit.exited && exit.code == kHelperOfficeMissing)
         return {OfficeHelperStatus::OfficeMissing, message};
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kHelperPlainText)
+    if (exit.exited && exit.code == kHelperPlainText)
         return {OfficeHelperStatus::PlainText, message};
     if (message.empty())
-        message = WIFSIGNALED(status)
-                      ? "the office helper was killed by signal " + std::to_string(WTERMSIG(status))
+        message = exit.signal
+                      ? "the office helper was killed by signal " + std::to_string(exit.signal)
                       : "the office helper failed";
     return {OfficeHelperStatus::Failed, message};
 }

@@ -27,7 +27,7 @@ struct OfficeHelperJob {
     std::string script; // the helper's path
     std::string folder; // the job folder (see the helper for its files)
     std::string office; // the office program
-    int reports = 0;    // text_N.txt and table_N.rtf, N = 1..reports
+    int reports = 0;    // text_N.txt, N = 1..reports, and tables.rtf
     int timeoutSeconds = 60;
     // Asked about ten times a second while the helper works: true ends it.
     std::function<bool()> cancelled;

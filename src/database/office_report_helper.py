@@ -2,8 +2,9 @@
 #
 # Usage: python3 office_report_helper.py JOB OFFICE COUNT PARENT PIPE
 #   JOB     the private job folder: in.doc (the document), text_N.txt
-#           (Windows-1251 report texts) and table_N.rtf (score tables),
-#           N = 1..COUNT; out.doc is written there (MS Word 97).
+#           (Windows-1251 report texts), N = 1..COUNT, and tables.rtf (the
+#           COUNT score tables in that order); out.doc is written there (MS
+#           Word 97).
 #   OFFICE  the office program to start.
 #   PARENT  the process id of the program that started us: when it is gone,
 #           we end, and our office with us.
@@ -26,12 +27,15 @@ try:
     import uno
     from com.sun.star.beans import PropertyValue
     from com.sun.star.connection import NoConnectException
+    from com.sun.star.lang import DisposedException
     from com.sun.star.text.ControlCharacter import PARAGRAPH_BREAK
 except ImportError:
     sys.stderr.write("the Python bridge of LibreOffice (python3-uno) is missing\n")
     sys.exit(3)
 
 PR_SET_PDEATHSIG = 1
+# The bookmark before each table but the first in tables.rtf.
+TABLE_MARK = "vokarin_table_%d"
 # The exit code for a document the office reads only as plain text.
 EXIT_PLAIN_TEXT = 4
 
@@ -50,9 +54,16 @@ def follow_parent(parent, job):
         end_group()
 
 
-def progress(word):
-    sys.stdout.write(word + "\n")
-    sys.stdout.flush()
+class Progress:
+    # Prints each step once, however often a new attempt passes it again.
+    def __init__(self):
+        self.done = 0
+
+    def step(self, number, word):
+        if number > self.done:
+            self.done = number
+            sys.stdout.write(word + "\n")
+            sys.stdout.flush()
 
 
 def fail(message):
@@ -80,9 +91,6 @@ def start_office(office, job, pipe):
     os.makedirs(scratch, exist_ok=True)
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL, cwd=job, env=dict(os.environ, TMPDIR=scratch))
-    # The first start in a new profile makes the profile and may restart the
-    # office, which would drop our connection: make the profile beforehand.
-    subprocess.run(options + ["--terminate_after_init"], **quiet)
     return subprocess.Popen(
         options + ["--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe], **quiet)
 
@@ -105,21 +113,43 @@ def type_text(text, cursor, content):
     text.insertString(cursor, content.replace("\r\n", "\n").replace("\n", "\r"), False)
 
 
-def append_report(text, job, i):
+def read_text(job, i):
     with open(os.path.join(job, "text_%d.txt" % i), encoding="cp1251", errors="replace",
               newline="") as f:
-        content = f.read()
+        return f.read()
+
+
+def append_all(doc, job, count, progress):
+    # The first text is typed at the document's end; the tables go, all at
+    # once, into the empty paragraph it ends in, with one more after it: a
+    # file inserted into the document's last paragraph was seen to leave the
+    # office with a broken cursor, and to crash it on storing.
+    text = doc.getText()
     cursor = text.createTextCursorByRange(text.getEnd())
-    type_text(text, cursor, content)
-    # The table goes into the empty paragraph the text ends in, with one more
-    # after it: a file inserted into the document's last paragraph was seen
-    # to leave the office with a broken cursor, and to crash it on storing.
+    type_text(text, cursor, read_text(job, 1))
     text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
     cursor.gotoPreviousParagraph(False)
-    cursor.insertDocumentFromURL(url(job, "table_%d.rtf" % i), ())
+    cursor.insertDocumentFromURL(url(job, "tables.rtf"), ())
+    progress.step(2, "report 1")
+    # Each later text goes into a paragraph of its own after the marked one
+    # before its table, in the style of the paragraph the reports end in (the
+    # one a text typed after the previous table would have taken), without
+    # the file's formatting.
+    style = text.createTextCursorByRange(text.getEnd()).ParaStyleName
+    bookmarks = doc.getBookmarks()
+    for i in range(2, count + 1):
+        mark = bookmarks.getByName(TABLE_MARK % i)
+        cursor = text.createTextCursorByRange(mark.getAnchor().getStart())
+        text.removeTextContent(mark)
+        cursor.gotoEndOfParagraph(False)
+        text.insertControlCharacter(cursor, PARAGRAPH_BREAK, False)
+        cursor.setAllPropertiesToDefault()
+        cursor.ParaStyleName = style
+        type_text(text, cursor, read_text(job, i))
+        progress.step(i + 1, "report %d" % i)
 
 
-def append_reports(desktop, job, count):
+def append_reports(desktop, job, count, progress):
     doc = desktop.loadComponentFromURL(url(job, "in.doc"), "_blank", 0,
                                        (prop("Hidden", True),))
     if doc is None:
@@ -133,12 +163,9 @@ def append_reports(desktop, job, count):
         # No screen updates and no undo steps while the reports go in.
         doc.lockControllers()
         doc.getUndoManager().lock()
-        text = doc.getText()
-        for i in range(1, count + 1):
-            append_report(text, job, i)
-            progress("report %d" % i)
+        append_all(doc, job, count, progress)
         doc.storeToURL(url(job, "out.doc"), (prop("FilterName", "MS Word 97"),))
-        progress("stored")
+        progress.step(count + 2, "stored")
         return 0
     finally:
         # Closing is a courtesy: the office is ended next in any case.
@@ -158,14 +185,22 @@ def main():
         sys.stderr.write("cannot start %s: %s\n" % (office, e.strerror))
         return 3
     desktop = None
+    progress = Progress()
     try:
-        context = connect(office_process, pipe)
-        if context is None:
-            return fail("the office ended before it answered")
-        progress("office")
-        desktop = context.ServiceManager.createInstanceWithContext(
-            "com.sun.star.frame.Desktop", context)
-        return append_reports(desktop, job, count)
+        # The first start in a new profile may restart the office, which
+        # drops the connection: then the job is done again on a new one.
+        for attempt in range(2):
+            context = connect(office_process, pipe)
+            if context is None:
+                return fail("the office ended before it answered")
+            progress.step(1, "office")
+            try:
+                desktop = context.ServiceManager.createInstanceWithContext(
+                    "com.sun.star.frame.Desktop", context)
+                return append_reports(desktop, job, count, progress)
+            except DisposedException:
+                if attempt == 1:
+                    raise
     except Exception as e:
         where = traceback.extract_tb(e.__traceback__)[-1]
         return fail("the office failed: %s (%s, line %d)"

@@ -129,8 +129,9 @@ bool copyInto(const fs::path& from, const fs::path& to) {
     return ok;
 }
 
-// The job's files: the helper, the document to append to, and each report's
-// text and table. An empty text on success, else what failed.
+// The job's files: the helper, the document to append to, each report's
+// text and one document of all the reports' tables (so that the office reads
+// one file, not one a report). An empty text on success, else what failed.
 std::string writeJob(const fs::path& job, const fs::path& source,
                      const std::vector<RunReport>& reports) {
     if (!writeFile(job / "helper.py", kOfficeReportHelperScript))
@@ -139,17 +140,18 @@ std::string writeJob(const fs::path& job, const fs::path& source,
     fs::copy_file(source, job / "in.doc", error);
     if (error)
         return text("Не удалось прочитать %1", source.string()) + ": " + error.message();
+    std::vector<const ReportTable*> tables;
     for (size_t i = 0; i < reports.size(); ++i) {
-        std::string n = std::to_string(i + 1);
-        if (!writeFile(job / ("text_" + n + ".txt"), reports[i].text))
+        if (!writeFile(job / ("text_" + std::to_string(i + 1) + ".txt"), reports[i].text))
             return systemError("Не удалось записать файлы задания в %1", job.string());
-        CRtfWriter writer;
-        try {
-            if (!writer.WriteDocument((job / ("table_" + n + ".rtf")).string(), reports[i].table))
-                return systemError("Не удалось записать файлы задания в %1", job.string());
-        } catch (const FileException& e) {
-            return text("Не удалось записать файлы задания в %1", job.string()) + ": " + e.what();
-        }
+        tables.push_back(&reports[i].table);
+    }
+    CRtfWriter writer;
+    try {
+        if (!writer.WriteDocument((job / "tables.rtf").string(), tables))
+            return systemError("Не удалось записать файлы задания в %1", job.string());
+    } catch (const FileException& e) {
+        return text("Не удалось записать файлы задания в %1", job.string()) + ": " + e.what();
     }
     return {};
 }

@@ -38,6 +38,11 @@ void CRtfWriter::Close() {
 }
 
 void CRtfWriter::WriteHeader() {
+    writeFileHeader();
+    writeTextSettings();
+}
+
+void CRtfWriter::writeFileHeader() {
     put("{\\rtf1\\ansi\\ansicpg1251\\uc1\\deff0\\deflang1033\\deflangfe1049");
     put("\n\n");
     put(" {\\fonttbl\n"
@@ -53,7 +58,11 @@ void CRtfWriter::WriteHeader() {
     colours += " }";
     put(colours);
     put("\n");
-    put("\\margr2160\\pard\\plain\\outlinelevel0\\adjustright\n");
+    put("\\margr2160");
+}
+
+void CRtfWriter::writeTextSettings() {
+    put("\\pard\\plain\\outlinelevel0\\adjustright\n");
     put("\n");
     put("\\plain\\fs24\\ql\\f31 ");
     put("\n");
@@ -152,15 +161,53 @@ void CRtfWriter::WriteTable(const ReportTable& table) {
 }
 
 bool CRtfWriter::WriteDocument(const std::string& path, const ReportTable& table) {
+    return writeWhole(path, [&] {
+        WriteHeader();
+        WriteTable(table);
+        WriteTrailer();
+    });
+}
+
+bool CRtfWriter::WriteDocument(const std::string& path,
+                               const std::vector<const ReportTable*>& tables) {
+    return writeWhole(path, [&] { writeTables(tables); });
+}
+
+std::string CRtfWriter::TableMark(size_t number) {
+    return "vokarin_table_" + std::to_string(number);
+}
+
+// Each table in a group of its own with the text settings a document of one
+// table begins with, so that what lies outside the groups keeps the file's
+// defaults: the blank that opens each later group then goes into the
+// table's first cell as the blank before the font table goes into the
+// first table's, with the same (default) font. Between two groups, the
+// marked empty paragraph, in a group too.
+void CRtfWriter::writeTables(const std::vector<const ReportTable*>& tables) {
+    writeFileHeader();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        put(i == 0 ? "{" : "{ ");
+        writeTextSettings();
+        WriteTable(*tables[i]);
+        put("{\\par}\n");
+        put("}");
+        if (i + 1 < tables.size()) {
+            const std::string mark = TableMark(i + 2);
+            put("{\\pard\\plain\\adjustright\\plain\\fs24\\ql\\f31 {\\*\\bkmkstart " + mark +
+                "}{\\*\\bkmkend " + mark + "}\\par}\n");
+        }
+    }
+    put("\n}\n\n");
+}
+
+bool CRtfWriter::writeWhole(const std::string& path, const std::function<void()>& write) {
     // Written beside and renamed into place: a failed write leaves no half
     // document, and an older one at `path` stays as it was.
     PartialFile partial(path);
     if (!Open(partial.handOver()))
         return false;
     try {
-        WriteHeader();
-        WriteTable(table);
-        WriteTrailer();
+        write();
         file_.close();
     } catch (const FileException&) {
         file_.abort();

@@ -12,6 +12,7 @@
 #include "database/report_table.h"
 #include "platform/file.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,22 @@ class CRtfWriter {
     // write error throw FileException and leave at `path` what was there
     // before; false when the partial file made cannot be opened again.
     bool WriteDocument(const std::string& path, const ReportTable& table);
+    // The same for several tables in one document, each made so that a word
+    // processor inserting the document makes of every table what it makes of
+    // a document of that table alone. Between two tables, an empty paragraph
+    // holds a bookmark named TableMark(n) (n = 2, 3, ...: the number of the
+    // table after it), the place for what goes between them.
+    bool WriteDocument(const std::string& path, const std::vector<const ReportTable*>& tables);
+    static std::string TableMark(size_t number);
 
   private:
     void startRow();
     void endRow();
     void endTable();
+    void writeFileHeader();
+    void writeTextSettings();
+    void writeTables(const std::vector<const ReportTable*>& tables);
+    bool writeWhole(const std::string& path, const std::function<void()>& write);
     void put(const std::string& piece) { file_.writeString(piece); }
 
     StdioFile file_;

@@ -144,6 +144,33 @@ TEST(ReportDocument, LaterReportsFollowTheEarlierOnesInOrder) {
     EXPECT_EQ(test::odfTables(test::convertDocument(h.report(), "fodt")).size(), 3u);
 }
 
+// Reports appended in one call make the same document as the same reports
+// appended one call each: every text in its place, every table after its
+// own text.
+TEST(ReportDocument, OneCallForSeveralReportsEqualsOneCallEach) {
+    RunReport other = reportOf("Второй");
+    other.table.Cell(1, 0) = cp("Другая");
+    const std::vector<RunReport> reports = {reportOf("Первый"), other, reportOf("Третий")};
+    ReportHome together, apart;
+    ASSERT_TRUE(appendReportsToDocument(together.home.path(), reports).ok());
+    for (const RunReport& report : reports)
+        ASSERT_TRUE(appendReportsToDocument(apart.home.path(), {report}).ok());
+
+    EXPECT_EQ(test::convertDocument(together.report(), "txt:Text"),
+              test::convertDocument(apart.report(), "txt:Text"));
+    std::vector<test::OdfTable> a =
+        test::odfTables(test::convertDocument(together.report(), "fodt"));
+    std::vector<test::OdfTable> b = test::odfTables(test::convertDocument(apart.report(), "fodt"));
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("table " + std::to_string(k + 1));
+        EXPECT_EQ(a[k].rows, b[k].rows);
+        EXPECT_EQ(a[k].columnWidths, b[k].columnWidths);
+    }
+    EXPECT_EQ(a[1].rows.at(1).at(0), "Другая");
+}
+
 TEST(ReportDocument, TwoReportsAtOnceAreBothKept) {
     ReportHome h;
     ReportDocumentResult a, b;
@@ -348,17 +375,27 @@ TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
     ReportDocumentResult first = appendAsProgram(h, {reportOf("Первый")});
     ASSERT_TRUE(first.ok()) << first.message;
     std::string before = test::readFile(h.report());
-    // Stops the office that serves the job (not the one making its profile)
-    // once it runs, well before two hundred reports are in.
+    // Stops the office that serves the job once it runs, well before two
+    // hundred reports are in: the one running a moment after an office first
+    // appears (a new profile's first office may restart itself).
     std::thread stopper([&] {
-        for (int i = 0; i < 400; ++i) {
+        auto offices = [&] {
+            std::vector<pid_t> found;
             for (const std::string& p : test::processesMentioning(h.tmp.path()))
                 if (p.find("soffice.bin") != std::string::npos &&
-                    p.find("--accept") != std::string::npos) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    ::kill(std::stoi(p), SIGSTOP);
+                    p.find("--accept") != std::string::npos)
+                    found.push_back(std::stoi(p));
+            return found;
+        };
+        for (int i = 0; i < 400; ++i) {
+            if (!offices().empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                bool stopped = false;
+                for (pid_t office : offices())
+                    stopped = ::kill(office, SIGSTOP) == 0 || stopped;
+                if (stopped)
                     return;
-                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
     });

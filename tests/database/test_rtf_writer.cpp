@@ -91,6 +91,59 @@ TEST(RtfWriter, WritesTheDocumentByteForByte) {
     EXPECT_EQ(got, expected) << firstDifference(got, expected);
 }
 
+// Several tables in one file: each in a group of its own (so the blank that
+// opens every later group has the file's default font, as the blank before
+// the font table has for the first), with the text settings a document of
+// one table begins with, and a marked paragraph between each two.
+TEST(RtfWriter, SeveralTablesAreGroupsWithAMarkedParagraphBetweenEachTwo) {
+    TempDir dir;
+    std::vector<ReportTable> tables(3);
+    for (size_t k = 0; k < tables.size(); ++k) {
+        tables[k].SetSize(1, 1);
+        tables[k].Cell(0, 0) = "T" + std::to_string(k + 1);
+    }
+    CRtfWriter w;
+    const std::string path = dir.file("all.rtf");
+    ASSERT_TRUE(w.WriteDocument(path, {&tables[0], &tables[1], &tables[2]}));
+    const std::string rtf = readFile(path);
+
+    const std::string one = writeReport(dir.file("one.rtf"), tables[0]);
+    const std::string fileHeader = one.substr(0, one.find("\\margr2160") + 10);
+    const std::string textSettings =
+        "\\pard\\plain\\outlinelevel0\\adjustright\r\n\r\n\\plain\\fs24\\ql\\f31 \r\n";
+    EXPECT_TRUE(rtf.starts_with(fileHeader + "{" + textSettings + "\\trowd"))
+        << firstDifference(rtf, fileHeader + "{" + textSettings);
+    EXPECT_EQ(countOf(rtf, "{ " + textSettings + "\\trowd"), 2u);
+
+    // The marks in order between the tables, none before the first.
+    std::vector<size_t> at;
+    for (const std::string& piece :
+         {std::string("T1 "), "{\\*\\bkmkstart " + CRtfWriter::TableMark(2) + "}",
+          std::string("T2 "), "{\\*\\bkmkstart " + CRtfWriter::TableMark(3) + "}",
+          std::string("T3 ")})
+        at.push_back(rtf.find(piece));
+    for (size_t k = 0; k < at.size(); ++k) {
+        ASSERT_NE(at[k], std::string::npos) << k;
+        if (k)
+            EXPECT_LT(at[k - 1], at[k]) << k;
+    }
+    EXPECT_EQ(countOf(rtf, "bkmkstart"), 2u);
+    EXPECT_EQ(countOf(rtf, "bkmkend"), 2u);
+
+    // Groups close where they open: the file's own closes last, at the end.
+    int depth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_TRUE(depth > 0 || rtf.find_first_not_of("\r\n", i + 1) == std::string::npos)
+            << "the file's group closes at byte " << i;
+    }
+    EXPECT_EQ(depth, 0);
+}
+
 TEST(RtfWriter, CellEdgesShareTheWidthInProportion) {
     struct Case {
         std::vector<int> widths;
