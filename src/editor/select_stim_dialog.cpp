@@ -6,17 +6,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace vokarin {
 
-CSelectStim::CSelectStim(const Protocol& protocol, std::initializer_list<StimulusKind> kinds,
-                         QWidget* parent)
+CSelectStim::CSelectStim(const Protocol& protocol, bool (*offered)(StimulusKind), QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
     setWindowTitle(uiText("Выбор стимула"));
     list_->setObjectName("stimulusList");
     for (size_t i = 0; i < protocol.stimuli.size(); ++i)
-        if (std::find(kinds.begin(), kinds.end(), protocol.stimuli[i].kind) != kinds.end()) {
+        if (offered(protocol.stimuli[i].kind)) {
             indexes_.push_back(static_cast<int>(i));
             list_->addItem(fromCp1251(protocol.stimuli[i].name));
         }

@@ -1,11 +1,10 @@
-// CSelectStim "Выбор стимула": one stimulus of the given kinds; a double click
-// chooses like OK.
+// CSelectStim "Выбор стимула": one stimulus of the kinds `offered` accepts; a
+// double click chooses like OK.
 #pragma once
 
 #include "protocol/protocol.h"
 
 #include <QDialog>
-#include <initializer_list>
 #include <vector>
 
 class QListWidget;
@@ -15,8 +14,7 @@ namespace vokarin {
 class CSelectStim : public QDialog {
     Q_OBJECT
   public:
-    CSelectStim(const Protocol& protocol, std::initializer_list<StimulusKind> kinds,
-                QWidget* parent = nullptr);
+    CSelectStim(const Protocol& protocol, bool (*offered)(StimulusKind), QWidget* parent = nullptr);
 
     // The chosen stimulus's index in the protocol, -1 for none.
     int chosen() const { return chosen_; }

@@ -10,6 +10,7 @@
 #include "platform/partial_file.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/token_scanner.h"
 
 #include <cerrno>
@@ -151,7 +152,7 @@ std::optional<ToneParams> soundRecord(const Protocol& protocol, int index,
     if (index < 0 || static_cast<size_t>(index) >= protocol.stimuli.size())
         return std::nullopt;
     const Stimulus& stimulus = protocol.stimuli[static_cast<size_t>(index)];
-    if (stimulus.kind != StimulusKind::Sound)
+    if (!hasToneRecord(stimulus.kind))
         return std::nullopt;
     ToneParams record{};
     if (!readToneParams(resolveName(folder + "/", withExtension(stimulus.file, ".WPR")), record))

@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
@@ -132,11 +133,14 @@ std::string stimulusColumnText(const Stimulus& stimulus, int column) {
     case StimulusKindColumn:
         return stimulusKindKeyword(stimulus.kind);
     case StimulusFileColumn:
-        if (stimulus.kind == StimulusKind::Impulse)
+        switch (stimulusKindTraits(stimulus.kind).parameter) {
+        case StimulusParameter::ImpulseCode:
             return {};
-        if (stimulus.kind == StimulusKind::Text)
+        case StimulusParameter::TextItem:
             return "#" + std::to_string(stimulus.codeOrTextIndex + 1);
-        return stimulus.file;
+        default:
+            return stimulus.file;
+        }
     default:
         return {};
     }
@@ -200,9 +204,8 @@ void addImpulse(Protocol& protocol) {
 }
 
 int addTextStimuli(Protocol& protocol) {
-    const auto texts =
-        std::count_if(protocol.stimuli.begin(), protocol.stimuli.end(),
-                      [](const Stimulus& s) { return s.kind == StimulusKind::Text; });
+    const auto texts = std::count_if(protocol.stimuli.begin(), protocol.stimuli.end(),
+                                     [](const Stimulus& s) { return ownsTextItem(s.kind); });
     const auto items = static_cast<std::ptrdiff_t>(protocol.textItems.size());
     for (auto i = texts; i < items; ++i) {
         Stimulus stimulus;
@@ -263,7 +266,7 @@ void deleteStimuli(Protocol& protocol, std::vector<int> indexes) {
     // by the index it had; later text stimuli moved down by one each time.
     std::vector<int> itemPositions;
     for (auto i = indexes.rbegin(); i != indexes.rend(); ++i)
-        if (protocol.stimuli[*i].kind == StimulusKind::Text)
+        if (ownsTextItem(protocol.stimuli[*i].kind))
             itemPositions.push_back(protocol.stimuli[*i].codeOrTextIndex);
     if (!itemPositions.empty()) {
         const Removal items(protocol.textItems.size(),
@@ -272,7 +275,7 @@ void deleteStimuli(Protocol& protocol, std::vector<int> indexes) {
         int textsBefore = 0;
         for (size_t s = 0; s < protocol.stimuli.size(); ++s) {
             Stimulus& stimulus = protocol.stimuli[s];
-            if (stimulus.kind != StimulusKind::Text)
+            if (!ownsTextItem(stimulus.kind))
                 continue;
             if (stimuli.removed(static_cast<int>(s)))
                 ++textsBefore;
@@ -291,7 +294,7 @@ StimulusButtons stimulusButtons(const Protocol& protocol, int current, int selec
     if (!hasCurrent)
         return buttons;
     const Stimulus& stimulus = protocol.stimuli[current];
-    if (stimulus.kind != StimulusKind::Sound || selectedCount != 1)
+    if (!hasToneRecord(stimulus.kind) || selectedCount != 1)
         return buttons;
     buttons.playSound = nameTaken(workingFolderPath, stimulus.file);
     buttons.editSound = nameTaken(workingFolderPath, withExtension(stimulus.file, ".WPR"));

@@ -6,6 +6,7 @@
 #include "devices/wav_file.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/vocabulary.h"
 
 namespace vokarin {
@@ -77,17 +78,17 @@ StimulusPreview stimulusPreview(const Protocol& protocol, int current,
     const Stimulus& stimulus = protocol.stimuli[current];
     const VideoModeGeometry mode = videoModeGeometry(protocol.videoMode);
     const std::string path = resolveName(workingFolderPath, stimulus.file);
-    switch (stimulus.kind) {
-    case StimulusKind::Image:
+    switch (contentOf(stimulus.kind)) {
+    case StimulusContent::Picture:
         return imagePreview(protocol, path, mode.width, mode.height);
-    case StimulusKind::Text: {
+    case StimulusContent::TextPage: {
         const TextItem* item = textItemOf(protocol, stimulus);
         if (!item)
             return {};
         return pagePreview(
             renderTextPage(*item, fonts, borderOf(protocol), mode.width, mode.height));
     }
-    case StimulusKind::Sound: {
+    case StimulusContent::Wave: {
         std::optional<SoundInfo> info = readSoundInfo(path);
         if (!info)
             return cannotOpen(path);

@@ -6,6 +6,7 @@
 #include "editor/delay_param_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/select_stim_dialog.h"
+#include "protocol/stimulus_kind_table.h"
 #include "ui/ui_text.h"
 
 #include <QKeySequence>
@@ -135,13 +136,13 @@ void CTaskCommandList::shuffleSelected() {
 }
 
 void CTaskCommandList::insertShowPicture() {
-    CSelectStim dialog(protocol(), {StimulusKind::Image}, this);
+    CSelectStim dialog(protocol(), isPicture, this);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen() >= 0)
         insertOne({CommandType::ShowPicture, dialog.chosen(), 0, 0});
 }
 
 void CTaskCommandList::insertSetBackground() {
-    CSelectStim dialog(protocol(), {StimulusKind::Image, StimulusKind::Text}, this);
+    CSelectStim dialog(protocol(), isVisual, this);
     if (dialog.exec() == QDialog::Accepted && dialog.chosen() >= 0)
         insertOne({CommandType::SetBackground, dialog.chosen(), 0, 0});
 }

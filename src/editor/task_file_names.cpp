@@ -3,6 +3,7 @@
 #include "editor/stimulus_list.h"
 #include "platform/path_resolve.h"
 #include "protocol/ptl_file.h"
+#include "protocol/stimulus_kind_table.h"
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ std::string renameTestFilesToUtf8(const std::string& programFolder, const Protoc
         if (stimulus.file.empty())
             continue;
         renameToDiskName(folder, stimulus.file);
-        if (stimulus.kind == StimulusKind::Sound)
+        if (hasToneRecord(stimulus.kind))
             renameToDiskName(folder, withExtension(stimulus.file, ".WPR"));
     }
     return renamed;

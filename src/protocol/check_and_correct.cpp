@@ -1,6 +1,7 @@
 #include "protocol/check_and_correct.h"
 
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 
 #include <unordered_set>
 
@@ -40,7 +41,7 @@ unsigned checkAndCorrect(Protocol& protocol) {
 
     size_t n = 0;
     for (Stimulus& s : protocol.stimuli) {
-        if (s.kind != StimulusKind::Text)
+        if (!ownsTextItem(s.kind))
             continue;
         s.codeOrTextIndex = static_cast<int32_t>(n);
         if (n >= protocol.textItems.size()) {

@@ -24,7 +24,8 @@ constexpr int kMaxTrialSlots = 8;
 constexpr int kMaxRuleLabels = 64;
 constexpr int kTextLines = 8;
 
-// Stored in protocol files by keyword, in the model by value.
+// Stored in protocol files by keyword, in the model by value. What each kind
+// is and does: stimulus_kind_table.h.
 enum class StimulusKind : int32_t {
     Tone = 0,
     LeftLED = 1,

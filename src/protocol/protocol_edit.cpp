@@ -1,6 +1,7 @@
 #include "protocol/protocol_edit.h"
 
 #include "platform/cp1251.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
@@ -91,7 +92,7 @@ int findTrial(const Protocol& protocol, std::string_view name) {
 
 std::string newStimulusName(const Protocol& protocol, StimulusKind kind) {
     const char* prefix = stimulusKindKeyword(kind);
-    if (kind == StimulusKind::Text) {
+    if (ownsTextItem(kind)) {
         std::vector<std::string> names = textItemNames(protocol);
         return nextName(prefix, std::vector<std::string_view>(names.begin(), names.end()));
     }
@@ -141,7 +142,7 @@ void setTextItemName(TextItem& item, std::string_view name) {
 
 const TextItem* textItemOf(const Protocol& protocol, const Stimulus& stimulus) {
     int32_t index = stimulus.codeOrTextIndex;
-    if (stimulus.kind != StimulusKind::Text || index < 0 ||
+    if (!ownsTextItem(stimulus.kind) || index < 0 ||
         static_cast<size_t>(index) >= protocol.textItems.size())
         return nullptr;
     return &protocol.textItems[index];
@@ -207,10 +208,10 @@ void deleteStimulus(Protocol& protocol, int index) {
             if (slot.stimulus > index)
                 --slot.stimulus;
 
-    if (protocol.stimuli[index].kind == StimulusKind::Text) {
+    if (ownsTextItem(protocol.stimuli[index].kind)) {
         deleteTextItem(protocol, protocol.stimuli[index].codeOrTextIndex);
         for (size_t s = index + 1; s < protocol.stimuli.size(); ++s)
-            if (protocol.stimuli[s].kind == StimulusKind::Text)
+            if (ownsTextItem(protocol.stimuli[s].kind))
                 --protocol.stimuli[s].codeOrTextIndex;
     }
     protocol.stimuli.erase(protocol.stimuli.begin() + index);

@@ -8,6 +8,7 @@
 #include "protocol/name_index.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/ptl_file.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/token_scanner.h"
 #include "protocol/vocabulary.h"
 
@@ -227,7 +228,7 @@ class ProtocolReader {
         std::string_view name, second;
         if (!scan.nextWord(name))
             return badParameter(1);
-        if ((hasFile(kind) || kind == StimulusKind::Text) && !scan.nextWord(second))
+        if (readsParameter(kind) && !scan.nextWord(second))
             return badParameter(2);
         return !storing() || stored(storeStimulus(kind, name, second));
     }
@@ -236,20 +237,15 @@ class ProtocolReader {
         Stimulus stimulus;
         stimulus.name = cutTo(name, kIdentifierMax);
         stimulus.kind = kind;
-        if (hasFile(kind))
+        if (namesFile(kind))
             stimulus.file = cutTo(second, kPathMax);
-        if (kind == StimulusKind::Text)
+        if (ownsTextItem(kind))
             stimulus.codeOrTextIndex = TokenScanner::toNumber(second);
         if (stimulusIndex_.find(stimulus.name) >= 0)
             return fail(ProtocolErrorKind::StimulusDefined, 0);
         stimulusIndex_.add(stimulus.name, static_cast<int>(p_.stimuli.size()));
         p_.stimuli.push_back(std::move(stimulus));
         return true;
-    }
-
-    static bool hasFile(StimulusKind kind) {
-        return kind == StimulusKind::Tone || kind == StimulusKind::Sound ||
-               kind == StimulusKind::Image;
     }
 
     // A number word at `parameter` that must be at least `minimum`.

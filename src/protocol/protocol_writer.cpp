@@ -4,6 +4,7 @@
 #include "platform/message_sink.h"
 #include "platform/path_resolve.h"
 #include "protocol/ptl_file.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/vocabulary.h"
 
 namespace vokarin {
@@ -31,9 +32,8 @@ void writeStimuli(std::string& out, const Protocol& p) {
     out += "StimuliList\n";
     for (const Stimulus& s : p.stimuli) {
         out += ' ';
-        bool numbered = s.kind == StimulusKind::Impulse || s.kind == StimulusKind::Text;
         appendWords(out, {stimulusKindKeyword(s.kind), s.name,
-                          numbered ? std::to_string(s.codeOrTextIndex) : s.file});
+                          writesNumber(s.kind) ? std::to_string(s.codeOrTextIndex) : s.file});
         out += '\n';
     }
     out += "EndStimuli\n\n";

@@ -56,9 +56,6 @@ const std::array<PaletteColour, kPaletteSize> kBorderPalette = {{
 namespace {
 
 // string_view tables: lookups run for every line read, so lengths are kept.
-constexpr std::array<std::string_view, kStimulusKindCount> kStimulusKindKeywords = {
-    "Tone",    "LeftLED", "TopLED", "RightLED", "BottomLED", "GreenLEDS",
-    "RedLEDS", "AllLEDS", "Sound",  "Image",    "Impulse",   "Text"};
 constexpr std::array<std::string_view, kPlacementCount> kPlacementKeywords = {"LeftTop", "Center",
                                                                               "FitToPage"};
 constexpr std::array<std::string_view, kResponseTypeCount> kResponseTypeKeywords = {"None", "Press",
@@ -100,7 +97,7 @@ template <typename Table> const char* keywordAt(const Table& table, int index) {
 } // namespace
 
 const char* stimulusKindKeyword(StimulusKind kind) {
-    return keywordAt(kStimulusKindKeywords, static_cast<int>(kind));
+    return stimulusKindTraits(kind).keyword.data();
 }
 
 const char* videoModeKeyword(int mode) {
@@ -127,7 +124,8 @@ const char* commandKeyword(CommandType type) {
 }
 
 int findStimulusKind(std::string_view word) {
-    return findPlain(kStimulusKindKeywords, word);
+    return findKeyword(kStimulusKindTable, word,
+                       [](const StimulusKindTraits& k) { return k.keyword; });
 }
 
 int findVideoMode(std::string_view word) {

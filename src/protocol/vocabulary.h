@@ -1,12 +1,14 @@
 // The fixed vocabularies that protocol files, the editor and the runner share:
-// stimulus kinds, video modes, picture placements, the border palette, key
-// names, response types and the command and section keywords.
+// stimulus kind keywords (what a kind is: stimulus_kind_table.h), video modes,
+// picture placements, the border palette, key names, response types and the
+// command and section keywords.
 //
 // Every keyword lookup compares without regard to letter case and returns the
 // first matching index, or -1.
 #pragma once
 
 #include "protocol/protocol.h"
+#include "protocol/stimulus_kind_table.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +16,6 @@
 
 namespace vokarin {
 
-constexpr int kStimulusKindCount = 12;
 constexpr int kVideoModeCount = 31;
 constexpr int kPlacementCount = 3;
 constexpr int kPaletteSize = 16;

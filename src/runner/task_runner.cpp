@@ -11,6 +11,7 @@
 #include "platform/path_resolve.h"
 #include "platform/process_memory.h"
 #include "platform/string_table.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/vocabulary.h"
 #include "runner/runner_devices.h"
 #include "runner/timing_plan.h"
@@ -23,9 +24,9 @@ namespace vokarin {
 
 namespace {
 
-bool anyStimulusOf(const Protocol& protocol, StimulusKind kind) {
+bool anyStimulus(const Protocol& protocol, bool (*is)(StimulusKind)) {
     return std::any_of(protocol.stimuli.begin(), protocol.stimuli.end(),
-                       [kind](const Stimulus& s) { return s.kind == kind; });
+                       [is](const Stimulus& s) { return is(s.kind); });
 }
 
 Colour borderColour(const Protocol& protocol) {
@@ -133,10 +134,10 @@ void CTaskRunner::touchStimuli() const {
     for (const Stimulus& stimulus : protocol_->stimuli) {
         if (!stimulus.loadedData)
             continue;
-        if (stimulus.kind == StimulusKind::Sound) {
+        if (contentOf(stimulus.kind) == StimulusContent::Wave) {
             const auto sound = std::static_pointer_cast<SoundBuffer>(stimulus.loadedData);
             touchPages(sound->data(), sound->size());
-        } else if (stimulus.kind == StimulusKind::Image) {
+        } else if (contentOf(stimulus.kind) == StimulusContent::Picture) {
             const std::shared_ptr<Bitmap> picture = bitmapOf(stimulus);
             touchPages(picture->data(), static_cast<size_t>(picture->pitch()) *
                                             static_cast<size_t>(picture->height()));
@@ -224,7 +225,7 @@ RunResult CTaskRunner::startTest(int index) {
     if (RunResult r = readTestProtocol(index, SlaveByte::ProtocolUnreadable);
         r != RunResult::Completed)
         return r;
-    if (!soundOpen_ && anyStimulusOf(*protocol_, StimulusKind::Sound)) {
+    if (!soundOpen_ && anyStimulus(*protocol_, isAudible)) {
         messageArgument_ = soundFailure_;
         return RunResult::SoundFailed;
     }
@@ -237,7 +238,7 @@ RunResult CTaskRunner::startTest(int index) {
             sendByte(SlaveByte::ProtocolUnreadable);
         return RunResult::OutOfMemory;
     }
-    if (anyStimulusOf(*protocol_, StimulusKind::Impulse)) {
+    if (anyStimulus(*protocol_, isImpulse)) {
         if (RunResult r = openTestSignal(); r != RunResult::Completed)
             return r;
     }
@@ -254,7 +255,7 @@ RunResult CTaskRunner::startTest(int index) {
         }
         preloaded_ = true;
     }
-    if (!anyStimulusOf(*protocol_, StimulusKind::Image)) {
+    if (!anyStimulus(*protocol_, isPicture)) {
         showFullScreenPicture("VOKARIN.BMP");
     } else {
         const Rect page{0, 0, display_->width(), display_->height()};
@@ -280,7 +281,7 @@ RunResult CTaskRunner::startTest(int index) {
             return RunResult::SyncPortFailed;
         }
     }
-    if (anyStimulusOf(*protocol_, StimulusKind::Text))
+    if (anyStimulus(*protocol_, ownsTextItem))
         makeFonts();
     pause_ = false;
     makeMarker();
@@ -369,12 +370,13 @@ void CTaskRunner::fillBothPagesBlack() {
 
 RunResult CTaskRunner::LoadStimuli(const Trial* onlyTrial) {
     auto load = [this](Stimulus& stimulus) {
-        if (stimulus.kind != StimulusKind::Sound && stimulus.kind != StimulusKind::Image)
+        const StimulusContent content = contentOf(stimulus.kind);
+        if (content != StimulusContent::Wave && content != StimulusContent::Picture)
             return RunResult::Completed;
         if (stimulus.loadedData)
             return RunResult::Completed;
         const std::string path = stimulusPath(stimulus);
-        if (stimulus.kind == StimulusKind::Sound) {
+        if (content == StimulusContent::Wave) {
             stimulus.loadedData = sound_->LoadWave(path);
         } else if (std::optional<Bitmap> bitmap = loadImageFile(path)) {
             stimulus.loadedData = std::make_shared<Bitmap>(std::move(*bitmap));
@@ -451,7 +453,7 @@ bool CTaskRunner::flipPage() {
 // kept with the stimulus's loaded data: drawing it in the trial is one copy.
 void CTaskRunner::ensureTextPage(Stimulus& stimulus) {
     const size_t item = static_cast<size_t>(stimulus.codeOrTextIndex);
-    if (stimulus.kind != StimulusKind::Text || stimulus.loadedData ||
+    if (contentOf(stimulus.kind) != StimulusContent::TextPage || stimulus.loadedData ||
         item >= protocol_->textItems.size())
         return;
     if (std::optional<Bitmap> page =
@@ -472,7 +474,7 @@ void CTaskRunner::ensureTextPages(const Trial& trial) {
 // without (a text without its font) draws nothing.
 int CTaskRunner::prepareStimulus(int stimulusIndex) {
     const Stimulus& stimulus = protocol_->stimuli[static_cast<size_t>(stimulusIndex)];
-    if (stimulus.kind != StimulusKind::Image && stimulus.kind != StimulusKind::Text)
+    if (!isVisual(stimulus.kind))
         return 0;
     const std::shared_ptr<Bitmap> bitmap = bitmapOf(stimulus);
     return bitmap ? prepareImageVisual(*display_, *bitmap, protocol_->placement,
@@ -496,7 +498,7 @@ RunResult CTaskRunner::showOnBothPages(const Bitmap& picture) {
 
 RunResult CTaskRunner::ShowPicture(const Command& command) {
     const Stimulus& stimulus = protocol_->stimuli.at(static_cast<size_t>(command.reference));
-    if (stimulus.kind != StimulusKind::Image)
+    if (!isPicture(stimulus.kind))
         return RunResult::Completed;
     const std::string path = stimulusPath(stimulus);
     std::optional<Bitmap> picture = loadImageFile(path);
@@ -517,10 +519,10 @@ RunResult CTaskRunner::ShowPicture(const Command& command) {
 
 RunResult CTaskRunner::SetBackground(const Command& command) {
     const Stimulus& stimulus = protocol_->stimuli.at(static_cast<size_t>(command.reference));
-    if (stimulus.kind != StimulusKind::Image && stimulus.kind != StimulusKind::Text)
+    if (!isVisual(stimulus.kind))
         return RunResult::Completed;
     markerPhase_ = 0;
-    if (stimulus.kind == StimulusKind::Image) {
+    if (contentOf(stimulus.kind) == StimulusContent::Picture) {
         std::shared_ptr<Bitmap> bitmap;
         if (preloaded_) {
             bitmap = bitmapOf(stimulus);
@@ -536,7 +538,7 @@ RunResult CTaskRunner::SetBackground(const Command& command) {
         if (bitmap)
             if (RunResult r = showOnBothPages(*bitmap); r != RunResult::Completed)
                 return r;
-    } else if (stimulus.kind == StimulusKind::Text) {
+    } else if (contentOf(stimulus.kind) == StimulusContent::TextPage) {
         ensureTextPage(protocol_->stimuli[static_cast<size_t>(command.reference)]);
         prepareStimulus(command.reference);
         drawMarker(markerPhase_);

@@ -1,5 +1,7 @@
 #include "runner/timing_plan.h"
 
+#include "protocol/stimulus_kind_table.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -154,15 +156,11 @@ std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPl
         const Stimulus* stimulus = stimulusOf(protocol, slot.stimulus);
         if (!stimulus)
             continue;
-        const bool visual =
-            stimulus->kind == StimulusKind::Image || stimulus->kind == StimulusKind::Text;
-        if (visual && settings.displayOpen && events.onset) {
+        if (isVisual(stimulus->kind) && settings.displayOpen && events.onset) {
             visualFindings(events, listedStart, slot.duration, settings.framePeriod, entry,
                            slot.stimulus, firstVisual, out);
             firstVisual = false;
-        } else if ((stimulus->kind == StimulusKind::Sound ||
-                    stimulus->kind == StimulusKind::Impulse) &&
-                   slot.start < 0) {
+        } else if ((isAudible(stimulus->kind) || isImpulse(stimulus->kind)) && slot.start < 0) {
             // A sound is placed into the trial's track at its adjusted start,
             // an impulse raised then: neither can be before the trial.
             out.add(TimingFindingKind::StartsBeforeTrial, entry, slot.stimulus,

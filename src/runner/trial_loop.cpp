@@ -28,6 +28,7 @@
 #include "devices/impulse_lines.h"
 #include "devices/response_input.h"
 #include "devices/sync_marker.h"
+#include "protocol/stimulus_kind_table.h"
 #include "runner/task_runner.h"
 #include "sync/sync_link.h"
 
@@ -380,7 +381,7 @@ RunResult CTaskRunner::PrepareTrialSounds() {
     for (int i = 0; i < adjusted_.slotCount; ++i) {
         const TrialStimulus& entry = adjusted_.slots[static_cast<size_t>(i)];
         const Stimulus& stimulus = protocol_->stimuli[static_cast<size_t>(entry.stimulus)];
-        if (stimulus.kind != StimulusKind::Sound)
+        if (!isAudible(stimulus.kind))
             continue;
         trialFailure_.stimulus = entry.stimulus;
         if (!stimulus.loadedData) {

@@ -1,5 +1,7 @@
 #include "runner/trial_schedule.h"
 
+#include "protocol/stimulus_kind_table.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -20,10 +22,6 @@ bool stimulusKind(const Protocol& protocol, int32_t stimulus, StimulusKind& kind
         return false;
     kind = protocol.stimuli[static_cast<size_t>(stimulus)].kind;
     return true;
-}
-
-bool isVisual(StimulusKind kind) {
-    return kind == StimulusKind::Image || kind == StimulusKind::Text;
 }
 
 // Stable insertion sort: at most 8 entries or 64 events, no allocation, and
@@ -71,7 +69,7 @@ std::span<const TrialStimulus> usedSlots(const Trial& trial) {
 bool hasSoundEntry(const Protocol& protocol, const Trial& trial) {
     StimulusKind kind;
     for (const TrialStimulus& slot : usedSlots(trial))
-        if (stimulusKind(protocol, slot.stimulus, kind) && kind == StimulusKind::Sound)
+        if (stimulusKind(protocol, slot.stimulus, kind) && isAudible(kind))
             return true;
     return false;
 }
@@ -88,9 +86,9 @@ void PrepareTrialStim(const Protocol& protocol, const Trial& trial,
         if (stimulusKind(protocol, slot.stimulus, kind)) {
             if (isVisual(kind) && settings.displayOpen)
                 shift = int64_t{settings.visualCorrection} + kDisplayDelay + settings.framePeriod;
-            else if (kind == StimulusKind::Sound)
+            else if (isAudible(kind))
                 shift = settings.auditoryCorrection;
-            else if (kind == StimulusKind::Impulse)
+            else if (isImpulse(kind))
                 shift = settings.signalCorrection;
         }
         shifted[i] = clampToInt32(int64_t{slot.start} - shift);
@@ -151,10 +149,10 @@ int BuildTrialEvents(const Protocol& protocol, std::span<const TrialStimulus> li
                     return -6;
                 prepareAt = clampToInt32(end + frame);
             }
-        } else if (kind == StimulusKind::Sound) {
+        } else if (isAudible(kind)) {
             if (!soundTrack && !out.add(K::StartSound, t, entry, s, 0))
                 return -7;
-        } else if (kind == StimulusKind::Impulse) {
+        } else if (isImpulse(kind)) {
             if (!out.add(K::ImpulseOn, t, entry, s, 0))
                 return -8;
             if (slot.duration != 0 && !out.add(K::ImpulseOff, end, entry, s, 0))

@@ -6,6 +6,7 @@
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
+#include "protocol/stimulus_kind_table.h"
 #include "runner/machine_schedule.h"
 #include "runner/timing_finding_text.h"
 #include "tool/tool_command.h"
@@ -139,8 +140,7 @@ int runCheck(const std::vector<std::string>& args) {
     // A Text stimulus whose text item its .PTL does not hold shows nothing
     // (without a .PTL no stimulus has texts yet).
     for (const Stimulus& s : protocol.stimuli) {
-        if (protocol.textsLoaded && s.kind == StimulusKind::Text &&
-            textItemOf(protocol, s) == nullptr) {
+        if (protocol.textsLoaded && ownsTextItem(s.kind) && textItemOf(protocol, s) == nullptr) {
             std::fprintf(stderr, "text stimulus %s uses text item %d, but %s holds %zu\n",
                          cp1251ToUtf8(s.name).c_str(), s.codeOrTextIndex,
                          ptlPathFor(args[0]).c_str(), protocol.textItems.size());

@@ -9,6 +9,7 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/vocabulary.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
@@ -95,7 +96,7 @@ std::optional<std::string> drawStimulus(MemoryDisplay& display, const Protocol& 
                                         const Stimulus& stimulus,
                                         const std::filesystem::path& workingFolder) {
     const Colour border = borderColour(protocol.borderColour);
-    if (stimulus.kind == StimulusKind::Image) {
+    if (contentOf(stimulus.kind) == StimulusContent::Picture) {
         const std::string path = resolveName(workingFolder.string() + "/", stimulus.file);
         const auto picture = loadImageFile(path);
         if (!picture) {
@@ -106,7 +107,7 @@ std::optional<std::string> drawStimulus(MemoryDisplay& display, const Protocol& 
         }
         return std::nullopt;
     }
-    if (stimulus.kind == StimulusKind::Text) {
+    if (contentOf(stimulus.kind) == StimulusContent::TextPage) {
         const int index = stimulus.codeOrTextIndex;
         if (!protocol.textsLoaded || index < 0 ||
             index >= static_cast<int>(protocol.textItems.size())) {

@@ -5,6 +5,7 @@
 #include "editor/select_stim_dialog.h"
 #include "editor/task_command_list_page.h"
 #include "editor_pages_fixture.h"
+#include "protocol/stimulus_kind_table.h"
 #include "ui/check_list_widget.h"
 
 #include <QListWidget>
@@ -256,9 +257,9 @@ class SequencePageTest : public QObject {
         protocol.stimuli = {{"Pic", StimulusKind::Image, "a.bmp", 0, nullptr},
                             {"Beep", StimulusKind::Sound, "b.wav", 0, nullptr},
                             {"Words", StimulusKind::Text, "", 0, nullptr}};
-        CSelectStim pictures(protocol, {StimulusKind::Image});
+        CSelectStim pictures(protocol, isPicture);
         QCOMPARE(pictures.list()->count(), 1);
-        CSelectStim backgrounds(protocol, {StimulusKind::Image, StimulusKind::Text});
+        CSelectStim backgrounds(protocol, isVisual);
         QCOMPARE(backgrounds.list()->count(), 2);
         backgrounds.show();
         QListWidgetItem* words = backgrounds.list()->item(1);
@@ -267,7 +268,7 @@ class SequencePageTest : public QObject {
         QTest::mouseDClick(backgrounds.list()->viewport(), Qt::LeftButton, {}, at.center());
         QCOMPARE(backgrounds.result(), int(QDialog::Accepted));
         QCOMPARE(backgrounds.chosen(), 2);
-        CSelectStim none(protocol, {StimulusKind::Image});
+        CSelectStim none(protocol, isPicture);
         none.accept();
         QCOMPARE(none.chosen(), -1);
     }

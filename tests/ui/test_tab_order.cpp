@@ -29,6 +29,7 @@
 #include "editor/text_line_position_dialog.h"
 #include "editor_pages_fixture.h"
 #include "protocol/protocol_edit.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/task_list.h"
 
 #include <QAbstractButton>
@@ -166,10 +167,7 @@ class TabOrderTest : public QObject {
             [&p] { return std::make_unique<CComplexTrial>(p, ComplexTrialInput{}, true); });
         add("Задайте параметры проб", [&p] { return std::make_unique<CSimpleTrial>(p); });
         add("Добавить пробы", [&p] { return std::make_unique<CAddTrials>(p); });
-        add("Выбор стимула", [&p] {
-            return std::make_unique<CSelectStim>(
-                p, std::initializer_list<StimulusKind>{StimulusKind::Impulse});
-        });
+        add("Выбор стимула", [&p] { return std::make_unique<CSelectStim>(p, isImpulse); });
         add("Интервал", [] { return std::make_unique<CDelayParam>(); });
         add("Изменения меток", [] { return std::make_unique<CChangeTrials>(1, 2); });
         add("Параметры ответной реакции", [] { return std::make_unique<CResponce>(RuleInput{}); });

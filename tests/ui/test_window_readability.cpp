@@ -31,6 +31,7 @@
 #include "editor/simple_trial_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "editor_fixture.h"
+#include "protocol/stimulus_kind_table.h"
 #include "protocol/task_list.h"
 #include "ui/ui_text.h"
 #include "ui_support.h"
@@ -197,10 +198,7 @@ const std::vector<Window>& windows() {
         {"delay", [](Installation&) { return make<CDelayParam>(); }},
         {"colours", [](Installation&) { return make<CSelectColors>(); }},
         {"select stimulus",
-         [](Installation& in) {
-             return make<CSelectStim>(in.protocol,
-                                      std::initializer_list<StimulusKind>{StimulusKind::Image});
-         }},
+         [](Installation& in) { return make<CSelectStim>(in.protocol, isPicture); }},
         {"text position", [](Installation&) { return make<CTextLinePosition>(TextPlacement{}); }},
         {"text stimuli",
          [](Installation& in) { return make<CEditTextLines>(in.protocol, in.protocol, false); }},
