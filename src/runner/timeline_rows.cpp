@@ -26,7 +26,7 @@ bool carriesValue(TrialEventKind kind) {
 } // namespace
 
 std::vector<TrialTimelineRow> trialTimelineRows(const Protocol& protocol, const TrialPlan& plan) {
-    const Trial& listed = protocol.trials.at(static_cast<size_t>(plan.trial));
+    const Trial& listed = plan.listed;
     std::vector<TrialTimelineRow> rows;
     rows.reserve(plan.events.size());
     for (const PlannedEvent& p : plan.events) {

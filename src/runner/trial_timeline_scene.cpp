@@ -19,10 +19,6 @@ constexpr int kFindingLine = 3; // height of a finding's line under its lane
 constexpr int kTickWidth = 2;
 constexpr int kCodeLabelWidth = 40;
 
-const Trial& listedTrial(const Protocol& protocol, const TrialPlan& plan) {
-    return protocol.trials.at(static_cast<size_t>(plan.trial));
-}
-
 Colour eventColour(TrialEventKind kind) {
     switch (kind) {
     case TrialEventKind::PrepareVisual:
@@ -147,7 +143,7 @@ int trialTimelineHeight(const TrialPlan& plan) {
 }
 
 TimeSpan trialTimeSpan(const Protocol& protocol, const TrialPlan& plan) {
-    const Trial& listed = listedTrial(protocol, plan);
+    const Trial& listed = plan.listed;
     TimeSpan span{0, static_cast<double>(std::max(listed.duration, 0))};
     for (const TrialStimulus& slot : usedSlots(listed)) {
         span.fromMs = std::min<double>(span.fromMs, slot.start);
@@ -163,7 +159,7 @@ TimeSpan trialTimeSpan(const Protocol& protocol, const TrialPlan& plan) {
 TimelineScene trialTimelineScene(const Protocol& protocol, const TrialPlan& plan,
                                  const std::vector<TimingFinding>& findings, int framePeriod,
                                  const TimelineView& view) {
-    const Trial& listed = listedTrial(protocol, plan);
+    const Trial& listed = plan.listed;
     const int height = std::min(view.height, trialTimelineHeight(plan));
     SceneBuilder out(view, height);
     out.timeAxis(1);

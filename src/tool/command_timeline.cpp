@@ -90,10 +90,7 @@ int printTrial(const Protocol& protocol, const ProtocolTimingPlan& all, size_t t
                      cp1251ToUtf8(protocol.trials[trial].name).c_str(), plan.result);
         return kToolFailed;
     }
-    std::vector<TimingFinding> findings;
-    for (const TimingFinding& f : all.findings)
-        if (f.trial == plan.trial)
-            findings.push_back(f);
+    const std::vector<TimingFinding> findings = findingsOfTrial(all, plan.trial);
     std::printf("trial %s\tlabel %d\tduration %d\tframe %d\tcode mode %d\n",
                 cp1251ToUtf8(protocol.trials[trial].name).c_str(), plan.label,
                 protocol.trials[trial].duration, a.settings.framePeriod,
