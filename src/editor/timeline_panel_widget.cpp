@@ -58,88 +58,83 @@ void paintTimelineScene(QPainter& painter, const TimelineScene& scene) {
     }
 }
 
-// The picture: built for its own width, with the cursor line over it.
-class TimelineCanvas : public QWidget {
-  public:
-    explicit TimelineCanvas(TimelinePanel& panel) : QWidget(&panel), panel_(panel) {
-        setObjectName("timelinePicture");
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    TimelineView view;
-    int cursorX = -1;
-    const TimelineScene& scene() {
-        view.width = width();
-        view.height = height();
-        if (!built_ || builtView_.width != view.width || builtView_.msPerPixel != view.msPerPixel ||
-            builtView_.scrollMs != view.scrollMs || builtView_.height != view.height) {
-            scene_ = panel_.content_.scene ? panel_.content_.scene(view) : TimelineScene{};
-            builtView_ = view;
-            built_ = true;
-        }
-        return scene_;
-    }
-    void contentChanged() { built_ = false; }
-    QSize sizeHint() const override { return {600, panel_.content_.height}; }
+TimelineCanvas::TimelineCanvas(TimelinePanel& panel) : QWidget(&panel), panel_(panel) {
+    setObjectName("timelinePicture");
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
 
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        paintTimelineScene(painter, scene());
-        if (cursorX >= kLaneNameWidth) {
-            painter.fillRect(QRect(cursorX, 0, 1, height()), QColor(90, 90, 90));
-        }
-        if (hasFocus()) {
-            painter.setPen(palette().color(QPalette::Highlight));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
+const TimelineScene& TimelineCanvas::scene() {
+    view.width = width();
+    view.height = height();
+    if (!built_ || builtView_.width != view.width || builtView_.msPerPixel != view.msPerPixel ||
+        builtView_.scrollMs != view.scrollMs || builtView_.height != view.height) {
+        scene_ = panel_.content_.scene ? panel_.content_.scene(view) : TimelineScene{};
+        builtView_ = view;
+        built_ = true;
     }
-    void wheelEvent(QWheelEvent* e) override {
-        const double notches = e->angleDelta().y() / 120.0;
-        panel_.zoomBy(std::pow(kZoomStep, notches), static_cast<int>(e->position().x()));
-        e->accept();
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        panel_.pointerAt(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
-    }
-    void leaveEvent(QEvent*) override {
-        cursorX = -1;
-        update();
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        const int middle = kLaneNameWidth + (width() - kLaneNameWidth) / 2;
-        const double step = (width() - kLaneNameWidth) * view.msPerPixel / kScrollDivisions;
-        switch (e->key()) {
-        case Qt::Key_Plus:
-        case Qt::Key_Equal:
-            panel_.zoomBy(kZoomStep, middle);
-            break;
-        case Qt::Key_Minus:
-            panel_.zoomBy(1 / kZoomStep, middle);
-            break;
-        case Qt::Key_Left:
-            panel_.scrollToTime(view.scrollMs - step);
-            break;
-        case Qt::Key_Right:
-            panel_.scrollToTime(view.scrollMs + step);
-            break;
-        case Qt::Key_Home:
-            panel_.showWhole();
-            break;
-        default:
-            QWidget::keyPressEvent(e);
-        }
-    }
-    void resizeEvent(QResizeEvent*) override { panel_.viewChanged(); }
+    return scene_;
+}
 
-  private:
-    TimelinePanel& panel_;
-    TimelineScene scene_;
-    TimelineView builtView_;
-    bool built_ = false;
-};
+QSize TimelineCanvas::sizeHint() const {
+    return {600, panel_.content_.height};
+}
+
+void TimelineCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintTimelineScene(painter, scene());
+    if (cursorX >= kLaneNameWidth)
+        painter.fillRect(QRect(cursorX, 0, 1, height()), QColor(90, 90, 90));
+    if (hasFocus()) {
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TimelineCanvas::wheelEvent(QWheelEvent* e) {
+    const double notches = e->angleDelta().y() / 120.0;
+    panel_.zoomBy(std::pow(kZoomStep, notches), static_cast<int>(e->position().x()));
+    e->accept();
+}
+
+void TimelineCanvas::mouseMoveEvent(QMouseEvent* e) {
+    panel_.pointerAt(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+}
+
+void TimelineCanvas::leaveEvent(QEvent*) {
+    cursorX = -1;
+    update();
+}
+
+void TimelineCanvas::keyPressEvent(QKeyEvent* e) {
+    const int middle = kLaneNameWidth + (width() - kLaneNameWidth) / 2;
+    const double step = (width() - kLaneNameWidth) * view.msPerPixel / kScrollDivisions;
+    switch (e->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        panel_.zoomBy(kZoomStep, middle);
+        break;
+    case Qt::Key_Minus:
+        panel_.zoomBy(1 / kZoomStep, middle);
+        break;
+    case Qt::Key_Left:
+        panel_.scrollToTime(view.scrollMs - step);
+        break;
+    case Qt::Key_Right:
+        panel_.scrollToTime(view.scrollMs + step);
+        break;
+    case Qt::Key_Home:
+        panel_.showWhole();
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void TimelineCanvas::resizeEvent(QResizeEvent*) {
+    panel_.resized();
+}
 
 TimelinePanel::TimelinePanel(const QString& name, QWidget* parent)
     : QWidget(parent), canvas_(new TimelineCanvas(*this)),
@@ -176,8 +171,7 @@ TimelinePanel::TimelinePanel(const QString& name, QWidget* parent)
     layout->addWidget(scroll_);
     layout->addWidget(cursor_);
     layout->addLayout(lists, 1);
-    setTabOrder(canvas_, scroll_);
-    setTabOrder(scroll_, table_);
+    setTabOrder(canvas_, table_);
     setTabOrder(table_, findings_);
     cursor_->setText(uiText("Время под курсором: %1 мс").arg(QStringLiteral("—")));
 }
@@ -231,6 +225,14 @@ void TimelinePanel::showWhole() {
     canvas_->view.msPerPixel = whole.msPerPixel;
     canvas_->view.scrollMs = whole.scrollMs;
     viewChanged();
+    whole_ = true;
+}
+
+void TimelinePanel::resized() {
+    if (whole_)
+        showWhole();
+    else
+        viewChanged();
 }
 
 void TimelinePanel::zoomBy(double factor, int x) {
@@ -250,14 +252,16 @@ void TimelinePanel::scrollToTime(double ms) {
 }
 
 void TimelinePanel::viewChanged() {
+    whole_ = false;
     TimelineView& v = canvas_->view;
     const double visible = std::max(canvas_->width() - kLaneNameWidth, 1) * v.msPerPixel;
     const TimelineView whole =
         wholeSpanView(content_.span.fromMs, content_.span.toMs,
                       std::max(canvas_->width(), kLaneNameWidth + 40), content_.height);
     const double first = whole.scrollMs;
-    const double last = std::max(
-        first, whole.scrollMs + (canvas_->width() - kLaneNameWidth) * whole.msPerPixel - visible);
+    double last = whole.scrollMs + (canvas_->width() - kLaneNameWidth) * whole.msPerPixel - visible;
+    if (last < first + 0.5) // within rounding of the whole view
+        last = first;
     v.scrollMs = std::clamp(v.scrollMs, first, last);
     const QSignalBlocker quiet(scroll_);
     scroll_->setRange(static_cast<int>(std::floor(first)), static_cast<int>(std::ceil(last)));

@@ -38,7 +38,34 @@ struct TimelineContent {
     QString summary;                                         // a line above the picture
 };
 
-class TimelineCanvas;
+class TimelinePanel;
+
+// The picture, built for its own width, with the cursor line over it; it
+// takes the keys that zoom and scroll.
+class TimelineCanvas : public QWidget {
+  public:
+    explicit TimelineCanvas(TimelinePanel& panel);
+    TimelineView view;
+    int cursorX = -1; // the cursor line, -1 for none
+    // The scene of the present view (built again when the view changed).
+    const TimelineScene& scene();
+    void contentChanged() { built_ = false; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    TimelinePanel& panel_;
+    TimelineScene scene_;
+    TimelineView builtView_;
+    bool built_ = false;
+};
 
 class TimelinePanel : public QWidget {
     Q_OBJECT
@@ -67,9 +94,11 @@ class TimelinePanel : public QWidget {
   private:
     friend class TimelineCanvas;
     void viewChanged();
+    void resized();
     void pointerAt(int x, int y);
 
     TimelineContent content_;
+    bool whole_ = true; // showing it whole: a resize keeps it whole
     TimelineCanvas* canvas_;
     QScrollBar* scroll_;
     QLabel* cursor_;
