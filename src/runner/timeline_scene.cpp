@@ -76,10 +76,14 @@ void SceneBuilder::timeAxis(int64_t unitMs) {
     for (int64_t t = static_cast<int64_t>(std::ceil(first / step)) * step; t <= last; t += step) {
         const int x = xOfTime(view_, static_cast<double>(t));
         box({x, kAxisHeight - 6, 1, 5}, kMarkColour);
+        // Centred over its tick, or held inside the plot at either end.
         const int labelWidth = kAxisTickSpacing - 4;
-        if (x - labelWidth / 2 >= kLaneNameWidth)
-            text({x - labelWidth / 2, 1, labelWidth, kAxisHeight - 7}, std::to_string(t / unitMs),
-                 SceneAlign::Centre);
+        const int left = std::clamp(x - labelWidth / 2, kLaneNameWidth,
+                                    std::max(kLaneNameWidth, scene_.width - labelWidth));
+        const SceneAlign align = left > x - labelWidth / 2   ? SceneAlign::Left
+                                 : left < x - labelWidth / 2 ? SceneAlign::Right
+                                                             : SceneAlign::Centre;
+        text({left, 1, labelWidth, kAxisHeight - 7}, std::to_string(t / unitMs), align);
     }
 }
 
