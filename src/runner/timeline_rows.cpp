@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace vokarin {
 namespace {
@@ -27,18 +28,30 @@ bool carriesValue(TrialEventKind kind) {
 
 std::vector<TrialTimelineRow> trialTimelineRows(const Protocol& protocol, const TrialPlan& plan) {
     const Trial& listed = plan.listed;
+    const auto entryText = [&](int32_t entry) {
+        return entry >= 0 && entry < listed.slotCount ? std::to_string(entry + 1) : "-";
+    };
+    const std::vector<TrackPlacement> track = soundTrackOf(protocol, plan);
     std::vector<TrialTimelineRow> rows;
-    rows.reserve(plan.events.size());
+    rows.reserve(plan.events.size() + track.size());
+    size_t placed = 0;
+    const auto placeUpTo = [&](int64_t time) {
+        for (; placed < track.size() && track[placed].time <= time; ++placed)
+            rows.push_back({std::to_string(track[placed].time), kSoundTrackRow,
+                            entryText(track[placed].listedEntry),
+                            stimulusName(protocol, track[placed].stimulus), "-"});
+    };
     for (const PlannedEvent& p : plan.events) {
         const TrialEvent& e = p.event;
+        placeUpTo(int64_t{e.time} - 1);
         const bool entry = p.listedEntry >= 0 && p.listedEntry < listed.slotCount;
         const int32_t stimulus =
             entry ? listed.slots[static_cast<size_t>(p.listedEntry)].stimulus : -1;
         rows.push_back({std::to_string(e.time), trialEventKindName(e.kind),
-                        entry ? std::to_string(p.listedEntry + 1) : "-",
-                        stimulusName(protocol, stimulus),
+                        entryText(p.listedEntry), stimulusName(protocol, stimulus),
                         carriesValue(e.kind) ? std::to_string(e.value) : "-"});
     }
+    placeUpTo(std::numeric_limits<int64_t>::max());
     return rows;
 }
 

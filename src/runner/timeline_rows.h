@@ -5,6 +5,7 @@
 
 #include "runner/sequence_strip_scene.h"
 #include "runner/timing_plan.h"
+#include "runner/trial_timeline_scene.h"
 
 #include <array>
 #include <string>
@@ -13,7 +14,9 @@
 namespace vokarin {
 
 // time (ms from the trial start), kind, entry (listed, from 1; "-" for the
-// code at the trial start), stimulus, value (code or label; "-" for none).
+// code at the trial start), stimulus, value (code or label; "-" for none):
+// the planned events in their order and, with a sound track, where it places
+// each sound (kind kSoundTrackRow), after the events of the same time.
 using TrialTimelineRow = std::array<std::string, 5>;
 std::vector<TrialTimelineRow> trialTimelineRows(const Protocol& protocol, const TrialPlan& plan);
 

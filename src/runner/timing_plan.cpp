@@ -125,8 +125,9 @@ TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t
     plan.listed = listed;
     PrepareTrialStim(protocol, listed, settings, plan.adjusted, &plan.order);
     TrialEventList list;
-    plan.result = PrepareTrialCommands(protocol, listed, plan.adjusted, label,
-                                       hasSoundEntry(protocol, listed), settings, list);
+    plan.soundTrack = hasSoundEntry(protocol, listed);
+    plan.result = PrepareTrialCommands(protocol, listed, plan.adjusted, label, plan.soundTrack,
+                                       settings, list);
     for (int i = 0; i < plan.result; ++i) {
         const TrialEvent& e = list.events[static_cast<size_t>(i)];
         int32_t entry = e.entry;

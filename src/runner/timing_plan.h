@@ -38,6 +38,8 @@ struct TrialPlan {
     Trial listed;      // the trial planned, as listed
     Trial adjusted;    // entries shifted and sorted
     AdjustedOrder order{};
+    bool soundTrack = false;          // its sounds play from one track, each placed at its
+                                      // adjusted start (no StartSound events)
     int result = 0;                   // PrepareTrialCommands: event count, or its negative code
     std::vector<PlannedEvent> events; // in the order the runner performs them
 };

@@ -81,6 +81,15 @@ void eventRows(SceneBuilder& out, const TrialPlan& plan) {
     }
 }
 
+void trackRow(SceneBuilder& out, const Protocol& protocol, const TrialPlan& plan) {
+    if (!plan.soundTrack)
+        return;
+    const int top = eventRowTop(plan, static_cast<int>(eventRowsOf(plan).size()));
+    out.text({2, top + 1, kLaneNameWidth - 4, kLaneHeight - 2}, kSoundTrackRow, SceneAlign::Left);
+    for (const TrackPlacement& t : soundTrackOf(protocol, plan))
+        out.timeBox(t.time, t.time, top + 2, kLaneHeight - 4, kSoundColour, kTickWidth);
+}
+
 void findingMarks(SceneBuilder& out, const TrialPlan& plan, const Trial& listed,
                   const std::vector<TimingFinding>& findings, int height) {
     const int lanesCount = static_cast<int>(usedSlots(listed).size());
@@ -104,6 +113,20 @@ void findingMarks(SceneBuilder& out, const TrialPlan& plan, const Trial& listed,
 }
 
 } // namespace
+
+std::vector<TrackPlacement> soundTrackOf(const Protocol& protocol, const TrialPlan& plan) {
+    std::vector<TrackPlacement> placed;
+    if (!plan.soundTrack)
+        return placed;
+    const std::span<const TrialStimulus> slots = usedSlots(plan.adjusted);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const int32_t s = slots[i].stimulus;
+        if (s >= 0 && static_cast<size_t>(s) < protocol.stimuli.size() &&
+            protocol.stimuli[static_cast<size_t>(s)].kind == StimulusKind::Sound)
+            placed.push_back({slots[i].start, plan.order[i], s});
+    }
+    return placed;
+}
 
 std::vector<TrialEventKind> eventRowsOf(const TrialPlan& plan) {
     std::vector<TrialEventKind> rows;
@@ -139,7 +162,8 @@ int eventRowTop(const TrialPlan& plan, int row) {
 }
 
 int trialTimelineHeight(const TrialPlan& plan) {
-    return eventRowTop(plan, static_cast<int>(eventRowsOf(plan).size())) + kLaneHeight / 2;
+    const size_t rows = eventRowsOf(plan).size() + (plan.soundTrack ? 1 : 0);
+    return eventRowTop(plan, static_cast<int>(rows)) + kLaneHeight / 2;
 }
 
 TimeSpan trialTimeSpan(const Protocol& protocol, const TrialPlan& plan) {
@@ -164,12 +188,13 @@ TimelineScene trialTimelineScene(const Protocol& protocol, const TrialPlan& plan
     SceneBuilder out(view, height);
     out.timeAxis(1);
     const int rowsTop = eventRowTop(plan, 0);
-    out.grid(framePeriod, rowsTop, static_cast<int>(eventRowsOf(plan).size()) * kLaneHeight);
+    out.grid(framePeriod, rowsTop, trialTimelineHeight(plan) - kLaneHeight / 2 - rowsTop);
     // The trial's start and end across lanes and rows.
     for (const double t : {0.0, static_cast<double>(listed.duration)})
         out.timeBox(t, t, kAxisHeight, height - kAxisHeight, kMarkColour);
     lanes(out, protocol, listed);
     eventRows(out, plan);
+    trackRow(out, protocol, plan);
     findingMarks(out, plan, listed, findings, height);
     return out.take();
 }

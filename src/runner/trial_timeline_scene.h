@@ -1,7 +1,8 @@
 // One trial's timeline as a scene: a lane per listed entry with its nominal
 // start and duration as a bar in the colour of its kind, beneath them a row
 // per kind of planned event with a tick at each event's time (codes with
-// their value), the frame grid behind the event rows, the trial's start and
+// their value) and, with a sound track, a row of where it places its sounds,
+// the frame grid behind the event rows, the trial's start and
 // end, and each finding in red: a line under its entry's lane from its first
 // to its last event and a tick at the smallest value that would do.
 #pragma once
@@ -15,6 +16,18 @@ namespace vokarin {
 
 // The kinds that have a row, in the order of the rows: those in the plan.
 std::vector<TrialEventKind> eventRowsOf(const TrialPlan& plan);
+
+// Where a trial with a sound track places its sounds: each Sound entry at
+// its adjusted start, in the adjusted order (none without a track).
+struct TrackPlacement {
+    int32_t time = 0;
+    int32_t listedEntry = 0;
+    int32_t stimulus = 0;
+};
+std::vector<TrackPlacement> soundTrackOf(const Protocol& protocol, const TrialPlan& plan);
+
+// The name of the row of the track's placements (after the event rows).
+constexpr const char* kSoundTrackRow = "SoundTrack";
 
 // The colour of a stimulus kind's bars.
 Colour stimulusKindColour(StimulusKind kind);

@@ -207,5 +207,28 @@ TEST(TimelineRows, TheTableHoldsThePlannedEvents) {
     EXPECT_EQ(rows, expected);
 }
 
+// A trial with a Sound plays it from its track, placed at its adjusted start:
+// a row of its own in the table and in the picture.
+TEST(TimelineRows, TheSoundTracksPlacementsFollowTheEventsOfTheirTime) {
+    const Protocol p =
+        timelineProtocol({trial("T", 600, {{2, 100, 50}, {1, 93, 20}})}, {trialCommand(0, 4, 100)});
+    ScheduleSettings s;
+    s.auditoryCorrection = 7;
+    const TrialPlan plan = planTrial(p, 0, 4, s);
+    ASSERT_TRUE(plan.soundTrack);
+    const std::vector<TrialTimelineRow> expected = {
+        {"93", "LogStimulus", "2", "Imp", "4"}, {"93", "ImpulseOn", "2", "Imp", "-"},
+        {"93", "SoundTrack", "1", "Snd", "-"},  {"100", "LogStimulus", "1", "Snd", "4"},
+        {"113", "ImpulseOff", "2", "Imp", "-"},
+    };
+    EXPECT_EQ(trialTimelineRows(p, plan), expected);
+    const Bitmap b = drawTimelineScene(trialTimelineScene(p, plan, {}, 10, kOneMsAPixel));
+    ASSERT_EQ(b.height(), trialTimelineHeight(plan));
+    const int trackRow =
+        eventRowTop(plan, static_cast<int>(eventRowsOf(plan).size())) + kLaneHeight / 2;
+    EXPECT_EQ(colourAt(b, xOfTime(kOneMsAPixel, 93), trackRow), kSoundColour);
+    EXPECT_EQ(colourAt(b, xOfTime(kOneMsAPixel, 97), trackRow), kWhite);
+}
+
 } // namespace
 } // namespace vokarin::test
