@@ -175,4 +175,12 @@ void Font::drawLine(Bitmap& page, const Rect& box, LineAlign align, std::string_
     SDL_FreeSurface(line);
 }
 
+std::unique_ptr<Font> labelFont(int32_t height) {
+    TextFont record{};
+    record.height = height;
+    record.weight = 400;
+    std::strcpy(record.faceName, "DejaVu Sans");
+    return Font::open(record);
+}
+
 } // namespace vokarin

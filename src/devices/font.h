@@ -50,4 +50,9 @@ class Font {
     _TTF_Font* font_;
 };
 
+// The plain face the tools' pictures label with (DejaVu Sans, normal
+// weight) at `height` (a LOGFONT height: negative for the character height);
+// nothing when it cannot be opened.
+std::unique_ptr<Font> labelFont(int32_t height);
+
 } // namespace vokarin

@@ -1,5 +1,6 @@
 #include "editor/complex_trial_dialog.h"
 
+#include "editor/trial_timeline_widget.h"
 #include "editor/typed_text_widget.h"
 #include "ui/dialog_buttons.h"
 #include "ui/number_field.h"
@@ -17,7 +18,14 @@ namespace vokarin {
 CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& input, bool adding,
                              QWidget* parent)
     : QDialog(parent), adding_(adding), input_(input),
-      duration_(makeNumberField(this, input.duration)), name_(new QLineEdit(this)) {
+      duration_(makeNumberField(this, input.duration)), name_(new QLineEdit(this)),
+      protocol_(protocol), trial_(static_cast<int>(protocol.trials.size())),
+      timeline_(new TrialTimelineWidget(this)) {
+    for (size_t t = 0; !adding && t < protocol.trials.size(); ++t)
+        if (protocol.trials[t].name == input.name) {
+            trial_ = static_cast<int>(t);
+            break;
+        }
     setWindowTitle(uiText("Задайте (измените) параметры пробы"));
     duration_->setObjectName("trialDuration");
     name_->setObjectName("trialName");
@@ -60,6 +68,7 @@ CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& 
         previous = fields.duration;
     }
     setTabOrder(previous, name_);
+    setTabOrder(name_, timeline_);
 
     auto* bottom = new QFormLayout;
     bottom->addRow(uiText("Имя пробы:"), name_);
@@ -68,8 +77,33 @@ CComplexTrial::CComplexTrial(const Protocol& protocol, const ComplexTrialInput& 
     layout->addLayout(top);
     layout->addLayout(grid);
     layout->addLayout(bottom);
+    layout->addWidget(timeline_, 1);
     layout->addWidget(dialogButtons(this));
+    // The timeline follows every edit of the rows and the duration.
+    const auto follow = [this] { showTimeline(); };
+    connect(duration_, &QLineEdit::textChanged, this, follow);
+    for (const RowFields& fields : rows_) {
+        connect(fields.stimulus, &QComboBox::currentIndexChanged, this, follow);
+        connect(fields.start, &QLineEdit::textChanged, this, follow);
+        connect(fields.duration, &QLineEdit::textChanged, this, follow);
+    }
+    showTimeline();
     duration_->setFocus(Qt::OtherFocusReason);
+}
+
+void CComplexTrial::showTimeline() {
+    // The fields as they stand: what does not read as a number counts as 0.
+    ComplexTrialInput shown;
+    shown.duration = duration_->text().toInt();
+    for (int i = 0; i < kMaxTrialSlots; ++i)
+        shown.rows[i] = {rows_[i].stimulus->currentIndex(), rows_[i].start->text().toInt(),
+                         rows_[i].duration->text().toInt()};
+    Trial trial;
+    const bool changing = !adding_ && static_cast<size_t>(trial_) < protocol_.trials.size();
+    trial.duration =
+        changing && shown.duration == 0 ? protocol_.trials[trial_].duration : shown.duration;
+    setComplexTrialSlots(trial, shown, !adding_);
+    timeline_->showEditedTrial(protocol_, trial, trial_);
 }
 
 bool CComplexTrial::readFields() {

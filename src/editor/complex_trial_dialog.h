@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace vokarin {
 
+class TrialTimelineWidget;
+
 class CComplexTrial : public QDialog {
     Q_OBJECT
   public:
@@ -27,6 +29,8 @@ class CComplexTrial : public QDialog {
     QLineEdit* startField(int row) const { return rows_[row].start; }
     QLineEdit* rowDurationField(int row) const { return rows_[row].duration; }
     QLineEdit* nameField() const { return name_; }
+    // The trial the rows make, as they are being edited.
+    TrialTimelineWidget* timeline() const { return timeline_; }
 
     void accept() override;
 
@@ -37,12 +41,16 @@ class CComplexTrial : public QDialog {
         QLineEdit* duration;
     };
     bool readFields();
+    void showTimeline();
 
     bool adding_;
     ComplexTrialInput input_;
     QLineEdit* duration_;
     std::array<RowFields, kMaxTrialSlots> rows_{};
     QLineEdit* name_;
+    const Protocol& protocol_;
+    int trial_; // the trial changed (the first of that name), or the protocol's size
+    TrialTimelineWidget* timeline_;
 };
 
 } // namespace vokarin

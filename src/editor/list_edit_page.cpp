@@ -31,7 +31,9 @@ ListEditPage::ListEditPage(CEditTaskParam& sheet, QString title, QStringList hea
     list_->setAccessibleName(this->title());
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListEditPage::selectionChanged);
-    auto* layout = new QHBoxLayout(this);
+    auto* rows = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout;
+    rows->addLayout(layout, 1);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons_);
     buttons_->addStretch(1);
@@ -43,6 +45,10 @@ QPushButton* ListEditPage::addButton(const char* russian, std::function<void()> 
     connect(button, &QPushButton::clicked, this, std::move(clicked));
     buttons_->insertWidget(buttons_->count() - 1, button);
     return button;
+}
+
+void ListEditPage::addBelow(QWidget* widget, int stretch) {
+    static_cast<QVBoxLayout*>(layout())->addWidget(widget, stretch);
 }
 
 void ListEditPage::refill() {

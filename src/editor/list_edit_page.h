@@ -32,6 +32,8 @@ class ListEditPage : public EditTaskPage {
 
   protected:
     QPushButton* addButton(const char* russian, std::function<void()> clicked);
+    // Puts `widget` below the list and its buttons, across the page.
+    void addBelow(QWidget* widget, int stretch = 0);
     // Rebuilds the rows from the protocol; nothing is selected.
     void refill();
     // Selects `rows` (ascending) in one step and scrolls the last into view;

@@ -6,6 +6,7 @@
 #include "editor/delay_param_dialog.h"
 #include "editor/edit_task_param_dialog.h"
 #include "editor/select_stim_dialog.h"
+#include "editor/sequence_strip_widget.h"
 #include "protocol/stimulus_kind_table.h"
 #include "ui/ui_text.h"
 
@@ -63,12 +64,15 @@ CTaskCommandList::CTaskCommandList(CEditTaskParam& sheet)
         });
     }
     list()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strip_ = new SequenceStripWidget(this);
+    addBelow(strip_, 1);
     updateButtons();
 }
 
 void CTaskCommandList::activate() {
     numbers_ = trialCommandNumbers(protocol());
     refill();
+    strip_->showSequence(protocol());
 }
 
 void CTaskCommandList::updateButtons() {
@@ -83,6 +87,7 @@ void CTaskCommandList::updateButtons() {
 void CTaskCommandList::changed() {
     numbers_ = trialCommandNumbers(protocol());
     refill();
+    strip_->showSequence(protocol());
     setModified();
 }
 

@@ -13,6 +13,8 @@
 
 namespace vokarin {
 
+class SequenceStripWidget;
+
 class CTaskCommandList : public ListEditPage {
     Q_OBJECT
   public:
@@ -42,6 +44,7 @@ class CTaskCommandList : public ListEditPage {
         kButtonCount
     };
     const std::vector<Command>& clipboard() const { return clipboard_; }
+    SequenceStripWidget* strip() const { return strip_; }
 
     void addTrials();
     void changeSelected();
@@ -67,6 +70,7 @@ class CTaskCommandList : public ListEditPage {
     std::vector<Command> clipboard_;
     SeedSource seed_;
     QPushButton* buttons_[kButtonCount] = {};
+    SequenceStripWidget* strip_;
 };
 
 } // namespace vokarin

@@ -5,6 +5,7 @@
 #include "editor/editor_message.h"
 #include "editor/simple_trial_dialog.h"
 #include "editor/trial_list.h"
+#include "editor/trial_timeline_widget.h"
 #include "protocol/protocol_edit.h"
 #include "ui/ui_text.h"
 
@@ -43,18 +44,30 @@ CTaskTrialList::CTaskTrialList(CEditTaskParam& sheet)
     auto* deleteKey =
         new QShortcut(QKeySequence::Delete, list(), nullptr, nullptr, Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelected(); });
+    timeline_ = new TrialTimelineWidget(this);
+    addBelow(timeline_, 1);
     updateButtons();
 }
 
 void CTaskTrialList::activate() {
+    timelineTrial_ = -2;
     refill();
 }
 
 void CTaskTrialList::updateButtons() {
     change_->setEnabled(selectedCount() > 0);
+    // The timeline follows the selected trial (the current one of several).
+    int trial = singleFocusedRow();
+    if (trial < 0 && selectedCount() > 0)
+        trial = list()->selectedRowNumbers().front();
+    if (trial != timelineTrial_) {
+        timelineTrial_ = trial;
+        timeline_->showTrial(protocol(), trial);
+    }
 }
 
 void CTaskTrialList::changed() {
+    timelineTrial_ = -2;
     refill();
     setModified();
 }

@@ -6,6 +6,8 @@
 
 namespace vokarin {
 
+class TrialTimelineWidget;
+
 class CTaskTrialList : public ListEditPage {
     Q_OBJECT
   public:
@@ -18,6 +20,7 @@ class CTaskTrialList : public ListEditPage {
     QPushButton* addSimpleButton() const { return addSimple_; }
     QPushButton* changeButton() const { return change_; }
     QPushButton* deleteButton() const { return delete_; }
+    TrialTimelineWidget* timeline() const { return timeline_; }
 
     void addComplex();
     void addSimple();
@@ -34,6 +37,8 @@ class CTaskTrialList : public ListEditPage {
     QPushButton* addSimple_;
     QPushButton* change_;
     QPushButton* delete_;
+    TrialTimelineWidget* timeline_;
+    int timelineTrial_ = -2; // the trial the timeline shows
 };
 
 } // namespace vokarin

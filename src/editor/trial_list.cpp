@@ -55,13 +55,19 @@ int firstRowStartingAtZero(const ComplexTrialInput& input) {
     return -1;
 }
 
+void setComplexTrialSlots(Trial& trial, const ComplexTrialInput& input, bool changing) {
+    int count = 0;
+    for (const ComplexTrialInput::Row& r : input.rows)
+        if (r.stimulus >= 0 && (!changing || (r.start != 0 && r.duration != 0)))
+            trial.slots[count++] = slotOf(r);
+    trial.slotCount = count;
+}
+
 bool addComplexTrial(Protocol& protocol, const ComplexTrialInput& input) {
     Trial trial;
     trial.name = underscoreSeparators(cutTo(input.name, kTrialDialogNameMax));
     trial.duration = input.duration;
-    for (const ComplexTrialInput::Row& row : input.rows)
-        if (row.stimulus >= 0)
-            trial.slots[trial.slotCount++] = slotOf(row);
+    setComplexTrialSlots(trial, input, false);
     if (input.duration == 0 || trial.slotCount == 0)
         return false;
     protocol.trials.push_back(std::move(trial));
@@ -95,11 +101,7 @@ void changeTrials(Protocol& protocol, const std::vector<int>& rows,
         Trial& trial = protocol.trials[row];
         if (input.duration != 0)
             trial.duration = input.duration;
-        int count = 0;
-        for (const ComplexTrialInput::Row& r : input.rows)
-            if (r.stimulus >= 0 && r.start != 0 && r.duration != 0)
-                trial.slots[count++] = slotOf(r);
-        trial.slotCount = count;
+        setComplexTrialSlots(trial, input, true);
         if (rows.size() == 1 && !input.name.empty())
             trial.name = underscoreSeparators(cutTo(input.name, kTrialDialogNameMax));
     }

@@ -52,6 +52,10 @@ ComplexTrialInput complexTrialInputOf(const Trial& trial);
 // cannot hold; -1 when there is none.
 int firstRowStartingAtZero(const ComplexTrialInput& input);
 
+// The entries the dialog's rows make, in their order: the rows with a
+// stimulus; when changing trials, only those with a start and a duration.
+void setComplexTrialSlots(Trial& trial, const ComplexTrialInput& input, bool changing);
+
 // Appends the dialog's trial unless its duration is 0 or no row has a
 // stimulus: rows with a stimulus in order, name cut to 62 with separators as
 // "_". True when appended.

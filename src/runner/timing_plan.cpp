@@ -3,6 +3,7 @@
 #include "protocol/stimulus_kind_table.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -22,14 +23,6 @@ const Stimulus* stimulusOf(const Protocol& protocol, int32_t index) {
 
 bool isDeviceEvent(TrialEventKind kind) {
     return kind != TrialEventKind::SendCode && kind != TrialEventKind::LogStimulus;
-}
-
-// The label of the first sequence line that runs trial `trial`, else 0.
-int32_t firstLabelOf(const Protocol& protocol, size_t trial) {
-    for (const Command& c : protocol.commands)
-        if (c.type == CommandType::Trial && c.reference == static_cast<int32_t>(trial))
-            return c.label;
-    return 0;
 }
 
 // The events of one adjusted entry in a plan.
@@ -122,14 +115,21 @@ int trialNumberOf(const std::vector<Command>& commands, int32_t command) {
 
 TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,
                     const ScheduleSettings& settings) {
+    return planListedTrial(protocol, protocol.trials.at(trial), static_cast<int32_t>(trial), label,
+                           settings);
+}
+
+TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t trial,
+                          int32_t label, const ScheduleSettings& settings) {
     TrialPlan plan;
-    plan.trial = static_cast<int32_t>(trial);
+    plan.trial = trial;
     plan.label = label;
-    const Trial& listed = protocol.trials.at(trial);
+    plan.listed = listed;
     PrepareTrialStim(protocol, listed, settings, plan.adjusted, &plan.order);
     TrialEventList list;
-    plan.result = PrepareTrialCommands(protocol, listed, plan.adjusted, label,
-                                       hasSoundEntry(protocol, listed), settings, list);
+    plan.soundTrack = hasSoundEntry(protocol, listed);
+    plan.result = PrepareTrialCommands(protocol, listed, plan.adjusted, label, plan.soundTrack,
+                                       settings, list);
     for (int i = 0; i < plan.result; ++i) {
         const TrialEvent& e = list.events[static_cast<size_t>(i)];
         int32_t entry = e.entry;
@@ -146,7 +146,7 @@ std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPl
                                          const ScheduleSettings& settings) {
     std::vector<TimingFinding> findings;
     FindingCollector out(plan, findings);
-    const Trial& listed = protocol.trials.at(static_cast<size_t>(plan.trial));
+    const Trial& listed = plan.listed;
     bool firstVisual = true;
     for (int32_t i = 0; i < plan.adjusted.slotCount; ++i) {
         const TrialStimulus& slot = plan.adjusted.slots[static_cast<size_t>(i)];
@@ -190,6 +190,20 @@ std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPl
     std::sort(findings.begin(), findings.end(),
               [&](const TimingFinding& a, const TimingFinding& b) { return order(a) < order(b); });
     return findings;
+}
+
+int32_t firstLabelOf(const Protocol& protocol, size_t trial) {
+    for (const Command& c : protocol.commands)
+        if (c.type == CommandType::Trial && c.reference == static_cast<int32_t>(trial))
+            return c.label;
+    return 0;
+}
+
+std::vector<TimingFinding> findingsOfTrial(const ProtocolTimingPlan& plan, int32_t trial) {
+    std::vector<TimingFinding> found;
+    std::copy_if(plan.findings.begin(), plan.findings.end(), std::back_inserter(found),
+                 [&](const TimingFinding& f) { return f.trial == trial; });
+    return found;
 }
 
 ProtocolTimingPlan planProtocolTiming(const Protocol& protocol, const ScheduleSettings& settings) {

@@ -35,8 +35,11 @@ struct PlannedEvent {
 struct TrialPlan {
     int32_t trial = 0; // index in the protocol's trials
     int32_t label = 0; // trial label of the first sequence line that runs it, else 0
+    Trial listed;      // the trial planned, as listed
     Trial adjusted;    // entries shifted and sorted
     AdjustedOrder order{};
+    bool soundTrack = false;          // its sounds play from one track, each placed at its
+                                      // adjusted start (no StartSound events)
     int result = 0;                   // PrepareTrialCommands: event count, or its negative code
     std::vector<PlannedEvent> events; // in the order the runner performs them
 };
@@ -81,9 +84,20 @@ int trialNumberOf(const std::vector<Command>& commands, int32_t command);
 TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,
                     const ScheduleSettings& settings);
 
+// The same for a trial of the protocol's stimuli that need not be one of its
+// trials (one being edited); `trial` is the index its plan and findings name.
+TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t trial,
+                          int32_t label, const ScheduleSettings& settings);
+
 // What in one planned trial cannot be done in time, by entry in listed order.
 std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPlan& plan,
                                          const ScheduleSettings& settings);
+
+// The label of the first sequence line that runs trial `trial`, else 0.
+int32_t firstLabelOf(const Protocol& protocol, size_t trial);
+
+// The findings of one trial among a protocol's.
+std::vector<TimingFinding> findingsOfTrial(const ProtocolTimingPlan& plan, int32_t trial);
 
 // Every trial planned, and the findings of all trials and then of the
 // sequence's intervals.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,17 +54,9 @@ int scaled(int64_t value, const AxisTicks& axis, int pixels) {
     return static_cast<int>(at * (pixels - 1) / span);
 }
 
-std::unique_ptr<Font> labelFont() {
-    TextFont record{};
-    record.height = -13;
-    record.weight = 400;
-    std::strcpy(record.faceName, "DejaVu Sans");
-    return Font::open(record);
-}
-
 class Canvas {
   public:
-    explicit Canvas(Bitmap& page) : page_(page), font_(labelFont()) {}
+    explicit Canvas(Bitmap& page) : page_(page), font_(labelFont(-13)) {}
 
     void label(int x, int y, int width, LineAlign align, const std::string& utf8) {
         if (font_)

@@ -1696,5 +1696,69 @@ SD(RT2)</translation>
         <source>Файл %1 не содержит пути к таблице базы данных.</source>
         <translation>The file %1 does not hold the path of a database table.</translation>
     </message>
+    <message>
+        <source>Временная диаграмма пробы</source>
+        <translation>Trial timeline</translation>
+    </message>
+    <message>
+        <source>Последовательность на оси времени</source>
+        <translation>Sequence on a time axis</translation>
+    </message>
+    <message>
+        <source>Те же события перечислены в таблице под рисунком.</source>
+        <translation>The same events are listed in the table below the picture.</translation>
+    </message>
+    <message>
+        <source>Прокрутка по времени</source>
+        <translation>Scroll in time</translation>
+    </message>
+    <message>
+        <source>Замечания о времени</source>
+        <translation>Timing findings</translation>
+    </message>
+    <message>
+        <source>таблица событий</source>
+        <translation>table of events</translation>
+    </message>
+    <message>
+        <source>Время под курсором: %1 мс</source>
+        <translation>Time under the cursor: %1 ms</translation>
+    </message>
+    <message>
+        <source>Время (мс)</source>
+        <translation>Time (ms)</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Позиция</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>События пробы не помещаются в 64 записи.</source>
+        <translation>The trial's events do not fit in 64 records.</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Команда</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Метка</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Длительность: %1 с</source>
+        <translation>Duration: %1 s</translation>
+    </message>
 </context>
 </TS>
