@@ -8,6 +8,7 @@
 #include "protocol/ptl_file.h"
 #include "runner/machine_schedule.h"
 #include "runner/timing_finding_text.h"
+#include "tool/screen_refresh_rate.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -131,7 +132,7 @@ std::string protocolJson(const Protocol& p) {
 int runCheck(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError("expects FILE.PRO");
-    ScheduleSettings settings = machineScheduleSettings();
+    ScheduleSettings settings = machineScheduleSettings(screenRefreshRate());
     parseScheduleOptions(args, 1, settings);
     Protocol protocol;
     if (!readForTool(protocol, args[0]))
