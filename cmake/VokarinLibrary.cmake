@@ -1,3 +1,11 @@
+# A static library that may also be linked into a shared library (the tool's
+# device module): position-independent code whose calls within the library
+# still bind directly.
+function(vokarin_linkable_into_module target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+
 # One static library per engine folder. Every .cpp of the folder belongs to it,
 # except the Qt user-interface files (named *_dialog, *_page, *_widget, *_window,
 # or main.cpp), which the Qt targets pick up themselves.
@@ -10,6 +18,7 @@ function(vokarin_engine_library)
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    vokarin_linkable_into_module(${ARG_NAME})
     target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS})
   else()
     add_library(${ARG_NAME} INTERFACE)

@@ -52,6 +52,9 @@ dpkg -L vokarin > "$out/files"
 man -w vokarin > /dev/null || fail "man -w vokarin finds no page"
 man -w vokarin-tool > /dev/null || fail "man -w vokarin-tool finds no page"
 [ "$(vokarin-tool check /usr/share/vokarin/VISODD/VISODD.PRO)" = OK ] || fail "check of an installed demo"
+# render runs in the tool's device module, which the package installs apart.
+SDL_VIDEODRIVER=dummy vokarin-tool render /usr/share/vokarin/VISODD/VISODD.PRO Square "$out/square.bmp" ||
+  fail "render of an installed demo"
 desktop-file-validate /usr/share/applications/org.vokarin.Vokarin.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.vokarin.Vokarin.metainfo.xml > /dev/null ||
   fail "appstreamcli validate"

@@ -1,9 +1,8 @@
 #include "editor/trial_timeline_widget.h"
 
-#include "runner/task_runner.h"
+#include "runner/machine_schedule.h"
 #include "runner/timeline_rows.h"
 #include "runner/timing_finding_text.h"
-#include "sync/sync_port.h"
 #include "ui/ui_text.h"
 
 #include <QGuiApplication>
@@ -20,9 +19,7 @@ namespace {
 // knows it (asking SDL would open a second connection to the display).
 ScheduleSettings editorScheduleSettings() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return scheduleSettingsFor(
-        readSyncPortSettings(SettingsStore::fromEnvironment(), CTaskRunner::kOwnerName), true,
-        screen ? qRound(screen->refreshRate()) : 0, false);
+    return machineScheduleSettings(screen ? qRound(screen->refreshRate()) : 0);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "devices/full_screen_display.h"
 #include "devices/impulse_port.h"
 #include "devices/response_input_sdl.h"
-#include "protocol/protocol_reader.h"
 #include "sync/sync_port.h"
 
 namespace vokarin {
@@ -34,10 +33,6 @@ std::unique_ptr<Display> ProductDeviceFactory::makeDisplay() {
 
 std::unique_ptr<ResponseInput> ProductDeviceFactory::makeInput() {
     return std::make_unique<CResponseInput>(display_ ? display_->window() : nullptr);
-}
-
-bool readTestProtocolFile(const std::string& path, const TestEntry& entry, Protocol& out) {
-    return readProtocol(out, entry.name, path, entry.folder);
 }
 
 } // namespace vokarin

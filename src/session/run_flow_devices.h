@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "protocol/protocol.h"
+#include "protocol/protocol_reader.h"
 #include "protocol/task_list.h"
 #include "runner/runner_devices.h"
 
@@ -37,7 +38,10 @@ class ProductDeviceFactory final : public RunnerDeviceFactory {
 };
 
 // Reads a test's protocol file with the protocol reader (the test list's name
-// and folder as the protocol's).
-bool readTestProtocolFile(const std::string& path, const TestEntry& entry, Protocol& out);
+// and folder as the protocol's). Inline, so that a program reading tests
+// without running them does not link the devices above.
+inline bool readTestProtocolFile(const std::string& path, const TestEntry& entry, Protocol& out) {
+    return readProtocol(out, entry.name, path, entry.folder);
+}
 
 } // namespace vokarin

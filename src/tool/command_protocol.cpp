@@ -9,6 +9,7 @@
 #include "protocol/stimulus_kind_table.h"
 #include "runner/machine_schedule.h"
 #include "runner/timing_finding_text.h"
+#include "tool/screen_refresh_rate.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -132,7 +133,7 @@ std::string protocolJson(const Protocol& p) {
 int runCheck(const std::vector<std::string>& args) {
     if (args.empty())
         throw UsageError("expects FILE.PRO");
-    ScheduleSettings settings = machineScheduleSettings();
+    ScheduleSettings settings = machineScheduleSettings(screenRefreshRate());
     parseScheduleOptions(args, 1, settings);
     Protocol protocol;
     if (!readForTool(protocol, args[0]))

@@ -1,4 +1,5 @@
 #include "platform/version.h"
+#include "tool/device_module.h"
 #include "tool/tool_command.h"
 #include "tool/tool_language.h"
 
@@ -12,16 +13,28 @@
 namespace vokarin {
 namespace {
 
-std::vector<ToolCommand>& registry() {
-    static std::vector<ToolCommand> commands;
-    return commands;
-}
-
-const ToolCommand* findCommand(const std::string& name) {
-    for (const ToolCommand& c : registry())
+const ToolCommand* findIn(const std::vector<ToolCommand>& commands, const std::string& name) {
+    for (const ToolCommand& c : commands)
         if (name == c.name)
             return &c;
     return nullptr;
+}
+
+// The tool's own commands first; the device module is loaded only for a
+// name that is not one of them.
+const ToolCommand* findCommand(const std::string& name) {
+    if (const ToolCommand* own = findIn(toolCommands(), name))
+        return own;
+    const DeviceModule* module = deviceModule();
+    return module ? findIn(*module->commands, name) : nullptr;
+}
+
+// Every command, the device module's too.
+std::vector<ToolCommand> allCommands() {
+    std::vector<ToolCommand> all = toolCommands();
+    if (const DeviceModule* module = deviceModule())
+        all.insert(all.end(), module->commands->begin(), module->commands->end());
+    return all;
 }
 
 bool isHelpOption(const std::string& arg) {
@@ -30,7 +43,7 @@ bool isHelpOption(const std::string& arg) {
 
 // Every command's synopsis, in name order.
 void printSynopsis(std::FILE* out) {
-    std::vector<ToolCommand> sorted = registry();
+    std::vector<ToolCommand> sorted = allCommands();
     std::sort(sorted.begin(), sorted.end(), [](const ToolCommand& a, const ToolCommand& b) {
         return std::strcmp(a.name, b.name) < 0;
     });
@@ -68,14 +81,6 @@ int help(const std::vector<std::string>& topics) {
 }
 
 } // namespace
-
-ToolCommandRegistration::ToolCommandRegistration(const ToolCommand& command) {
-    registry().push_back(command);
-}
-
-const std::vector<ToolCommand>& toolCommands() {
-    return registry();
-}
 
 } // namespace vokarin
 

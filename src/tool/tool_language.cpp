@@ -2,12 +2,11 @@
 
 #include "platform/messages_locale.h"
 #include "platform/settings_store.h"
+#include "platform/string_table.h"
 #include "session/language_list.h"
 #include "session/program_folder.h"
-
-#ifdef VOKARIN_TOOL_TRANSLATIONS
-#include "ui/ui_language.h"
-#endif
+#include "tool/language_module.h"
+#include "tool/tool_module.h"
 
 #include <cstdlib>
 #include <optional>
@@ -25,9 +24,15 @@ void useToolLanguage() {
     int32_t index = readLanguageIndex(SettingsStore::fromEnvironment());
     if (index < 0)
         index = languageIndexOfCode(*folder, messagesLanguageCode());
-    static UiLanguage language;
-    language.load(*folder, index);
-    language.install();
+    // The built-in texts need no translation file, and no Qt to read one.
+    if (!languageLibraryPath(*folder, index))
+        return;
+    auto entry = reinterpret_cast<decltype(&vokarin_tool_language)>(
+        toolModuleSymbol("vokarin-tool-language.so", "vokarin_tool_language"));
+    if (entry == nullptr)
+        return;
+    if (const ToolTranslation translate = entry(folder->c_str(), index))
+        setTextTranslation(translate);
 #endif
 }
 

@@ -17,10 +17,11 @@ bool toolHasTranslations() {
     return std::filesystem::exists(std::string(VOKARIN_BIN_DIR) + "/vokarin");
 }
 
-// `vokarin-tool check` on a protocol whose first line does not read, with the
-// stored language `stored` (-1: none chosen) and the locale variables given;
-// what it printed.
-std::string checkMessage(const TempDir& dir, int stored, const std::string& locale) {
+// `vokarin-tool check` (or `command`, with `after` after the protocol) on a
+// protocol whose first line does not read, with the stored language `stored`
+// (-1: none chosen) and the locale variables given; what it printed.
+std::string checkMessage(const TempDir& dir, int stored, const std::string& locale,
+                         const std::string& command = "check", const std::string& after = "") {
     const std::string config = dir.file("config-" + std::to_string(stored));
     if (stored >= 0) {
         const char index[4] = {static_cast<char>(stored), 0, 0, 0};
@@ -30,8 +31,8 @@ std::string checkMessage(const TempDir& dir, int stored, const std::string& loca
     const std::string protocol = dir.write("BAD.PRO", "PsyTest foo\r\n");
     std::string out;
     runCommand("env -u LC_ALL -u LC_MESSAGES -u LANG VOKARIN_HOME= VOKARIN_CONFIG_DIR=" +
-                   shellQuote(config) + " " + locale + " " + shellQuote(VOKARIN_TOOL_PATH) +
-                   " check " + shellQuote(protocol) + " 2>&1",
+                   shellQuote(config) + " " + locale + " " + shellQuote(VOKARIN_TOOL_PATH) + " " +
+                   command + " " + shellQuote(protocol) + " " + after + " 2>&1",
                &out);
     return out;
 }
@@ -59,6 +60,19 @@ TEST(ToolLanguage, TheMenusChoiceThenTheLocaleThenTheBuiltInTexts) {
     for (const Case& c : cases)
         EXPECT_EQ(checkMessage(dir, c.stored, c.locale), c.expected + "\n")
             << c.stored << " " << c.locale;
+}
+
+// render runs in the device module, which has the engine's texts of its own.
+TEST(ToolLanguage, TheDeviceModulesCommandsPrintInTheSameLanguage) {
+    if (!toolHasTranslations())
+        GTEST_SKIP() << "vokarin-tool reads translations only when built with Qt";
+    const TempDir dir;
+    const std::string stimulus = "S " + shellQuote(dir.file("OUT.bmp"));
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        const std::string checked = checkMessage(dir, stored, "LANG=C.UTF-8");
+        EXPECT_EQ(checkMessage(dir, stored, "LANG=C.UTF-8", "render", stimulus), checked);
+    }
 }
 
 } // namespace
