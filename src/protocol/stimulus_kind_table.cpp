@@ -1,5 +1,7 @@
 #include "protocol/stimulus_kind_table.h"
 
+#include <algorithm>
+
 namespace vokarin {
 
 namespace {
@@ -8,7 +10,7 @@ using O = StimulusOutput;
 using C = StimulusContent;
 } // namespace
 
-const std::array<StimulusKindTraits, kStimulusKindCount> kStimulusKindTable = {{
+constexpr std::array<StimulusKindTraits, kStimulusKindCount> kStimulusKindTable = {{
     {"Tone", P::File, O::None, C::None},
     {"LeftLED", P::None, O::None, C::None},
     {"TopLED", P::None, O::None, C::None},
@@ -22,6 +24,9 @@ const std::array<StimulusKindTraits, kStimulusKindCount> kStimulusKindTable = {{
     {"Impulse", P::ImpulseCode, O::Impulse, C::None},
     {"Text", P::TextItem, O::Display, C::TextPage},
 }};
+// A raised count without its entry would leave a kind without a keyword.
+static_assert(std::ranges::none_of(kStimulusKindTable,
+                                   [](const StimulusKindTraits& k) { return k.keyword.empty(); }));
 
 const StimulusKindTraits& stimulusKindTraits(StimulusKind kind) {
     const auto index = static_cast<size_t>(kind);

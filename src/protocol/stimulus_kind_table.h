@@ -16,13 +16,17 @@
 //
 // The questions the layers ask are the functions below; they read the entry.
 //
-// To add a kind: give StimulusKind its next value (the value is what the run
-// log and the database keep), add its entry at that position in
-// kStimulusKindTable (stimulus_kind_table.cpp) with its keyword and its three
-// answers, then write its device code where its output is performed — the
-// runner's load, prepare and perform steps for a new content, the trial
-// schedule's events for a new output — and its preview and tool rendering.
-// Kinds whose answers match an existing kind's need nothing more.
+// To add a kind: give StimulusKind its next value, raise kStimulusKindCount
+// and put the kind's entry at that position in kStimulusKindTable
+// (stimulus_kind_table.cpp): its keyword and its three answers. The reader,
+// writer, checker, trial schedule, timing check, runner and editor then treat
+// it by its answers; a kind whose answers an existing kind has needs nothing
+// more. Only a new answer needs new code: a new output its events in the
+// trial schedule (runner/trial_schedule.cpp) and what the trial loop does
+// with them, a new content its loading and drawing in the runner
+// (runner/task_runner.cpp), its preview (editor/stimulus_preview.cpp) and
+// `vokarin-tool render` (tool/command_render.cpp). The editor's stimulus page
+// makes only the kinds it has a button for.
 #pragma once
 
 #include "protocol/protocol.h"
