@@ -5,12 +5,13 @@
 // its scene; for the strip, one per line, as a bar per line would be);
 // `ratio` is how many times longer the timeline took. The trial is also drawn with the compositor,
 // as vokarin-tool timeline draws it.
+#include "editor/sequence_strip_widget.h"
 #include "editor/timeline_panel_widget.h"
 #include "runner/sequence_strip_scene.h"
 #include "runner/timeline_picture.h"
 #include "runner/trial_timeline_scene.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -24,13 +25,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1000;
 
-QGuiApplication& application() {
+QApplication& application() {
     static int argc = 1;
     static char name[] = "bench_timeline";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
+    static QApplication* app = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *app;
 }
@@ -104,8 +105,8 @@ void BM_DrawTrialOf64Events(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTrialOf64Events)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_DrawStripOf100000Lines(benchmark::State& state) {
-    application();
+// Two trials, every tenth line a Wait.
+Protocol hundredThousandLines() {
     Protocol p = eightPictures();
     p.trials.push_back(p.trials[0]);
     p.trials[1].name = "U";
@@ -113,6 +114,12 @@ void BM_DrawStripOf100000Lines(benchmark::State& state) {
     for (int i = 0; i < 100000; ++i)
         p.commands.push_back(i % 10 == 9 ? Command{CommandType::Wait, 0, 0, 300}
                                          : Command{CommandType::Trial, i % 5 == 0, 1, 500});
+    return p;
+}
+
+void BM_DrawStripOf100000Lines(benchmark::State& state) {
+    application();
+    const Protocol p = hundredThousandLines();
     const SequenceTimeline timeline = sequenceTimeline(p);
     const TimelineView view = wholeSpanView(0, timeline.totalMs, kWidth, 300);
     compare(state, sequenceStripScene(p, timeline, view), p.commands.size(),
@@ -121,6 +128,20 @@ void BM_DrawStripOf100000Lines(benchmark::State& state) {
             });
 }
 BENCHMARK(BM_DrawStripOf100000Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What the sequence page adds to each change of a 100 000-line sequence:
+// the strip's timeline, its table's rows and the summary, then one paint.
+void BM_SequencePageStripOf100000Lines(benchmark::State& state) {
+    application();
+    const Protocol p = hundredThousandLines();
+    SequenceStripWidget strip;
+    strip.resize(kWidth, 500);
+    for (auto _ : state) {
+        strip.showSequence(p);
+        benchmark::DoNotOptimize(strip.canvas()->grab());
+    }
+}
+BENCHMARK(BM_SequencePageStripOf100000Lines)->Unit(benchmark::kMillisecond);
 
 void BM_TrialPictureWithTheCompositor(benchmark::State& state) {
     const Protocol p = eightPictures();

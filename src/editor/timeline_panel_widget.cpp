@@ -218,10 +218,13 @@ const TimelineView& TimelinePanel::view() const {
     return canvas_->view;
 }
 
+TimelineView TimelinePanel::wholeView() const {
+    return wholeSpanView(content_.span.fromMs, content_.span.toMs,
+                         std::max(canvas_->width(), kLaneNameWidth + 40), content_.height);
+}
+
 void TimelinePanel::showWhole() {
-    const int width = std::max(canvas_->width(), kLaneNameWidth + 40);
-    const TimelineView whole =
-        wholeSpanView(content_.span.fromMs, content_.span.toMs, width, content_.height);
+    const TimelineView whole = wholeView();
     canvas_->view.msPerPixel = whole.msPerPixel;
     canvas_->view.scrollMs = whole.scrollMs;
     viewChanged();
@@ -238,9 +241,7 @@ void TimelinePanel::resized() {
 void TimelinePanel::zoomBy(double factor, int x) {
     TimelineView& v = canvas_->view;
     const double at = timeAtX(v, x);
-    const TimelineView whole =
-        wholeSpanView(content_.span.fromMs, content_.span.toMs,
-                      std::max(canvas_->width(), kLaneNameWidth + 40), content_.height);
+    const TimelineView whole = wholeView();
     v.msPerPixel = std::clamp(v.msPerPixel / factor, kMinMsPerPixel, whole.msPerPixel);
     v.scrollMs = at - (x - kLaneNameWidth) * v.msPerPixel;
     scrollToTime(v.scrollMs);
@@ -255,9 +256,7 @@ void TimelinePanel::viewChanged() {
     whole_ = false;
     TimelineView& v = canvas_->view;
     const double visible = std::max(canvas_->width() - kLaneNameWidth, 1) * v.msPerPixel;
-    const TimelineView whole =
-        wholeSpanView(content_.span.fromMs, content_.span.toMs,
-                      std::max(canvas_->width(), kLaneNameWidth + 40), content_.height);
+    const TimelineView whole = wholeView();
     const double first = whole.scrollMs;
     double last = whole.scrollMs + (canvas_->width() - kLaneNameWidth) * whole.msPerPixel - visible;
     if (last < first + 0.5) // within rounding of the whole view
@@ -275,12 +274,11 @@ void TimelinePanel::viewChanged() {
 void TimelinePanel::pointerAt(int x, int y) {
     canvas_->cursorX = x;
     canvas_->update();
-    if (x < kLaneNameWidth) {
-        cursor_->setText(uiText("Время под курсором: %1 мс").arg(QStringLiteral("—")));
-        return;
-    }
     cursor_->setText(uiText("Время под курсором: %1 мс")
-                         .arg(QString::number(std::lround(timeAtX(canvas_->view, x)))));
+                         .arg(x < kLaneNameWidth
+                                  ? QStringLiteral("—")
+                                  : QString::number(std::lround(timeAtX(canvas_->view, x)))));
+    // A finding's lane names it anywhere along the lane, its name too.
     QString tip;
     for (const SceneFindingArea& a : canvas_->scene().findingAreas)
         if (qRect(a.rect).contains(x, y) && a.finding < content_.findings.size())

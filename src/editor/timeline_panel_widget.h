@@ -93,6 +93,7 @@ class TimelinePanel : public QWidget {
 
   private:
     friend class TimelineCanvas;
+    TimelineView wholeView() const;
     void viewChanged();
     void resized();
     void pointerAt(int x, int y);

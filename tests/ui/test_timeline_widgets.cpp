@@ -175,6 +175,8 @@ class TimelineWidgetsTest : public QObject {
         QVERIFY2(text.contains(QStringLiteral("Imp1")), qPrintable(text));
         QTest::mouseMove(w->canvas(), QPoint(kLaneNameWidth + 50, laneTop(0) + 5));
         QCOMPARE(w->canvas()->toolTip(), text);
+        QTest::mouseMove(w->canvas(), QPoint(10, laneTop(0) + 5));
+        QCOMPARE(w->canvas()->toolTip(), text); // over the lane's name
         QTest::mouseMove(w->canvas(), QPoint(kLaneNameWidth + 50, 5));
         QCOMPARE(w->canvas()->toolTip(), QString());
     }
