@@ -8,6 +8,7 @@
 #include "runner/timeline_rows.h"
 #include "runner/timing_finding_text.h"
 #include "runner/trial_timeline_scene.h"
+#include "tool/screen_refresh_rate.h"
 #include "tool/tool_command.h"
 #include "tool/tool_support.h"
 
@@ -31,7 +32,7 @@ struct TimelineArguments {
 
 TimelineArguments parseTimelineArguments(const std::vector<std::string>& args) {
     TimelineArguments out;
-    out.settings = machineScheduleSettings();
+    out.settings = machineScheduleSettings(screenRefreshRate());
     std::vector<std::string> scheduleOptions;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--png") {
