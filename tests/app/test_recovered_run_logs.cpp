@@ -4,10 +4,10 @@
 // its log once, named after its record.
 #include "app/recovered_run_logs.h"
 #include "app/run_log_writer.h"
-#include "database/fault_injection.h"
 #include "database/run_fixture.h"
 #include "database/store_run.h"
 #include "runner/run_log.h"
+#include "support/fault_injection.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

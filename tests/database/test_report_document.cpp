@@ -5,6 +5,8 @@
 #include "office_document.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/cp1251_text.h"
+#include "support/wait.h"
 
 #include <algorithm>
 #include <csignal>
@@ -14,12 +16,9 @@
 
 using namespace vokarin;
 using test::ReportHome;
+using vokarin::test::cp;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
 
 // A run of `subject` with two named conditions around an unnamed one.
 RunReport reportOf(const std::string& subjectUtf8) {
@@ -47,13 +46,6 @@ void expectNothingLeft(const ReportHome& h) {
     EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty())
         << test::processesMentioning(h.tmp.path())[0];
     EXPECT_FALSE(std::filesystem::exists(h.report() + ".partial"));
-}
-
-// A stand-in office in `dir` that runs `body` (a shell script's lines).
-std::string standInOffice(const test::TempDir& dir, const std::string& body) {
-    std::string path = dir.write("office.sh", "#!/bin/sh\n" + body + "\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
 }
 
 TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
@@ -305,16 +297,19 @@ TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
     // Stops the office that serves the job (not the one making its profile)
     // once it runs, well before two hundred reports are in.
     std::thread stopper([&] {
-        for (int i = 0; i < 400; ++i) {
+        std::string office;
+        test::waitFor([&] {
             for (const std::string& p : test::processesMentioning(h.tmp.path()))
                 if (p.find("soffice.bin") != std::string::npos &&
-                    p.find("--accept") != std::string::npos) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    ::kill(std::stoi(p), SIGSTOP);
-                    return;
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
+                    p.find("--accept") != std::string::npos)
+                    office = p;
+            return !office.empty();
+        });
+        if (office.empty())
+            return;
+        // Stays: the office is stopped midway through its work, on purpose.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(std::stoi(office), SIGSTOP);
     });
     std::vector<RunReport> many(200, reportOf("Второй"));
     ReportDocumentResult result =

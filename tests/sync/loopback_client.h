@@ -2,6 +2,8 @@
 // 127.0.0.1.
 #pragma once
 
+#include "support/wait.h"
+
 #include <arpa/inet.h>
 #include <cstdint>
 #include <netinet/in.h>
@@ -41,7 +43,7 @@ class LoopbackClient {
                static_cast<ssize_t>(bytes.size());
     }
     // Up to n bytes that arrive within `timeoutMs`.
-    std::vector<uint8_t> receive(size_t n, int timeoutMs = 2000) const {
+    std::vector<uint8_t> receive(size_t n, int timeoutMs = kPatienceMs) const {
         std::vector<uint8_t> bytes;
         while (bytes.size() < n) {
             pollfd wait = {fd_, POLLIN, 0};

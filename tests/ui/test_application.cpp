@@ -11,7 +11,7 @@
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "support/recording_sink.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QComboBox>
 #include <QDir>

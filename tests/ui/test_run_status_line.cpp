@@ -17,7 +17,7 @@
 #include "runner/scoring_fixtures.h"
 #include "runner/scripted_devices.h"
 #include "support/recording_sink.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QDir>
 #include <QImage>

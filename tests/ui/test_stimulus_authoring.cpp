@@ -4,7 +4,7 @@
 #include "editor/list_table_widget.h"
 #include "editor/task_stim_list_page.h"
 #include "editor_fixture.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -33,7 +33,8 @@
 #include "editor/vokarin_list_dialog.h"
 #include "editor_fixture.h"
 #include "protocol/test_list.h"
-#include "ui_support.h"
+#include "support/fixed_text.h"
+#include "support/ui_support.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -82,11 +83,6 @@ QString longNotes() {
     while (notes.size() < 250)
         notes += notes;
     return notes.left(251) + QStringLiteral(" end");
-}
-
-template <size_t N> void put(char (&member)[N], const std::string& text) {
-    std::memset(member, 0, N);
-    std::memcpy(member, text.data(), std::min(text.size(), N - 1));
 }
 
 // A program folder with the full test (TEST/TEST.PRO) and a run table with
@@ -267,7 +263,7 @@ class WindowReadabilityTest : public QObject {
         Installation installation;
         std::unique_ptr<QWidget> shown = windows()[static_cast<size_t>(window)].make(installation);
         shown->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get(), test::kPatienceMs));
         const QStringList clipped = clippedTextsOfEveryTab(shown.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
@@ -281,7 +277,7 @@ class WindowReadabilityTest : public QObject {
                 translation.emplace();
             CVokarinDlg menu;
             menu.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu, test::kPatienceMs));
             // At the screen's right edge: the menu grows leftwards.
             const QRect area = menu.screen()->availableGeometry();
             menu.move(area.right() - menu.frameGeometry().width(), area.top());
@@ -313,7 +309,7 @@ class WindowReadabilityTest : public QObject {
             Installation installation;
             CBaseOpen browser(*installation.base, installation.folder.folder());
             browser.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&browser));
+            QVERIFY(QTest::qWaitForWindowExposed(&browser, test::kPatienceMs));
             browser.findChild<QTableView*>("records")->selectRow(0);
             QApplication::processEvents();
             auto* scores = browser.findChild<QTableView*>("scores");
