@@ -22,8 +22,6 @@
 namespace vokarin::test {
 namespace {
 
-using std::chrono::seconds;
-
 constexpr const char* kBrowserTitle = "Список записей";
 constexpr const char* kCardTitle = "Редактировать карточку пациента";
 constexpr const char* kSearchTitle = "Условие поиска записей";

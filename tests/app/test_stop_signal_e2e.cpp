@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <thread>
 
 namespace vokarin::test {
 namespace {

@@ -15,7 +15,6 @@ namespace vokarin::test {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::seconds;
 
 // English: the warning is read by OCR in that language.
 constexpr const char* kSheetTitle = "Change of the test protocol parameters";

@@ -4,12 +4,10 @@
 #include "run_fixture.h"
 #include "support/wait.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace vokarin;
