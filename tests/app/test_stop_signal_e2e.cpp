@@ -3,6 +3,7 @@
 // program exits with the result Escape would give. The synchronisation line
 // is a pty named as COM1; it shows when the run has reached its trials.
 #include "support/child_process.h"
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 #include "sync/pty_pair.h"
@@ -47,9 +48,7 @@ class StopSignal : public ::testing::Test {
                              "/VOKARIN.CFG " + shellQuote(kBin) + "/VOKARIN.BMP " +
                              shellQuote(kBin) + "/LOADING.BMP " + shellQuote(home.path())),
                   0);
-        ASSERT_EQ(
-            runCommand(shellQuote(kTool) + " db-create " + shellQuote(home.file("VKRBASE.DBF"))),
-            0);
+        ASSERT_TRUE(createEmptyRunTable(home));
         line.nameAsComPort(home, 1);
         SyncPortSettings link; // COM1, a code at each trial's start
         link.codeMode = static_cast<int32_t>(SyncCodeMode::TrialStart);
