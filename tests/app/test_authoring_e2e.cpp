@@ -3,10 +3,8 @@
 // shown and accepted; `vokarin edit-texts` importing a .TXT file and saving,
 // checked with `vokarin-tool dump`; a file that does not read told in a
 // message box.
-#include "app/child_process.h"
 #include "support/small_protocol.h"
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
+#include "support/x_session.h"
 
 #include "platform/file.h"
 
@@ -14,52 +12,16 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace vokarin::test {
 namespace {
 
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
-
-std::string xdotool(const std::string& arguments, int timeoutSeconds = 30) {
-    std::string out;
-    runCommand("timeout " + std::to_string(timeoutSeconds) + " xdotool " + arguments +
-                   " 2>/dev/null",
-               &out);
-    return out;
-}
-
-// Waits for the mapped window of `title` and gives it the focus; its id or "".
-std::string focusWindow(const std::string& title) {
-    std::string id = xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"));
-    id = id.substr(0, id.find('\n'));
-    if (!id.empty())
-        xdotool("windowactivate --sync " + id + " windowfocus --sync " + id, 10);
-    return id;
-}
-
 void keys(const std::string& keys) {
-    xdotool("key --delay 30 " + keys);
-    std::this_thread::sleep_for(milliseconds(150));
+    pressKeys("--delay 30 " + keys);
 }
 
-void type(const std::string& text) {
-    xdotool("type --delay 30 " + shellQuote(text));
-    std::this_thread::sleep_for(milliseconds(150));
-}
-
-class AuthoringEndToEnd : public ::testing::Test {
+class AuthoringEndToEnd : public ProgramOnX {
   protected:
-    void SetUp() override {
-        if (!File::exists(kVokarin))
-            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
-        x_.emplace("1280x1024x24");
-        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
-    }
-
     std::optional<int> run(const std::vector<std::string>& args,
                            const std::map<std::string, std::string>& environment,
                            const std::function<void()>& operate) {
@@ -75,14 +37,11 @@ class AuthoringEndToEnd : public ::testing::Test {
         if (!vokarin.started())
             return std::nullopt;
         operate();
-        return vokarin.waitFor(milliseconds(30000));
+        return vokarin.waitFor(kPatience);
     }
     std::string output() const { return readFile(home_.file("stdout.txt")); }
     std::string errors() const { return readFile(home_.file("stderr.txt")); }
 
-    std::optional<Xvfb> x_;
-    TempDir home_;
-    TempDir config_;
     TempDir work_;
 };
 
@@ -97,9 +56,9 @@ TEST_F(AuthoringEndToEnd, EditSoundByKeyboardPlaysShowsAndAccepts) {
             // Name (Sound1) and file name (beep.WAV) as offered; then the
             // first segment: 50 ms, a sine of 1000 Hz on the left.
             keys("Tab Tab ctrl+a");
-            type("50");
+            typeText("50");
             keys("Tab Tab Tab Down Tab ctrl+a");
-            type("1000");
+            typeText("1000");
             // On through the other rows (67 fields) and "Показать" to
             // "Проиграть".
             keys("--repeat 69 Tab");
@@ -145,11 +104,12 @@ TEST_F(AuthoringEndToEnd, EditTextsImportsATextFileAndSaves) {
         ASSERT_NE(sheet, "");
         // Tab from the grid: the check box, then "Добавить из...".
         keys("Tab Tab space");
-        std::this_thread::sleep_for(milliseconds(1000));
-        type(txt);
+        const std::string fileDialog = waitForKeyboardAwayFrom({sheet});
+        ASSERT_NE(fileDialog, "");
+        typeText(txt);
         keys("Return");
-        std::this_thread::sleep_for(milliseconds(500));
-        xdotool("windowactivate --sync " + sheet + " windowfocus --sync " + sheet, 10);
+        ASSERT_TRUE(waitFor([&] { return programWindows().count(fileDialog) == 0; }));
+        ASSERT_TRUE(giveKeyboard(sheet));
         keys("Return"); // "Принять"
     });
     ASSERT_EQ(code, std::optional<int>(0)) << errors();
@@ -209,12 +169,12 @@ TEST_F(AuthoringEndToEnd, EditTextsImportStopsAtThePtlsLimit) {
             const std::string sheet = focusWindow(language.sheetTitle);
             ASSERT_NE(sheet, "");
             keys("Tab Tab space"); // "Добавить из..."
-            std::this_thread::sleep_for(milliseconds(1000));
-            type(txt);
+            ASSERT_NE(waitForKeyboardAwayFrom({sheet}), "");
+            typeText(txt);
             keys("Return");
             ASSERT_NE(focusWindow("Vokarin"), ""); // the lines left out
             keys("Return");
-            xdotool("windowactivate --sync " + sheet + " windowfocus --sync " + sheet, 10);
+            ASSERT_TRUE(giveKeyboard(sheet));
             keys("Return"); // "Принять"
         });
         ASSERT_EQ(code, std::optional<int>(0)) << errors();

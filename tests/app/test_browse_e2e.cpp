@@ -5,9 +5,7 @@
 // reader of its own, VKRBASE.CFG byte by byte, REPORT.DOC read back by the
 // office). And the exit codes of a database that does not
 // open and of wrong usage.
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 #include "database/base_settings.h"
 #include "database/run_base.h"
@@ -23,8 +21,6 @@
 
 namespace vokarin::test {
 namespace {
-
-using std::chrono::seconds;
 
 constexpr const char* kBrowserTitle = "Список записей";
 constexpr const char* kCardTitle = "Редактировать карточку пациента";
@@ -53,15 +49,12 @@ RunRecord run(const char* subject) {
     return r;
 }
 
-class BrowseEndToEnd : public ::testing::Test {
+class BrowseEndToEnd : public ProgramOnX {
   protected:
     void SetUp() override {
-        if (!File::exists(kVokarin))
-            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
-        x_.emplace("1280x1024x24");
-        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        ProgramOnX::SetUp();
         // Language 0 (the built-in texts) stored: nothing is asked.
-        config_.write("Path/VokarinLanguage", std::string("\0\0\0\0", 4));
+        storeLanguage(0);
     }
 
     std::string table() const { return home_.file("VKRBASE.DBF"); }
@@ -77,13 +70,10 @@ class BrowseEndToEnd : public ::testing::Test {
     // `vokarin browse` started, its browser shown with the keyboard on the
     // records list.
     std::unique_ptr<VokarinProcess> startBrowser() {
-        auto vokarin = std::make_unique<VokarinProcess>(home_.path(), config_.path(),
-                                                        logs_.file("vokarin.log"),
-                                                        std::vector<std::string>{"browse"});
-        EXPECT_TRUE(vokarin->started());
+        auto vokarin = start({"browse"});
         const std::string browser = waitForWindow(kBrowserTitle);
         EXPECT_FALSE(browser.empty()) << "no browser\n" << vokarin->log();
-        EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == browser; }))
+        EXPECT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == browser; }))
             << vokarin->log();
         return vokarin;
     }
@@ -100,24 +90,23 @@ class BrowseEndToEnd : public ::testing::Test {
     void waitForDialog(VokarinProcess& vokarin, const char* title) {
         const std::string dialog = waitForWindow(title);
         ASSERT_FALSE(dialog.empty()) << "no dialog " << title << "\n" << vokarin.log();
-        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        ASSERT_TRUE(waitUntil(vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
     }
 
     // Answers the message box that the program shows next with `keys`.
     void answerMessage(VokarinProcess& vokarin, const std::string& keys) {
         const std::string box = waitForWindow("Vokarin");
         ASSERT_FALSE(box.empty()) << "no message box\n" << vokarin.log();
-        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == box; }));
+        ASSERT_TRUE(waitUntil(vokarin, kPatience, [&] { return focusedWindow() == box; }));
         xdotool("key " + keys);
-        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [] {
-            return visibleWindows("Vokarin").empty();
-        })) << vokarin.log();
+        ASSERT_TRUE(waitUntil(vokarin, kPatience, [] { return visibleWindows("Vokarin").empty(); }))
+            << vokarin.log();
     }
 
     // Escape closes the browser; vokarin exits with 0.
     void closeBrowser(VokarinProcess& vokarin) {
         xdotool("key Escape");
-        EXPECT_EQ(vokarin.waitExit(seconds(20)), std::optional<int>(0)) << vokarin.log();
+        EXPECT_EQ(vokarin.waitExit(kPatience), std::optional<int>(0)) << vokarin.log();
     }
 
     // The subjects of the live runs, newest first, as db-list prints them.
@@ -132,11 +121,6 @@ class BrowseEndToEnd : public ::testing::Test {
         }
         return subjects;
     }
-
-    std::optional<Xvfb> x_;
-    TempDir home_;
-    TempDir config_;
-    TempDir logs_;
 };
 
 // "Удалить" asks first: Enter answers No and nothing goes; "Да" deletes.
@@ -176,7 +160,7 @@ TEST_F(BrowseEndToEnd, TheSubjectCardRewritesTheRunAndKeepsItsScores) {
     xdotool("key Tab Tab Tab ctrl+a");
     xdotool("type --delay 20 Omega");
     xdotool("key Return");
-    EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [] { return visibleWindows(kCardTitle).empty(); }))
+    EXPECT_TRUE(waitUntil(*vokarin, kPatience, [] { return visibleWindows(kCardTitle).empty(); }))
         << vokarin->log();
     closeBrowser(*vokarin);
 
@@ -197,9 +181,8 @@ TEST_F(BrowseEndToEnd, AnAcceptedSearchConditionIsStoredInTheSettingsFile) {
     xdotool("key Tab Tab Tab Tab Tab");
     xdotool("type --delay 20 bet");
     xdotool("key Return");
-    EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [] {
-        return visibleWindows(kSearchTitle).empty();
-    })) << vokarin->log();
+    EXPECT_TRUE(waitUntil(*vokarin, kPatience, [] { return visibleWindows(kSearchTitle).empty(); }))
+        << vokarin->log();
     closeBrowser(*vokarin);
 
     const std::string settings = readFile(home_.file("VKRBASE.CFG"));
@@ -221,9 +204,9 @@ TEST_F(BrowseEndToEnd, TheReportOfTheSelectedRunGoesToReportDoc) {
     // The message naming the document, once the office has stored it.
     const std::string box = waitForWindow("Vokarin");
     ASSERT_FALSE(box.empty()) << "no message after the report\n" << vokarin->log();
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == box; }));
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == box; }));
     xdotool("key Return");
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [] { return visibleWindows("Vokarin").empty(); }))
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [] { return visibleWindows("Vokarin").empty(); }))
         << vokarin->log();
     closeBrowser(*vokarin);
 
@@ -242,25 +225,22 @@ TEST_F(BrowseEndToEnd, TheReportOfTheSelectedRunGoesToReportDoc) {
 
 TEST_F(BrowseEndToEnd, ADatabaseThatDoesNotOpenIsReportedAndExitsWith1) {
     // No VKRBASE.DBF: the file-not-found message, then 65361.
-    auto vokarin =
-        std::make_unique<VokarinProcess>(home_.path(), config_.path(), logs_.file("vokarin.log"),
-                                         std::vector<std::string>{"browse"});
+    auto vokarin = start({"browse"});
     for (int message = 0; message < 2; ++message) {
         const std::string box = waitForWindow("Vokarin");
         ASSERT_FALSE(box.empty()) << "message " << message << "\n" << vokarin->log();
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == box; }));
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == box; }));
         xdotool("key Return");
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() != box; }) ||
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() != box; }) ||
                     !vokarin->running());
     }
-    EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(1)) << vokarin->log();
+    EXPECT_EQ(vokarin->waitExit(kPatience), std::optional<int>(1)) << vokarin->log();
     EXPECT_TRUE(visibleWindows(kBrowserTitle).empty());
 }
 
 TEST_F(BrowseEndToEnd, AnExtraArgumentIsAUsageError) {
-    VokarinProcess vokarin(home_.path(), config_.path(), logs_.file("vokarin.log"),
-                           {"browse", "extra"});
-    EXPECT_EQ(vokarin.waitExit(seconds(20)), std::optional<int>(64)) << vokarin.log();
+    auto vokarin = start({"browse", "extra"});
+    EXPECT_EQ(vokarin->waitExit(kPatience), std::optional<int>(64)) << vokarin->log();
 }
 
 } // namespace

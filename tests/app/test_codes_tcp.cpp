@@ -5,6 +5,7 @@
 #include "runner/runner_fixture.h"
 #include "session/run_flow_timing.h"
 #include "session/run_result_message.h"
+#include "support/wait.h"
 #include "sync/loopback_client.h"
 
 #include <thread>
@@ -38,11 +39,16 @@ TEST_F(CodesOverTcp, EachCodeModeSendsItsCodes) {
         const SettingsStore store(settingsDir.path());
         ASSERT_TRUE(store.write(kSyncSettingsKey, "Vokarin", settings.toBytes()));
         SyncPort port("Vokarin", home.path() + "/", store);
+        port.MutableSettings().tcpPort = 0; // any free port, not the stored one
         ASSERT_TRUE(port.Open(CTaskRunner::kSyncQueueSize, CTaskRunner::kSyncQueueSize));
         LoopbackClient client(port.ListeningPort());
         ASSERT_TRUE(client.connected());
-        for (int i = 0; i < 1000 && !port.IsUsable(); ++i)
-            ASSERT_TRUE(port.Poll().ok());
+        waitFor(
+            [&] {
+                EXPECT_TRUE(port.Poll().ok());
+                return port.IsUsable();
+            },
+            kPatience, std::chrono::milliseconds(1));
         ASSERT_TRUE(port.IsUsable());
 
         std::vector<int64_t> sends;
@@ -58,7 +64,7 @@ TEST_F(CodesOverTcp, EachCodeModeSendsItsCodes) {
         ASSERT_EQ(tcpRunner.Init(home.path() + "/", "VOKARIN.CFG"), RunResult::Completed);
         ASSERT_EQ(tcpRunner.RunTest(0), RunResult::Completed);
         tcpRunner.Release();
-        EXPECT_EQ(client.receive(c.bytes.size(), 2000), c.bytes);
+        EXPECT_EQ(client.receive(c.bytes.size(), test::kPatienceMs), c.bytes);
         EXPECT_EQ(client.receive(1, 100), std::vector<uint8_t>{}); // nothing more
         port.Close();
     }
@@ -100,7 +106,7 @@ TEST_F(CodesOverTcp, AMenuRunTakesTheRecorderThatConnectedDuringSetUp) {
         menuRunner.Release();
         if (recorder) {
             EXPECT_EQ(result, RunResult::Completed);
-            EXPECT_EQ(client->receive(2, 2000), (std::vector<uint8_t>{5, 6}));
+            EXPECT_EQ(client->receive(2), (std::vector<uint8_t>{5, 6}));
             continue;
         }
         EXPECT_EQ(result, RunResult::SyncPortFailed);

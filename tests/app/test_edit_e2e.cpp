@@ -5,14 +5,12 @@
 // added and shuffled and a rule added on a demo test, read back; a file that
 // does not read told in a message box, then repaired in the raw text editor
 // at its error line.
-#include "child_process.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
 #include "support/small_protocol.h"
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
+#include "support/x_session.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,23 +18,30 @@
 namespace vokarin::test {
 namespace {
 
-using std::chrono::milliseconds;
-using std::chrono::seconds;
-
-const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
 const char* const kSheetTitle = "Изменение параметров протокола предъявления";
-// xdotool with its --sync waits bounded; true when it succeeded.
-bool xdotool(const std::string& arguments, std::string* output = nullptr) {
-    return runCommand("timeout 30 xdotool " + arguments + " 2>/dev/null", output) == 0;
+
+// `vokarin edit` with `args` (then `--home HOME`) after `prefix`, its output
+// in HOME.
+std::unique_ptr<ChildProcess> startEdit(const TempDir& home, const TempDir& config,
+                                        std::vector<std::string> args,
+                                        const std::vector<std::string>& prefix = {}) {
+    std::vector<std::string> argv = prefix;
+    argv.push_back(kVokarin);
+    argv.push_back("edit");
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back("--home");
+    argv.push_back(home.path());
+    return std::make_unique<ChildProcess>(
+        argv,
+        std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
+                                           {"QT_QPA_PLATFORM", "xcb"},
+                                           {"VOKARIN_HOME", ""}},
+        home.file("out.txt"), home.file("err.txt"));
 }
 
 // Waits for the mapped window of `title` and gives it the keyboard.
-bool focusWindow(const std::string& title) {
-    std::string ids;
-    if (!xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"), &ids))
-        return false;
-    const std::string id = ids.substr(0, ids.find('\n'));
-    return xdotool("windowactivate --sync " + id) || xdotool("windowfocus --sync " + id);
+bool focused(const std::string& title) {
+    return !focusWindow(title).empty();
 }
 
 struct EditSession {
@@ -49,23 +54,12 @@ struct EditSession {
     // given), after `prefix`.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& prefix = {},
                                         const std::string& what = {}) {
-        std::vector<std::string> argv = prefix;
-        for (const std::string& a :
-             {kVokarin, std::string("edit"), what.empty() ? protocolPath : what,
-              std::string("--home"), home.path()})
-            argv.push_back(a);
-        return std::make_unique<ChildProcess>(
-            argv,
-            std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
-                                               {"QT_QPA_PLATFORM", "xcb"},
-                                               {"VOKARIN_HOME", ""}},
-            home.file("out.txt"), home.file("err.txt"));
+        return startEdit(home, config, {what.empty() ? protocolPath : what}, prefix);
     }
     // F2 on the first stimulus, the new name, Enter to end the edit.
     bool renameFirstStimulus(const std::string& name) {
-        return focusWindow(kSheetTitle) && xdotool("key --delay 100 ctrl+Tab Down F2") &&
-               xdotool("key ctrl+a") && xdotool("type --delay 30 " + shellQuote(name)) &&
-               xdotool("key Return");
+        return focused(kSheetTitle) && pressKeys("--delay 100 ctrl+Tab Down F2") &&
+               pressKeys("ctrl+a") && typeText(name) && pressKeys("Return");
     }
 };
 
@@ -83,8 +77,8 @@ TEST_F(EditCommand, RenameInPlaceAndOkWritesWhatTheWriterWrites) {
     ASSERT_TRUE(s.x.running());
     auto vokarin = s.start();
     ASSERT_TRUE(s.renameFirstStimulus("New name")) << readFile(s.home.file("err.txt"));
-    ASSERT_TRUE(xdotool("key Return"));
-    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    ASSERT_TRUE(pressKeys("Return"));
+    const std::optional<int> status = vokarin->waitFor(kPatience);
     ASSERT_EQ(status, std::optional<int>(0)) << readFile(s.home.file("err.txt"));
     EXPECT_EQ(readFile(s.home.file("out.txt")), "saved " + s.protocolPath + "\n");
 
@@ -101,12 +95,12 @@ TEST_F(EditCommand, NewTestMakesItsFolderAndFile) {
     EditSession s;
     ASSERT_TRUE(s.x.running());
     auto vokarin = s.start({}, "--new");
-    ASSERT_TRUE(focusWindow(kSheetTitle));
-    ASSERT_TRUE(xdotool("type --delay 30 'New test'"));
-    ASSERT_TRUE(xdotool("key Tab"));
-    ASSERT_TRUE(xdotool("type --delay 30 NEWDIR"));
-    ASSERT_TRUE(xdotool("key Return"));
-    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    ASSERT_TRUE(focused(kSheetTitle));
+    ASSERT_TRUE(typeText("New test"));
+    ASSERT_TRUE(pressKeys("Tab"));
+    ASSERT_TRUE(typeText("NEWDIR"));
+    ASSERT_TRUE(pressKeys("Return"));
+    const std::optional<int> status = vokarin->waitFor(kPatience);
     ASSERT_EQ(status, std::optional<int>(0)) << readFile(s.home.file("err.txt"));
     const std::string path = s.home.file("NEWDIR/NEWDIR.PRO");
     EXPECT_EQ(readFile(s.home.file("out.txt")), "saved " + path + "\n");
@@ -126,15 +120,15 @@ TEST_F(EditCommand, ASaveToAFullDiskLeavesBothFiles) {
     // Room for 40 bytes a file: the new protocol does not fit.
     auto vokarin = s.start({"/usr/bin/prlimit", "--fsize=40", "--"});
     ASSERT_TRUE(s.renameFirstStimulus("Longer"));
-    ASSERT_TRUE(xdotool("key Return")); // OK: the save fails, a message says why
-    ASSERT_TRUE(focusWindow("Vokarin"));
-    ASSERT_TRUE(xdotool("key Return"));
+    ASSERT_TRUE(pressKeys("Return")); // OK: the save fails, a message says why
+    ASSERT_TRUE(focused("Vokarin"));
+    ASSERT_TRUE(pressKeys("Return"));
     // The sheet stays open; Cancel, and No to saving the changes.
-    ASSERT_TRUE(focusWindow(kSheetTitle));
-    ASSERT_TRUE(xdotool("key Escape"));
-    ASSERT_TRUE(focusWindow("Vokarin"));
-    ASSERT_TRUE(xdotool("key Escape")); // No, the box's escape button in any language
-    const std::optional<int> status = vokarin->waitFor(seconds(30));
+    ASSERT_TRUE(focused(kSheetTitle));
+    ASSERT_TRUE(pressKeys("Escape"));
+    ASSERT_TRUE(focused("Vokarin"));
+    ASSERT_TRUE(pressKeys("Escape")); // No, the box's escape button in any language
+    const std::optional<int> status = vokarin->waitFor(kPatience);
     EXPECT_EQ(status, std::optional<int>(1)) << readFile(s.home.file("err.txt"));
     EXPECT_EQ(readFile(s.protocolPath), pro);
     EXPECT_EQ(readFile(s.home.file("TEST/TEST.PTL")), ptl);
@@ -159,49 +153,30 @@ TEST_F(EditCommand, AnotherSaveMeanwhileIsKeptAfterNo) {
         s.config.write("Path/VokarinLanguage",
                        std::string(language.index, 1) + std::string(3, '\0'));
         auto vokarin = s.start();
-        ASSERT_TRUE(focusWindow(language.sheetTitle)) << readFile(s.home.file("err.txt"));
-        ASSERT_TRUE(xdotool("key --delay 100 ctrl+Tab Down F2") && xdotool("key ctrl+a") &&
-                    xdotool("type --delay 30 Mine") && xdotool("key Return"));
+        ASSERT_TRUE(focused(language.sheetTitle)) << readFile(s.home.file("err.txt"));
+        ASSERT_TRUE(pressKeys("--delay 100 ctrl+Tab Down F2") && pressKeys("ctrl+a") &&
+                    typeText("Mine") && pressKeys("Return"));
         const std::string theirs = std::string(kSmallProtocol) + "; theirs\r\n";
         writeFile(s.protocolPath + ".new", theirs);
         std::filesystem::rename(s.protocolPath + ".new", s.protocolPath);
-        ASSERT_TRUE(xdotool("key Return")); // OK: replace theirs?
-        ASSERT_TRUE(focusWindow("Vokarin"));
-        ASSERT_TRUE(xdotool("key Escape")); // No
-        ASSERT_TRUE(focusWindow(language.sheetTitle));
-        ASSERT_TRUE(xdotool("key Escape")); // Cancel: save the changes?
-        ASSERT_TRUE(focusWindow("Vokarin"));
-        ASSERT_TRUE(xdotool("key Escape")); // No
-        EXPECT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(1))
+        ASSERT_TRUE(pressKeys("Return")); // OK: replace theirs?
+        ASSERT_TRUE(focused("Vokarin"));
+        ASSERT_TRUE(pressKeys("Escape")); // No
+        ASSERT_TRUE(focused(language.sheetTitle));
+        ASSERT_TRUE(pressKeys("Escape")); // Cancel: save the changes?
+        ASSERT_TRUE(focused("Vokarin"));
+        ASSERT_TRUE(pressKeys("Escape")); // No
+        EXPECT_EQ(vokarin->waitFor(kPatience), std::optional<int>(1))
             << readFile(s.home.file("err.txt"));
         EXPECT_EQ(readFile(s.protocolPath), theirs);
         EXPECT_EQ(readFile(s.home.file("out.txt")), "");
     }
 }
 
-// `vokarin edit` with `args` (then `--home HOME`), its output in HOME.
-std::unique_ptr<ChildProcess> startEdit(const TempDir& home, const TempDir& config,
-                                        std::vector<std::string> args) {
-    std::vector<std::string> argv = {kVokarin, "edit"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back("--home");
-    argv.push_back(home.path());
-    return std::make_unique<ChildProcess>(
-        argv,
-        std::map<std::string, std::string>{{"VOKARIN_CONFIG_DIR", config.path()},
-                                           {"QT_QPA_PLATFORM", "xcb"},
-                                           {"VOKARIN_HOME", ""}},
-        home.file("out.txt"), home.file("err.txt"));
-}
-
 // Fills the dialog that opens with the keys given, each group after the
 // dialog of `title` has the keyboard.
 bool inDialog(const std::string& title, const std::string& keys) {
-    return focusWindow(title) && xdotool("key --delay 80 " + keys);
-}
-
-bool typeText(const std::string& text) {
-    return xdotool("type --delay 30 " + shellQuote(text));
+    return focused(title) && pressKeys("--delay 80 " + keys);
 }
 
 TEST_F(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
@@ -217,18 +192,17 @@ TEST_F(EditCommand, TrialsAddedAndShuffledAndARuleAddedAreSaved) {
     // label 3, two of it.
     ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab ctrl+Tab ctrl+Tab Tab space"));
     ASSERT_TRUE(inDialog("Добавить пробы", "space Tab Tab Tab ctrl+a"));
-    ASSERT_TRUE(typeText("1000") && xdotool("key Tab ctrl+a") && typeText("1500") &&
-                xdotool("key Tab ctrl+a") && typeText("3") && xdotool("key Tab ctrl+a") &&
-                typeText("2") && xdotool("key Return"));
+    ASSERT_TRUE(typeText("1000") && pressKeys("Tab ctrl+a") && typeText("1500") &&
+                pressKeys("Tab ctrl+a") && typeText("3") && pressKeys("Tab ctrl+a") &&
+                typeText("2") && pressKeys("Return"));
     // The two new rows are selected: "Перемешать" two buttons on.
     ASSERT_TRUE(inDialog(kSheetTitle, "Tab Tab space"));
     // The response tab: "Добавить", a rule "Late" for label 3.
     ASSERT_TRUE(inDialog(kSheetTitle, "ctrl+Tab Tab space"));
-    ASSERT_TRUE(focusWindow("Параметры ответной реакции") && typeText("Late") &&
-                xdotool("key Tab") && typeText("3") && xdotool("key Return"));
+    ASSERT_TRUE(focused("Параметры ответной реакции") && typeText("Late") && pressKeys("Tab") &&
+                typeText("3") && pressKeys("Return"));
     ASSERT_TRUE(inDialog(kSheetTitle, "Return"));
-    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
-        << readFile(home.file("err.txt"));
+    ASSERT_EQ(vokarin->waitFor(kPatience), std::optional<int>(0)) << readFile(home.file("err.txt"));
 
     Protocol after;
     ASSERT_TRUE(readProtocol(after, "GONOGO", path, "GONOGO"));
@@ -258,19 +232,18 @@ TEST_F(EditCommand, AFileThatDoesNotReadIsRepairedAtItsErrorLine) {
     auto vokarin = startEdit(home, config, {path});
     // First the reader's message in a box (repeated on stderr), the raw
     // editor not yet open.
-    ASSERT_TRUE(focusWindow("Vokarin")) << readFile(home.file("err.txt"));
+    ASSERT_TRUE(focused("Vokarin")) << readFile(home.file("err.txt"));
     EXPECT_NE(readFile(home.file("err.txt"))
                   .find(cp1251ToUtf8(formatStringId(ProtocolTrialUndefined, "9"))),
               std::string::npos)
         << readFile(home.file("err.txt"));
-    EXPECT_FALSE(xdotool("search --onlyvisible --name '^TEST$'"));
-    ASSERT_TRUE(xdotool("key Return"));
+    EXPECT_TRUE(visibleWindows("TEST").empty());
+    ASSERT_TRUE(pressKeys("Return"));
     // Then the caret is at the start of the error line: select it and
     // retype it.
-    ASSERT_TRUE(focusWindow("TEST") && xdotool("key shift+End") && typeText("  T1 100 1") &&
-                xdotool("key ctrl+s"));
-    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
-        << readFile(home.file("err.txt"));
+    ASSERT_TRUE(focused("TEST") && pressKeys("shift+End") && typeText("  T1 100 1") &&
+                pressKeys("ctrl+s"));
+    ASSERT_EQ(vokarin->waitFor(kPatience), std::optional<int>(0)) << readFile(home.file("err.txt"));
     EXPECT_EQ(readFile(path), kSmallProtocol);
     EXPECT_EQ(readFile(home.file("out.txt")), "saved " + path + "\n");
 }
@@ -284,9 +257,8 @@ TEST_F(EditCommand, TheRawEditorSavesAnUntouchedFileAsItWas) {
     const std::string bytes = "; no-break\xA0space\n" + std::string(kSmallProtocol);
     const std::string path = home.write("TEST/TEST.PRO", bytes);
     auto vokarin = startEdit(home, config, {"--text", path});
-    ASSERT_TRUE(focusWindow("TEST") && xdotool("key ctrl+s")) << readFile(home.file("err.txt"));
-    ASSERT_EQ(vokarin->waitFor(seconds(30)), std::optional<int>(0))
-        << readFile(home.file("err.txt"));
+    ASSERT_TRUE(focused("TEST") && pressKeys("ctrl+s")) << readFile(home.file("err.txt"));
+    ASSERT_EQ(vokarin->waitFor(kPatience), std::optional<int>(0)) << readFile(home.file("err.txt"));
     EXPECT_EQ(readFile(path), bytes);
 }
 

@@ -3,9 +3,7 @@
 // language dialog, a test run from "Начать новый тест" with key presses and
 // clicks during the run, the menu coming back with its default button, and
 // a screenshot of the menu (ImageMagick).
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 #include "platform/file.h"
 #include "runner/run_log.h"
@@ -39,43 +37,25 @@ constexpr const char* kDemoTest1 = "Зрительный oddball (демо)";
 
 // One start of the program on a copy of the demo installation, on a private
 // X server.
-class MenuEndToEnd : public ::testing::Test {
+class MenuEndToEnd : public ProgramOnX {
   protected:
     void SetUp() override {
-        if (!File::exists(kVokarin))
-            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
-        x_.emplace("1280x1024x24");
-        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
-        // The demo installation with a run table of its own, never the build's
-        // (which holds whatever runs were stored in it by hand).
-        for (const fs::directory_entry& e : fs::directory_iterator(kBinDir)) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("VKRBASE.", 0) != 0)
-                fs::copy(e.path(), fs::path(home_.path()) / name, fs::copy_options::recursive);
-        }
-        ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-create " +
-                             shellQuote(home_.file("VKRBASE.DBF"))),
-                  0);
+        ProgramOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The demo installation with a run table of its own.
+        copyDemoInstallation(home_);
+        createRunTable();
     }
 
     // The language index the settings store holds (4 little-endian bytes).
     std::string languageFile() const { return config_.file("Path/VokarinLanguage"); }
-    void storeLanguage(uint32_t index) const {
-        std::string bytes;
-        for (int i = 0; i < 4; ++i)
-            bytes += static_cast<char>((index >> (8 * i)) & 0xFF);
-        config_.write("Path/VokarinLanguage", bytes);
-    }
-
     std::unique_ptr<VokarinProcess> start(const std::string& command = {},
                                           rlim_t fileSizeLimit = RLIM_INFINITY) {
         std::vector<std::string> arguments;
         if (!command.empty())
             arguments.push_back(command);
-        auto process = std::make_unique<VokarinProcess>(
-            home_.path(), config_.path(), logs_.file("vokarin.log"), arguments, fileSizeLimit);
-        EXPECT_TRUE(process->started());
-        return process;
+        return ProgramOnX::start(arguments, fileSizeLimit);
     }
 
     // Waits for the menu (the only window called "Vokarin") and for it to
@@ -84,7 +64,7 @@ class MenuEndToEnd : public ::testing::Test {
         const std::string menu = waitForWindow(kMenuTitle);
         EXPECT_FALSE(menu.empty()) << "no main menu\n" << vokarin.log();
         if (!menu.empty()) {
-            EXPECT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == menu; }))
+            EXPECT_TRUE(waitUntil(vokarin, kPatience, [&] { return focusedWindow() == menu; }))
                 << "the menu does not have the keyboard\n"
                 << vokarin.log();
         }
@@ -99,11 +79,10 @@ class MenuEndToEnd : public ::testing::Test {
         xdotool("key " + key);
         const std::string dialog = waitForWindow(caption);
         ASSERT_FALSE(dialog.empty()) << "no start dialog \"" << caption << "\"\n" << vokarin.log();
-        ASSERT_TRUE(waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        ASSERT_TRUE(waitUntil(vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
         xdotool("key Escape");
-        EXPECT_TRUE(waitUntil(vokarin, seconds(10), [&] {
-            return visibleWindows(caption).empty();
-        })) << vokarin.log();
+        EXPECT_TRUE(waitUntil(vokarin, kPatience, [&] { return visibleWindows(caption).empty(); }))
+            << vokarin.log();
         // With no window manager nobody hands the keyboard back: the operator
         // clicks into the menu.
         xdotool("windowfocus --sync " + menu);
@@ -112,13 +91,8 @@ class MenuEndToEnd : public ::testing::Test {
     // Escape closes the menu and the program exits with 0.
     void expectEscapeEnds(VokarinProcess& vokarin) {
         xdotool("key Escape");
-        EXPECT_EQ(vokarin.waitExit(seconds(20)), std::optional<int>(0)) << vokarin.log();
+        EXPECT_EQ(vokarin.waitExit(kPatience), std::optional<int>(0)) << vokarin.log();
     }
-
-    std::optional<Xvfb> x_;
-    TempDir home_;
-    TempDir config_;
-    TempDir logs_;
 };
 
 TEST_F(MenuEndToEnd, MenuShowsItsButtonsAndExitEndsTheProgram) {
@@ -145,7 +119,7 @@ TEST_F(MenuEndToEnd, MenuShowsItsButtonsAndExitEndsTheProgram) {
     // "Выйти" is the bottom button: a click in the menu's lowest row of buttons.
     xdotool("mousemove --sync " + std::to_string(g.x + g.width / 2) + " " +
             std::to_string(g.y + g.height - 20) + " click 1");
-    EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(0)) << vokarin->log();
+    EXPECT_EQ(vokarin->waitExit(kPatience), std::optional<int>(0)) << vokarin->log();
 }
 
 // The first start (no language stored): the language dialog comes before the
@@ -168,7 +142,7 @@ TEST_F(MenuEndToEnd, FirstStartAsksForTheLanguageBeforeTheMenu) {
         const std::string dialog = waitForWindow(kLanguageDialogTitle);
         ASSERT_FALSE(dialog.empty()) << "no language dialog\n" << vokarin->log();
         EXPECT_TRUE(visibleWindows(kMenuTitle).empty()) << "the menu is shown before the choice";
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
         xdotool(std::string("key ") + c.keys);
 
         const std::string menu = waitForMenu(*vokarin);
@@ -206,12 +180,12 @@ TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
     xdotool("key Return");
     const std::string dialog = waitForWindow(kStartDialogTitle);
     ASSERT_FALSE(dialog.empty()) << vokarin->log();
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
     xdotool("key Return"); // OK on test 1, the one selected
 
     // The stimulus screen is the program's other window.
     std::string screen;
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(60),
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience,
                           [&] {
                               for (const std::string& id : programWindows())
                                   if (id != menu)
@@ -231,14 +205,15 @@ TEST_F(MenuEndToEnd, RunFromTheMenuStoresItAndTheMenuComesBackUntouched) {
         xdotool("key space");
         if (press % 4 == 3)
             xdotool("mousemove " + exitButton + " click 1");
+        // Stays: the subject answers at a person's pace, on purpose.
         std::this_thread::sleep_for(milliseconds(700));
     }
 
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(90),
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience,
                           [&] { return programWindows() == std::set<std::string>{menu}; }))
         << "the menu did not come back\n"
         << vokarin->log();
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == menu; }))
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == menu; }))
         << "the menu does not have the keyboard after the run\n"
         << vokarin->log();
 
@@ -312,25 +287,27 @@ TEST_F(MenuEndToEnd, MessagesAfterAStoppedRunAreInTheChosenLanguage) {
         const std::string dialog =
             waitForWindow(c.language == 1 ? "Start new test" : kStartDialogTitle);
         ASSERT_FALSE(dialog.empty()) << vokarin->log();
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
         xdotool("key Return");
         std::string screen;
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(60), [&] {
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] {
             for (const std::string& id : programWindows())
                 if (id != menu)
                     screen = id;
             return !screen.empty();
         })) << vokarin->log();
         // Into the first trials, then Escape stops the run.
+        // Stays: the operator lets trials run a while on purpose (none shows outside the run).
         std::this_thread::sleep_for(seconds(3));
         xdotool("key space");
+        // Stays: the operator stops the run a moment after the subject's answer, on purpose.
         std::this_thread::sleep_for(seconds(1));
         xdotool("key Escape");
 
         // The message boxes are captioned "Vokarin" like the menu.
         const auto nextBox = [&](const std::set<std::string>& seen) {
             std::string box;
-            waitUntil(*vokarin, seconds(30), [&] {
+            waitUntil(*vokarin, kPatience, [&] {
                 for (const std::string& id : visibleWindows(kMenuTitle))
                     if (id != menu && !seen.count(id))
                         box = id;
@@ -353,7 +330,7 @@ TEST_F(MenuEndToEnd, MessagesAfterAStoppedRunAreInTheChosenLanguage) {
                 EXPECT_NE(shown.find(text), std::string::npos) << shown;
             xdotool("key Return");
         }
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(30), [&] {
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] {
             return visibleWindows(kMenuTitle) == std::set<std::string>{menu};
         })) << vokarin->log();
         xdotool("windowfocus --sync " + menu);
@@ -388,12 +365,12 @@ TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
     xdotool("key Tab Tab space");
     const std::string dialog = waitForWindow(kTestListTitle);
     ASSERT_FALSE(dialog.empty()) << "no test list dialog\n" << vokarin->log();
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
 
     // From the list: "Новый", then "Добавить из...".
     xdotool("key --delay 200 Tab Tab space");
     std::string fileDialog;
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(20),
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience,
                           [&] {
                               fileDialog = focusedWindow();
                               return !fileDialog.empty() && fileDialog != dialog &&
@@ -404,17 +381,17 @@ TEST_F(MenuEndToEnd, TestListImportThroughTheFileDialogIsWrittenOnEnter) {
     xdotool("key ctrl+a");
     xdotool("type --delay 20 " + shellQuote(source.file("TEST.PRO")));
     xdotool("key Return");
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] {
         return programWindows().count(fileDialog) == 0;
     })) << vokarin->log();
     // With no window manager nobody hands the keyboard back to the dialog.
     xdotool("windowfocus --sync " + dialog);
-    ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }))
+    ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }))
         << vokarin->log();
     EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before) << "written only when it closes";
 
     xdotool("key Return");
-    EXPECT_TRUE(waitUntil(*vokarin, seconds(10), [&] {
+    EXPECT_TRUE(waitUntil(*vokarin, kPatience, [&] {
         return visibleWindows(kTestListTitle).empty();
     })) << vokarin->log();
     EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before + "\"Imported\" TEST.PRO TEST\r\n");
@@ -453,12 +430,12 @@ TEST_F(MenuEndToEnd, TestsCommandPrintsTheSelectionAndTellsAFailedWrite) {
         const std::string dialog = waitForWindow(kTestListTitle);
         ASSERT_FALSE(dialog.empty()) << vokarin->log();
         EXPECT_TRUE(visibleWindows(kMenuTitle).empty()) << "no menu";
-        ASSERT_TRUE(waitUntil(*vokarin, seconds(10), [&] { return focusedWindow() == dialog; }));
+        ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] { return focusedWindow() == dialog; }));
         xdotool(std::string("key --delay 200 ") + c.keys);
         if (c.status != 0) {
             // The file-error message, the only window left, answered.
             std::string message;
-            ASSERT_TRUE(waitUntil(*vokarin, seconds(20), [&] {
+            ASSERT_TRUE(waitUntil(*vokarin, kPatience, [&] {
                 const std::set<std::string> windows = programWindows();
                 message = windows.size() == 1 ? *windows.begin() : "";
                 return !message.empty() && message != dialog;
@@ -466,7 +443,7 @@ TEST_F(MenuEndToEnd, TestsCommandPrintsTheSelectionAndTellsAFailedWrite) {
             xdotool("windowfocus --sync " + message);
             xdotool("key --delay 200 Return");
         }
-        EXPECT_EQ(vokarin->waitExit(seconds(20)), std::optional<int>(c.status)) << vokarin->log();
+        EXPECT_EQ(vokarin->waitExit(kPatience), std::optional<int>(c.status)) << vokarin->log();
         EXPECT_NE(readFile(logs_.file("vokarin.log")).find(c.printed), std::string::npos)
             << vokarin->log();
         EXPECT_EQ(readFile(home_.file("VOKARIN.CFG")), before);

@@ -2,12 +2,12 @@
 // logs, as `vokarin-tool db-recover` and the menu do: a move failed or killed
 // at any write and started again leaves every run in the table once, with
 // its log once, named after its record.
-#include "database/fault_injection.h"
 #include "database/run_fixture.h"
 #include "database/store_run.h"
 #include "runner/run_log.h"
 #include "session/recovered_run_logs.h"
 #include "session/run_log_writer.h"
+#include "support/fault_injection.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -8,7 +8,8 @@
 // for an answer. So every rule must come out with all targets correct, and
 // the stored record must say so and agree with the written event log scored
 // again.
-#include "app/child_process.h"
+#include "support/child_process.h"
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 #include "sync/pty_pair.h"
@@ -54,14 +55,8 @@ constexpr auto kRunLimit = std::chrono::seconds(120);
 // The demo installation with a run table of its own (never the build's) and
 // the synchronisation line on `line` as COM1, one code at each trial start.
 void installDemo(const TempDir& home, const TempDir& settings, const PtyPair& line) {
-    for (const fs::directory_entry& e : fs::directory_iterator(kBin)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("VKRBASE.", 0) == 0 || name == kComPortsFileName)
-            continue;
-        fs::copy(e.path(), home.path() / fs::path(name), fs::copy_options::recursive);
-    }
-    ASSERT_EQ(runCommand(shellQuote(kTool) + " db-create " + shellQuote(home.file("VKRBASE.DBF"))),
-              0);
+    copyDemoInstallation(home, {kComPortsFileName});
+    ASSERT_TRUE(createEmptyRunTable(home));
     line.nameAsComPort(home, 1);
     SyncPortSettings link; // COM1
     link.codeMode = static_cast<int32_t>(SyncCodeMode::TrialStart);
@@ -112,23 +107,20 @@ class Subject {
   private:
     void follow() {
         while (!stopping_) {
-            pollfd wait{line_.farEnd(), POLLIN, 0};
-            const int ready = ::poll(&wait, 1, 100);
-            uint8_t byte = 0;
-            // Before the run opens the line, and after it closes it, the far
-            // end reports a hang-up.
-            if (ready <= 0 || !(wait.revents & POLLIN) || ::read(line_.farEnd(), &byte, 1) != 1) {
-                if (ready > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::vector<uint8_t> next =
+                line_.readThroughHangUps(1, std::chrono::milliseconds(100));
+            if (next.empty())
                 continue;
-            }
+            const uint8_t byte = next.front();
             labels_.push_back(byte);
             if (byte == answered_) {
+                // Stays: the subject answers late on purpose.
                 std::this_thread::sleep_for(kAnswerDelay);
                 send(action_);
                 ++answers_;
             }
             if (labels_.size() == escapeAfter_) {
+                // Stays: the operator stops the run a moment after the code, on purpose.
                 std::this_thread::sleep_for(kAnswerDelay);
                 send("key Escape");
             }

@@ -1,6 +1,7 @@
 // `vokarin run TEST --simulate` on the demo installation: the real program
 // with SDL's dummy video and audio drivers, a simulated subject in place of
 // the keyboard and mouse. Its scores follow from the protocol and the seed.
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
 
 #include "platform/cp1251.h"
@@ -54,11 +55,7 @@ class SimulatedSubject : public ::testing::Test {
     void SetUp() override {
         if (!File::exists(kVokarin))
             GTEST_SKIP() << "vokarin is built only with the Qt user interface";
-        for (const fs::directory_entry& e : fs::directory_iterator(kBin)) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("VKRBASE.", 0) != 0)
-                fs::copy(e.path(), home.path() / fs::path(name), fs::copy_options::recursive);
-        }
+        copyDemoInstallation(home);
         SyncPortSettings link; // no codes: no recording program to send them to
         link.codeMode = static_cast<int32_t>(SyncCodeMode::NoCodes);
         ASSERT_TRUE(

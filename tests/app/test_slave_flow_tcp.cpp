@@ -9,7 +9,9 @@
 #include "runner/task_description.h"
 #include "session/run_flow.h"
 #include "session/run_flow_devices.h"
+#include "support/tcp_port.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 #include "sync/sync_replies.h"
@@ -61,18 +63,19 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     link.ipAddress = 0x7F000001; // 127.0.0.1
     ASSERT_TRUE(store.write(kSyncSettingsKey, "Vokarin", link.toBytes()));
 
+    // The link listens on the fixed port (a stored port is not taken): another
+    // test run's slave on this machine is waited out.
+    ASSERT_TRUE(waitFor([] { return tcpPortIsFree(kSyncTcpPort); }));
     ProductDeviceFactory product(home.path() + "/", store);
     UntouchedInputDevices devices(product);
     auto slave =
         std::async(std::launch::async, [&] { return runSlaveFlow(home.path() + "/", devices); });
 
     std::unique_ptr<LoopbackClient> client;
-    for (int i = 0; i < 200 && !(client && client->connected()); ++i) {
+    ASSERT_TRUE(waitFor([&] {
         client = std::make_unique<LoopbackClient>(kSyncTcpPort);
-        if (!client->connected())
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(client->connected());
+        return client->connected();
+    }));
 
     const uint8_t ack = 132;
 
@@ -80,7 +83,7 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
     const TestListReply list = encodeTestListReply(names);
     ASSERT_TRUE(client->send({128}));
     const std::vector<uint8_t> ackPiece = {ack};
-    EXPECT_EQ(client->receive(1 + 16 + 128 + 1),
+    EXPECT_EQ(client->receive(1 + 16 + 128 + 1, test::kPatienceMs),
               joined({&ackPiece, &list.header, &list.entries, &ackPiece}));
 
     Protocol read = test;
@@ -92,22 +95,24 @@ TEST(SlaveFlowTcp, ListsDescribesAndRunsATestTrialByTrial) {
         expected.insert(expected.end(), slots.begin(), slots.end());
     expected.push_back(ack);
     ASSERT_TRUE(client->send({65}));
-    EXPECT_EQ(client->receive(expected.size()), expected);
+    EXPECT_EQ(client->receive(expected.size(), test::kPatienceMs), expected);
 
     // The recording program's marks: when it started each trial.
     std::vector<std::chrono::steady_clock::time_point> starts;
     ASSERT_TRUE(client->send({1}));
     for (int trial = 0; trial < 3; ++trial) {
-        EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}) << "ready " << trial;
+        EXPECT_EQ(client->receive(1, test::kPatienceMs), std::vector<uint8_t>{ack})
+            << "ready " << trial;
+        // Stays: the recording program starts each trial after a pause of its own, on purpose.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + 37 * trial));
         ASSERT_TRUE(client->send({131}));
         starts.push_back(std::chrono::steady_clock::now());
     }
-    EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{ack}); // the test is done
+    EXPECT_EQ(client->receive(1, test::kPatienceMs), std::vector<uint8_t>{ack}); // the test is done
 
     ASSERT_TRUE(client->send({70})); // no test 6: ends the slave period
-    EXPECT_EQ(client->receive(1, 5000), std::vector<uint8_t>{133});
-    ASSERT_EQ(slave.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(client->receive(1, test::kPatienceMs), std::vector<uint8_t>{133});
+    ASSERT_EQ(slave.wait_for(kPatience), std::future_status::ready);
     const RunOutcome outcome = slave.get();
     EXPECT_EQ(outcome.resultCode, 2);
     EXPECT_EQ(outcome.messageArgument, "5");

@@ -2,13 +2,15 @@
 // server: the run ends as Escape ends it, through its own teardown, and the
 // program exits with the result Escape would give. The synchronisation line
 // is a pty named as COM1; it shows when the run has reached its trials.
-#include "app/child_process.h"
+#include "support/child_process.h"
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 #include "sync/pty_pair.h"
 
 #include "platform/file.h"
 #include "platform/settings_store.h"
+#include "support/wait.h"
 #include "sync/sync_port.h"
 #include "sync/sync_port_settings.h"
 
@@ -17,8 +19,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <poll.h>
-#include <thread>
 
 namespace vokarin::test {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 const std::string kBin = VOKARIN_BIN_DIR;
 const std::string kVokarin = kBin + "/vokarin";
 const std::string kTool = VOKARIN_TOOL_PATH;
-constexpr auto kEndLimit = std::chrono::seconds(20);
+constexpr auto kEndLimit = kPatience;
 // The Go/No-Go demo: 24 trials, some 30 s.
 constexpr int kDemoTest = 3;
 constexpr size_t kDemoTrials = 24;
@@ -48,9 +48,7 @@ class StopSignal : public ::testing::Test {
                              "/VOKARIN.CFG " + shellQuote(kBin) + "/VOKARIN.BMP " +
                              shellQuote(kBin) + "/LOADING.BMP " + shellQuote(home.path())),
                   0);
-        ASSERT_EQ(
-            runCommand(shellQuote(kTool) + " db-create " + shellQuote(home.file("VKRBASE.DBF"))),
-            0);
+        ASSERT_TRUE(createEmptyRunTable(home));
         line.nameAsComPort(home, 1);
         SyncPortSettings link; // COM1, a code at each trial's start
         link.codeMode = static_cast<int32_t>(SyncCodeMode::TrialStart);
@@ -58,21 +56,9 @@ class StopSignal : public ::testing::Test {
             SettingsStore(settings.path()).write(kSyncSettingsKey, "Vokarin", link.toBytes()));
     }
 
-    // Up to n bytes from the line within `ms`. Before the program opens its
-    // side, and after it closes it, the far end reports a hang-up.
+    // Up to n bytes from the line within `ms`.
     std::vector<uint8_t> receive(size_t n, int ms) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        std::vector<uint8_t> bytes;
-        while (bytes.size() < n && std::chrono::steady_clock::now() < deadline) {
-            pollfd wait{line.farEnd(), POLLIN, 0};
-            uint8_t byte = 0;
-            if (::poll(&wait, 1, 10) > 0 && (wait.revents & POLLIN) != 0 &&
-                ::read(line.farEnd(), &byte, 1) == 1)
-                bytes.push_back(byte);
-            else if (wait.revents != 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return bytes;
+        return line.readThroughHangUps(n, std::chrono::milliseconds(ms));
     }
 
     std::unique_ptr<ChildProcess> start(std::vector<std::string> args) {
@@ -138,7 +124,7 @@ TEST_F(StopSignal, EndsARunAsEscapeDoes) {
         auto vokarin = start(args);
         ASSERT_TRUE(vokarin->started());
         // The third trial's code: the run is under way and has logged trials.
-        ASSERT_EQ(receive(3, 15000).size(), 3u) << readFile(home.file("stderr.txt"));
+        ASSERT_EQ(receive(3, kPatienceMs).size(), 3u) << readFile(home.file("stderr.txt"));
         ASSERT_TRUE(vokarin->signal(c.signal));
         const std::optional<int> exit = vokarin->waitFor(kEndLimit);
         ASSERT_EQ(exit, 1) << readFile(home.file("stdout.txt"))
@@ -159,7 +145,7 @@ TEST_F(StopSignal, EndsARunAsEscapeDoes) {
 TEST_F(StopSignal, AKilledRunLeavesNoHalfWrittenLog) {
     auto vokarin = start({"run", std::to_string(kDemoTest)});
     ASSERT_TRUE(vokarin->started());
-    ASSERT_EQ(receive(3, 15000).size(), 3u) << readFile(home.file("stderr.txt"));
+    ASSERT_EQ(receive(3, kPatienceMs).size(), 3u) << readFile(home.file("stderr.txt"));
     ASSERT_TRUE(vokarin->signal(SIGKILL));
     vokarin->waitFor(kEndLimit);
     EXPECT_TRUE(keptLogs().empty());
@@ -188,14 +174,15 @@ TEST_F(StopSignal, EndsSlaveModeAsEscapeDoes) {
         // The line opens with slave mode: 129 is answered with 132 from then
         // on (the answers to the 129s of the wait are dropped).
         std::vector<uint8_t> answer;
-        for (int i = 0; i < 150 && answer.empty(); ++i) {
+        waitFor([&] {
             line.write({129});
             answer = receive(1, 100);
-        }
+            return !answer.empty();
+        });
         ASSERT_EQ(answer, std::vector<uint8_t>{132}) << readFile(home.file("stderr.txt"));
         receive(150, 300);
         ASSERT_TRUE(line.write({c.request}));
-        ASSERT_EQ(receive(1, 15000), std::vector<uint8_t>{132});
+        ASSERT_EQ(receive(1, kPatienceMs), std::vector<uint8_t>{132});
         ASSERT_TRUE(vokarin->signal(c.signal));
         const std::optional<int> exit = vokarin->waitFor(kEndLimit);
         ASSERT_EQ(exit, c.result) << readFile(home.file("stdout.txt"))

@@ -3,9 +3,7 @@
 // picture and the start that would do; the start changed to that value in
 // the trial's dialog saves without a warning, and the test run from the menu
 // completes and is stored.
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 #include "platform/file.h"
 
@@ -17,7 +15,6 @@ namespace vokarin::test {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::seconds;
 
 // English: the warning is read by OCR in that language.
 constexpr const char* kSheetTitle = "Change of the test protocol parameters";
@@ -40,51 +37,33 @@ const std::string kLateProtocol = "TaskName \"Late\"\r\n"
                                   "  \"R1\" 1 100 900 VK_SPACE Press None None 1\r\n"
                                   "EndProcessing\r\n";
 
-class TimingEndToEnd : public ::testing::Test {
+class TimingEndToEnd : public ProgramOnX {
   protected:
     void SetUp() override {
-        if (!File::exists(kVokarin))
-            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
-        x_.emplace("1280x1024x24");
-        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        ProgramOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The program folder of the build with one test of our own.
         for (const char* name : {"LANGUAGE.CFG", "VOKARIN.BMP", "LOADING.BMP", "vokarin_en.qm"})
             fs::copy(fs::path(kBinDir) / name, fs::path(home_.path()) / name);
         home_.write("LATE/LATE.PRO", kLateProtocol);
         fs::copy(fs::path(kBinDir) / "VISODD" / "SQUARE.BMP", home_.file("LATE/SQUARE.BMP"));
         home_.write("VOKARIN.CFG", "\"Late\" LATE.PRO LATE\r\n");
-        ASSERT_EQ(runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-create " +
-                             shellQuote(home_.file("VKRBASE.DBF"))),
-                  0);
-        config_.write("Path/VokarinLanguage", std::string("\1\0\0\0", 4)); // English
+        createRunTable();
+        storeLanguage(1); // English
     }
 
-    std::unique_ptr<VokarinProcess> start(std::vector<std::string> arguments = {}) {
-        auto process = std::make_unique<VokarinProcess>(
-            home_.path(), config_.path(), logs_.file("vokarin.log"), std::move(arguments));
-        EXPECT_TRUE(process->started());
-        return process;
-    }
     std::unique_ptr<VokarinProcess> edit() { return start({"edit", home_.file("LATE/LATE.PRO")}); }
 
-    // Waits for the window `title`, gives it the keyboard (there is no window
-    // manager to do it), then types `keys`.
+    // Waits for the window `title`, gives it the keyboard, then types `keys`.
     bool keysTo(VokarinProcess& vokarin, const std::string& title, const std::string& keys) {
-        const std::string id = waitForWindow(title);
-        if (!id.empty())
-            xdotool("windowfocus --sync " + id);
-        if (id.empty() || !waitUntil(vokarin, seconds(10), [&] { return focusedWindow() == id; })) {
+        if (focusWindow(title).empty()) {
             ADD_FAILURE() << "no window \"" << title << "\" with the keyboard\n" << vokarin.log();
             return false;
         }
         xdotool("key --delay 100 " + keys);
         return true;
     }
-
-    std::optional<Xvfb> x_;
-    TempDir home_;
-    TempDir config_;
-    TempDir logs_;
 };
 
 TEST_F(TimingEndToEnd, APictureAt1MsIsNamedOnSaveAndRunsAtTheStartSuggested) {
@@ -103,7 +82,7 @@ TEST_F(TimingEndToEnd, APictureAt1MsIsNamedOnSaveAndRunsAtTheStartSuggested) {
     // desktop's frame (10 ms where it reports no refresh rate).
     EXPECT_EQ(suggested, "30") << warning;
     ASSERT_TRUE(keysTo(*first, kBoxTitle, "Return"));
-    ASSERT_EQ(first->waitExit(seconds(30)), std::optional<int>(0)) << first->log();
+    ASSERT_EQ(first->waitExit(kPatience), std::optional<int>(0)) << first->log();
 
     // The trials tab: the trial selected, "Change", its first start.
     auto second = edit();
@@ -113,7 +92,7 @@ TEST_F(TimingEndToEnd, APictureAt1MsIsNamedOnSaveAndRunsAtTheStartSuggested) {
     xdotool("key Return");
     ASSERT_TRUE(keysTo(*second, kSheetTitle, "Return"));
     // No warning this time: the editor closes at once.
-    ASSERT_EQ(second->waitExit(seconds(30)), std::optional<int>(0)) << second->log();
+    ASSERT_EQ(second->waitExit(kPatience), std::optional<int>(0)) << second->log();
     EXPECT_NE(readFile(home_.file("LATE/LATE.PRO")).find("Target " + suggested + " 100"),
               std::string::npos);
 
@@ -121,14 +100,14 @@ TEST_F(TimingEndToEnd, APictureAt1MsIsNamedOnSaveAndRunsAtTheStartSuggested) {
     auto menu = start();
     ASSERT_TRUE(keysTo(*menu, kBoxTitle, "Return"));
     ASSERT_TRUE(keysTo(*menu, kStartDialogTitle, "Return"));
-    ASSERT_TRUE(waitUntil(*menu, seconds(90), [&] {
+    ASSERT_TRUE(waitUntil(*menu, kPatience, [&] {
         return storedRuns(home_.file("VKRBASE.DBF")).size() == 1;
     })) << menu->log();
     const std::string back = waitForWindow(kBoxTitle);
-    ASSERT_TRUE(waitUntil(*menu, seconds(10), [&] { return focusedWindow() == back; }))
+    ASSERT_TRUE(waitUntil(*menu, kPatience, [&] { return focusedWindow() == back; }))
         << menu->log();
     xdotool("key Escape");
-    EXPECT_EQ(menu->waitExit(seconds(20)), std::optional<int>(0)) << menu->log();
+    EXPECT_EQ(menu->waitExit(kPatience), std::optional<int>(0)) << menu->log();
 }
 
 } // namespace

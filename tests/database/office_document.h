@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -55,6 +56,13 @@ class ReportHome {
 // line keeps the office's arguments (the private profile's path among them).
 inline const std::string kSilentOffice =
     "exec /usr/bin/python3 -c 'import time; time.sleep(600)' \"$@\"";
+
+// A stand-in office in `dir` that runs `body` (a shell script's lines).
+inline std::string standInOffice(const TempDir& dir, const std::string& body) {
+    std::string path = dir.write("office.sh", "#!/bin/sh\n" + body + "\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
 
 // The processes whose command line mentions `text`.
 inline std::vector<std::string> processesMentioning(const std::string& text) {

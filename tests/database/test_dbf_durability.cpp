@@ -1,7 +1,7 @@
 // Appends must never lose a record whose append returned, whatever stops the
 // writer: SIGKILL at any moment, a failing system call, a full disk.
-#include "fault_injection.h"
 #include "run_fixture.h"
+#include "support/fault_injection.h"
 #include "support/file_size_limit.h"
 
 #include <csignal>

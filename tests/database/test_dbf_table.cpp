@@ -1,8 +1,8 @@
 #include "database/dbf_table.h"
-#include "fault_injection.h"
 #include "lock_holder.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/fault_injection.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

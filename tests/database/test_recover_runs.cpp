@@ -2,10 +2,11 @@
 // run table, each once, and none is lost when the move fails.
 #include "database/recover_runs.h"
 #include "database/store_run.h"
-#include "fault_injection.h"
 #include "platform/user_data_folder.h"
 #include "run_fixture.h"
+#include "support/fault_injection.h"
 #include "support/scoped_data_folder.h"
+#include "support/tool_command.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ class RecoverRuns : public ::testing::Test {
         appendRuns(table, {"Stored"});
     }
     int tool(const std::string& args, std::string* out = nullptr) {
-        return runCommand(shellQuote(VOKARIN_TOOL_PATH) + " db-recover " + args + " 2>/dev/null",
-                          out);
+        return runTool("db-recover " + args, out);
     }
 
     TempDir dir;

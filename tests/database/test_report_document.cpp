@@ -5,6 +5,8 @@
 #include "office_document.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/cp1251_text.h"
+#include "support/wait.h"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +18,9 @@
 
 using namespace vokarin;
 using test::ReportHome;
+using vokarin::test::cp;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
 
 // A run of `subject` with two named conditions around an unnamed one.
 RunReport reportOf(const std::string& subjectUtf8) {
@@ -57,13 +56,6 @@ ReportDocumentResult appendAsProgram(const ReportHome& h, const std::vector<RunR
                                      ReportDocumentOptions options = {}) {
     options.environment = ReportEnvironment::fromEnvironment();
     return appendReportsToDocument(h.home.path(), reports, options);
-}
-
-// A stand-in office in `dir` that runs `body` (a shell script's lines).
-std::string standInOffice(const test::TempDir& dir, const std::string& body) {
-    std::string path = dir.write("office.sh", "#!/bin/sh\n" + body + "\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    return path;
 }
 
 TEST(ReportDocument, FirstReportMakesReportDocFromTheTemplateWithTextAndTable) {
@@ -387,17 +379,16 @@ TEST(ReportDocument, TheRealOfficeStoppedMidwayIsKilledAndTheDocumentKept) {
                     found.push_back(std::stoi(p));
             return found;
         };
-        for (int i = 0; i < 400; ++i) {
-            if (!offices().empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                bool stopped = false;
-                for (pid_t office : offices())
-                    stopped = ::kill(office, SIGSTOP) == 0 || stopped;
-                if (stopped)
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
+        test::waitFor([&] {
+            if (offices().empty())
+                return false;
+            // Stays: the office is stopped midway through its work, on purpose.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            bool stopped = false;
+            for (pid_t office : offices())
+                stopped = ::kill(office, SIGSTOP) == 0 || stopped;
+            return stopped;
+        });
     });
     std::vector<RunReport> many(200, reportOf("Второй"));
     ReportDocumentResult result = appendAsProgram(h, many, {.timeoutSeconds = 3});

@@ -1,15 +1,13 @@
 #include "database/report_text.h"
 #include "run_fixture.h"
+#include "support/cp1251_text.h"
 
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::cp;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
 
 struct TextCase {
     const char* what;

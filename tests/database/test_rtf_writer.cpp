@@ -1,14 +1,16 @@
 #include "database/report_table.h"
 #include "database/rtf_writer.h"
 #include "database/store_run.h"
-#include "fault_injection.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/fault_injection.h"
+#include "support/first_difference.h"
 
 #include <gtest/gtest.h>
 
 using namespace vokarin;
+using vokarin::test::firstDifference;
 using vokarin::test::readFile;
 using vokarin::test::TempDir;
 
@@ -28,10 +30,8 @@ size_t countOf(const std::string& text, const std::string& piece) {
 }
 
 // Where two texts first differ, for a readable failure.
-std::string firstDifference(const std::string& a, const std::string& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
+std::string differenceText(const std::string& a, const std::string& b) {
+    const size_t i = firstDifference(a, b);
     return "first difference at byte " + std::to_string(i) + ": got \"" + a.substr(i, 40) +
            "\", expected \"" + b.substr(i, 40) + "\"";
 }
@@ -88,7 +88,7 @@ TEST(RtfWriter, WritesTheDocumentByteForByte) {
         "\\pard\\qc\\nowidctlpar\\widctlpar\\adjustright{\\plain \\pard \\lang1033}"
         "{\\par}\r\n}\r\n\r\n";
     std::string got = writeReport(dir.file("TMP.RTF"), t);
-    EXPECT_EQ(got, expected) << firstDifference(got, expected);
+    EXPECT_EQ(got, expected) << differenceText(got, expected);
 }
 
 // Several tables in one file: each in a group of its own (so the blank that

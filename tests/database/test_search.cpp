@@ -1,6 +1,7 @@
 #include "database/record_sort.h"
 #include "database/search_condition.h"
 #include "run_fixture.h"
+#include "support/cp1251_text.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -8,14 +9,11 @@
 #include <optional>
 
 using namespace vokarin;
+using vokarin::test::cp;
 using vokarin::test::HeaderTexts;
 using vokarin::test::TempDir;
 
 namespace {
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
 
 struct ConditionTexts {
     std::string test, dateFrom, dateTo, timeFrom, timeTo, subject, bornFrom, bornTo, sex;

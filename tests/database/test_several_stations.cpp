@@ -6,6 +6,7 @@
 #include "database/store_run.h"
 #include "run_fixture.h"
 #include "support/scoped_data_folder.h"
+#include "support/wait.h"
 
 #include <chrono>
 #include <functional>
@@ -49,6 +50,7 @@ class Station {
     pid_t child_ = -1;
 };
 
+// Stays: the other station holds the table a while on purpose, so the run waits its turn.
 void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
@@ -193,8 +195,8 @@ TEST_F(SeveralStations, ARunWaitsOnlySoLongForATableThatIsNeverLetGo) {
         if (!held.OpenRunTable(table))
             return false;
         ready();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kTableWaitMilliseconds + 2000));
-        return true;
+        // Held until the station has given up and sent the run to the recovery table.
+        return waitFor([&] { return File::exists(recovery); });
     });
     const StoredRun stored = storeRun(settings, makeRecord({.subject = "Run"}));
     EXPECT_FALSE(stored.stored());

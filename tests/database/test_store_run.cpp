@@ -1,9 +1,9 @@
 // Storing a finished run: a run that its database does not take is appended
 // to the recovery table in the user's data folder, and nothing is shown.
 #include "database/store_run.h"
-#include "fault_injection.h"
 #include "platform/string_table.h"
 #include "run_fixture.h"
+#include "support/fault_injection.h"
 #include "support/scoped_data_folder.h"
 
 #include <gtest/gtest.h>

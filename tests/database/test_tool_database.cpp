@@ -1,6 +1,7 @@
 #include "database/store_run.h"
 #include "lock_holder.h"
 #include "run_fixture.h"
+#include "support/tool_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,14 +12,11 @@
 using namespace vokarin;
 using vokarin::test::readFile;
 using vokarin::test::runCommand;
+using vokarin::test::runTool;
 using vokarin::test::shellQuote;
 using vokarin::test::TempDir;
 
 namespace {
-
-int tool(const std::string& args, std::string* out = nullptr) {
-    return runCommand(shellQuote(VOKARIN_TOOL_PATH) + " " + args + " 2>/dev/null", out);
-}
 
 // The tool with its stderr kept in `errors`.
 int toolWithErrors(const std::string& args, std::string* out, std::string* errors) {
@@ -58,20 +56,20 @@ std::string writeThreeRuns(const TempDir& dir) {
 TEST(ToolDatabase, DbCreateMakesAnEmptyRunTableAndKeepsExistingFiles) {
     TempDir dir;
     std::string path = dir.file("new.dbf");
-    EXPECT_EQ(tool("db-create " + shellQuote(path)), 0);
+    EXPECT_EQ(runTool("db-create " + shellQuote(path)), 0);
     EXPECT_EQ(readFile(path).size(), 4386u);
     test::writeFile(path, "precious");
-    EXPECT_EQ(tool("db-create " + shellQuote(path)), 1);
+    EXPECT_EQ(runTool("db-create " + shellQuote(path)), 1);
     EXPECT_EQ(readFile(path), "precious");
-    EXPECT_EQ(tool("db-create"), 2);
-    EXPECT_EQ(tool("db-create " + shellQuote(dir.file("no/folder/x.dbf"))), 1);
+    EXPECT_EQ(runTool("db-create"), 2);
+    EXPECT_EQ(runTool("db-create " + shellQuote(dir.file("no/folder/x.dbf"))), 1);
 }
 
 TEST(ToolDatabase, DbListPrintsLiveRecordsNewestFirst) {
     TempDir dir;
     std::string path = writeThreeRuns(dir);
     std::string out;
-    ASSERT_EQ(tool("db-list " + shellQuote(path) + " --csv", &out), 0);
+    ASSERT_EQ(runTool("db-list " + shellQuote(path) + " --csv", &out), 0);
     std::vector<std::string> csv = lines(out);
     ASSERT_EQ(csv.size(), 3u);
     EXPECT_EQ(csv[0].substr(0, 33), "RECORD,INVNAME,INVDATE,INVTIME,PA");
@@ -83,22 +81,22 @@ TEST(ToolDatabase, DbListPrintsLiveRecordsNewestFirst) {
               std::string::npos);
     EXPECT_EQ(out.find("Deleted"), std::string::npos);
 
-    ASSERT_EQ(tool("db-list " + shellQuote(path), &out), 0);
+    ASSERT_EQ(runTool("db-list " + shellQuote(path), &out), 0);
     std::vector<std::string> plain = lines(out);
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(plain[0].substr(0, 12), "3\tAttention\t");
     EXPECT_NE(plain[0].find("\ttab\\there\t"), std::string::npos);
     EXPECT_NE(plain[1].find("\tone, \"two\"\tGo\t  40\t"), std::string::npos);
 
-    EXPECT_EQ(tool("db-list " + shellQuote(path) + " --tsv"), 2);
-    EXPECT_EQ(tool("db-list " + shellQuote(dir.file("none.dbf"))), 1);
+    EXPECT_EQ(runTool("db-list " + shellQuote(path) + " --tsv"), 2);
+    EXPECT_EQ(runTool("db-list " + shellQuote(dir.file("none.dbf"))), 1);
 }
 
 TEST(ToolDatabase, DbReportWritesTheScoreTableOfOneRecord) {
     TempDir dir;
     std::string path = writeThreeRuns(dir);
     std::string rtf = dir.file("out.rtf");
-    ASSERT_EQ(tool("db-report " + shellQuote(path) + " 1 " + shellQuote(rtf)), 0);
+    ASSERT_EQ(runTool("db-report " + shellQuote(path) + " 1 " + shellQuote(rtf)), 0);
     std::string text = readFile(rtf);
     EXPECT_EQ(text.substr(0, 19), "{\\rtf1\\ansi\\ansicpg");
     EXPECT_NE(text.find("{\\plain\\fs24\\ql\\f31 Go \\cell} "), std::string::npos);
@@ -113,11 +111,12 @@ TEST(ToolDatabase, DbReportWritesTheScoreTableOfOneRecord) {
         int exit;
     } cases[] = {{"0", 1}, {"4", 1}, {"x", 2}, {"1x", 2}, {"", 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(tool("db-report " + shellQuote(path) + " " + shellQuote(c.record) + " " +
-                       shellQuote(dir.file("bad.rtf"))),
+        EXPECT_EQ(runTool("db-report " + shellQuote(path) + " " + shellQuote(c.record) + " " +
+                          shellQuote(dir.file("bad.rtf"))),
                   c.exit)
             << c.record;
-    EXPECT_EQ(tool("db-report " + shellQuote(path) + " 1 " + shellQuote(dir.file("no/x.rtf"))), 1);
+    EXPECT_EQ(runTool("db-report " + shellQuote(path) + " 1 " + shellQuote(dir.file("no/x.rtf"))),
+              1);
 }
 
 TEST(ToolDatabase, DbListOfADamagedTableListsWhatReadsAndFails) {

@@ -2,19 +2,19 @@
 #include "database/store_run.h"
 #include "office_document.h"
 #include "run_fixture.h"
+#include "support/wait.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace vokarin;
 using test::ReportHome;
 using test::runCommand;
 using test::shellQuote;
+using test::waitFor;
 
 namespace {
 
@@ -40,12 +40,6 @@ std::string writeRuns(const ReportHome& h) {
     for (const char* subject : {"Первый", "Второй", "Третий"})
         base.AppendRun(makeRunRecord(test::makeHeader({.subject = utf8ToCp1251(subject)}), {go}));
     base.Close();
-    return path;
-}
-
-std::string standInOffice(const ReportHome& h, const std::string& body) {
-    std::string path = h.tmp.write("office.sh", "#!/bin/sh\n" + body + "\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
 }
 
@@ -105,7 +99,7 @@ TEST(ToolReport, ExitCodesForUsageBadRecordsAndAMissingOffice) {
 TEST(ToolReport, NoAnswerInTimeExitsFour) {
     ReportHome h;
     std::string runs = shellQuote(writeRuns(h));
-    std::string office = standInOffice(h, test::kSilentOffice);
+    std::string office = standInOffice(h.tmp, test::kSilentOffice);
     std::string errors;
     EXPECT_EQ(tool(h, runs + " 1 --timeout 1 --home " + shellQuote(h.home.path()), nullptr, &errors,
                    "VOKARIN_SOFFICE=" + shellQuote(office)),
@@ -125,7 +119,7 @@ TEST(ToolReport, HelperOfficeAndJobFolderEndWithTheTool) {
         SCOPED_TRACE(strsignal(c.signal));
         ReportHome h;
         std::string runs = writeRuns(h);
-        std::string office = standInOffice(h, test::kSilentOffice);
+        std::string office = standInOffice(h.tmp, test::kSilentOffice);
         pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv("VOKARIN_SOFFICE", office.c_str(), 1);
@@ -139,20 +133,14 @@ TEST(ToolReport, HelperOfficeAndJobFolderEndWithTheTool) {
                     return true;
             return false;
         };
-        for (int i = 0; i < 400 && !officeRuns(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(officeRuns());
+        ASSERT_TRUE(waitFor(officeRuns));
         ::kill(pid, c.signal);
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit);
-        for (int i = 0; i < 200 && !test::processesMentioning(h.tmp.path()).empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        EXPECT_TRUE(test::processesMentioning(h.tmp.path()).empty());
+        EXPECT_TRUE(waitFor([&] { return test::processesMentioning(h.tmp.path()).empty(); }));
         std::filesystem::remove(office);
-        for (int i = 0; i < 200 && !h.leftInTmp().empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        EXPECT_TRUE(h.leftInTmp().empty());
+        EXPECT_TRUE(waitFor([&] { return h.leftInTmp().empty(); }));
         EXPECT_FALSE(std::filesystem::exists(h.report()));
     }
 }

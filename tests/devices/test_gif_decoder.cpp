@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <vector>
@@ -353,8 +352,7 @@ TEST(GifDecoder, CutFilesShowNothingOrTheWholePicture) {
 // on it (found by fuzzing).
 TEST(GifDecoder, FileThatCrashedTheLibraryDecoderIsRefused) {
     const std::string gif =
-        test::readFile(std::filesystem::path(VOKARIN_TEST_DATA).parent_path().parent_path() /
-                       "fuzz/corpus/image_file/damaged_gif_frame.gif");
+        test::readFile(std::string(VOKARIN_TEST_DATA) + "/image_file/damaged_gif_frame.gif");
     ASSERT_FALSE(gif.empty());
     EXPECT_FALSE(decode(gif));
     EXPECT_FALSE(decodeImageFile(bytesOf(gif)));

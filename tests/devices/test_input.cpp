@@ -3,6 +3,7 @@
 #include "devices/key_codes.h"
 #include "devices/response_input_sdl.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 #include "support/xvfb.h"
 
 #include <SDL.h>
@@ -55,7 +56,8 @@ class ResponseInputTest : public ::testing::Test {
             }
             if (pointerInWindow())
                 break;
-            ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the window never got the pointer";
+            ASSERT_LT(SDL_GetTicks() - start, Uint32{test::kPatienceMs})
+                << "the window never got the pointer";
         }
         input_->Poll(); // absorb the state changes of getting there
     }

@@ -1,5 +1,6 @@
 #include "devices/c_sound_device.h"
 #include "devices/sound_device_load.h"
+#include "support/wait.h"
 #include "test_wav_fixtures.h"
 
 #include <SDL.h>
@@ -21,11 +22,10 @@ SoundHandle constantSound(size_t frames, int16_t value, uint32_t rate = 44100) {
     return std::make_shared<SoundBuffer>(WaveFormat::pcm(2, rate, 16), std::move(bytes));
 }
 
-// Polls IsPlaying until the sound ends (at most two seconds).
+// Polls IsPlaying until the sound ends.
 bool waitUntilQuiet(SoundDevice& device) {
-    for (int i = 0; i < 2000 && device.IsPlaying(); ++i)
-        SDL_Delay(1);
-    return !device.IsPlaying();
+    return test::waitFor([&] { return !device.IsPlaying(); }, test::kPatience,
+                         std::chrono::milliseconds(1));
 }
 
 TEST(SoundTrack, CreateTrackIsSilenceOfLengthTimesRate) {

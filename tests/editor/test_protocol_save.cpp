@@ -1,10 +1,10 @@
-#include "database/fault_injection.h"
 #include "editor_test_util.h"
 #include "platform/string_table.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/protocol_save.h"
 #include "protocol/protocol_writer.h"
 #include "protocol/ptl_file.h"
+#include "support/fault_injection.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 

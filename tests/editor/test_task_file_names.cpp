@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
 #include "protocol/task_list.h"
+#include "support/cp1251_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ namespace vokarin::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 Stimulus stimulus(StimulusKind kind, const std::string& file) {
     Stimulus s;

@@ -8,6 +8,7 @@
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "protocol/protocol_writer.h"
+#include "support/cp1251_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -41,13 +42,6 @@ std::string writerOutput(const std::string& source, const std::string& title) {
     EXPECT_TRUE(readProtocol(protocol, title, source, title));
     EXPECT_TRUE(writeProtocol(protocol, dir.file("OUT.PRO")));
     return readFile(dir.file("OUT.PRO"));
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 class TestImport : public ::testing::Test {
@@ -163,10 +157,6 @@ std::map<std::string, std::string> everythingUnder(const std::string& root) {
         found[entry.path().string()] =
             entry.is_regular_file() && !entry.is_symlink() ? readFile(entry.path().string()) : "";
     return found;
-}
-
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
 }
 
 TEST(TestImportNames, HostileNamesStayNamesAndStayInTheProgramFolder) {

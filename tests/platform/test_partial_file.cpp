@@ -1,7 +1,7 @@
-#include "database/fault_injection.h"
 #include "platform/cp1251.h"
 #include "platform/file_system_calls.h"
 #include "platform/partial_file.h"
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 #include <cstring>
@@ -20,11 +20,6 @@ struct stat statOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st;
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 void replace(const std::string& path, const std::string& bytes) {
@@ -60,8 +55,8 @@ TEST(PartialFile, StaleScratchEntriesAreRemovedNotFollowed) {
         replace(target, "new");
         EXPECT_EQ(test::readFile(target), "new");
         EXPECT_EQ(test::readFile(victim), "keep");
-        EXPECT_FALSE(exists(victim + ".new"));
-        EXPECT_FALSE(exists(target + ".partial"));
+        EXPECT_FALSE(entryExists(victim + ".new"));
+        EXPECT_FALSE(entryExists(target + ".partial"));
     }
 }
 
@@ -129,7 +124,7 @@ TEST(PartialFile, ReadOnlyAndHardLinkedFilesAreRefusedAsTheyAre) {
             EXPECT_EQ(e.fileName(), c.path);
         }
         EXPECT_EQ(test::readFile(c.path), "old");
-        EXPECT_FALSE(exists(c.path + ".partial"));
+        EXPECT_FALSE(entryExists(c.path + ".partial"));
     }
     EXPECT_EQ(statOf(linked).st_nlink, 2u);
     EXPECT_NE(fileErrorText(FileException(FileCause::AccessDenied, EMLINK, linked))
@@ -145,11 +140,11 @@ TEST(PartialFile, AFailedWriteLeavesTheOldFileAndNoScratch) {
         partial.file().write("half", 4);
     } // never committed
     EXPECT_EQ(test::readFile(target), "old");
-    EXPECT_FALSE(exists(target + ".partial"));
+    EXPECT_FALSE(entryExists(target + ".partial"));
     InjectedFault fail(FaultCall::Rename, 1, EIO);
     EXPECT_THROW(replace(target, "new"), FileException);
     EXPECT_EQ(test::readFile(target), "old");
-    EXPECT_FALSE(exists(target + ".partial"));
+    EXPECT_FALSE(entryExists(target + ".partial"));
 }
 
 // The first file of a pair is put back when the second cannot follow it.
@@ -182,14 +177,14 @@ TEST(PartialFile, APairIsReplacedTogetherOrNotAtAll) {
         }
         if (c.secondFails) {
             EXPECT_EQ(test::readFile(second), "old pro");
-            EXPECT_EQ(exists(first), c.firstExisted);
+            EXPECT_EQ(entryExists(first), c.firstExisted);
             if (c.firstExisted)
                 EXPECT_EQ(test::readFile(first), "old ptl");
         } else {
             EXPECT_EQ(test::readFile(second), "new pro");
             EXPECT_EQ(test::readFile(first), "new ptl");
         }
-        EXPECT_FALSE(exists(first + ".partial"));
-        EXPECT_FALSE(exists(second + ".partial"));
+        EXPECT_FALSE(entryExists(first + ".partial"));
+        EXPECT_FALSE(entryExists(second + ".partial"));
     }
 }

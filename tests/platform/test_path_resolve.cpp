@@ -1,5 +1,6 @@
 #include "platform/cp1251.h"
 #include "platform/path_resolve.h"
+#include "support/cp1251_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 
 using namespace vokarin;
+using vokarin::test::cp;
+using vokarin::test::entryExists;
 using vokarin::test::TempDir;
 
 TEST(PathResolve, WindowsNamesFindTheFilesOnDisk) {
@@ -30,19 +33,7 @@ TEST(PathResolve, WindowsNamesFindTheFilesOnDisk) {
             << c.asWritten;
 }
 
-namespace {
-
-// Names as a protocol holds them (Windows-1251) from UTF-8 source text.
-std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(DiskName, NamesFromFilesAreUtf8OnDisk) {
     struct Case {
@@ -92,7 +83,7 @@ TEST(DiskName, ALegacyNameIsRenamedToUtf8OnlyWhereNothingIsInTheWay) {
     dir.write(cp("Тест") + "/" + cp("рис.bmp"), "old");
     EXPECT_EQ(renameToDiskName(home, cp("Тест\\рис.bmp")), home + "Тест/рис.bmp");
     EXPECT_EQ(test::readFile(home + "Тест/рис.bmp"), "old");
-    EXPECT_FALSE(exists(home + cp("Тест")));
+    EXPECT_FALSE(entryExists(home + cp("Тест")));
 
     // Both spellings present: the UTF-8 one is used and nothing is replaced.
     dir.write("Тест/" + cp("звук.wav"), "legacy");
@@ -104,5 +95,5 @@ TEST(DiskName, ALegacyNameIsRenamedToUtf8OnlyWhereNothingIsInTheWay) {
     // A name that leaves the folder renames nothing outside it.
     dir.write(cp("чужой.bmp"), "outside");
     renameToDiskName(home + "Тест/", cp("..\\чужой.bmp"));
-    EXPECT_TRUE(exists(home + cp("чужой.bmp")));
+    EXPECT_TRUE(entryExists(home + cp("чужой.bmp")));
 }

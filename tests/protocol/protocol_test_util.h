@@ -1,9 +1,10 @@
 // Helpers for the protocol tests: read a protocol from text, compare bytes.
 #pragma once
 
-#include "platform/cp1251.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"
+#include "support/cp1251_text.h"
+#include "support/first_difference.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ inline ::testing::AssertionResult sameBytes(const std::string& actual,
                                             const std::string& expected) {
     if (actual == expected)
         return ::testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
-        ++i;
+    const size_t i = firstDifference(actual, expected);
     auto around = [i](const std::string& s) {
         std::string out;
         for (size_t k = i; k < s.size() && k < i + 24; ++k) {
@@ -50,11 +49,6 @@ inline Stimulus stimulus(const std::string& name, StimulusKind kind = StimulusKi
     s.kind = kind;
     s.codeOrTextIndex = index;
     return s;
-}
-
-// UTF-8 source text as the Windows-1251 bytes of the files.
-inline std::string cp(const std::string& utf8) {
-    return utf8ToCp1251(utf8);
 }
 
 } // namespace vokarin::test

@@ -1,6 +1,7 @@
 // vokarin-tool events | score | tabulate, run as the real program.
 #include "platform/cp1251.h"
 #include "support/temp_dir.h"
+#include "support/tool_command.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ class ScoringTool : public ::testing::Test {
     }
     // Runs vokarin-tool with `args` (already quoted); stdout and stderr.
     int tool(const std::string& args, std::string* output = nullptr) {
-        return test::runCommand(std::string(VOKARIN_TOOL_PATH) + " " + args + " 2>&1", output);
+        return test::runTool(args, output, test::ToolErrors::InOutput);
     }
     std::string q(const std::string& s) { return test::shellQuote(s); }
 

@@ -1,8 +1,8 @@
-#include "database/fault_injection.h"
 #include "platform/file.h"
 #include "runner/scoring_fixtures.h"
 #include "runner/single_trial_file.h"
 #include "runner/trial_table.h"
+#include "support/fault_injection.h"
 #include "support/recording_sink.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,7 @@
 // A fresh folder under the test's temporary root, removed with everything in it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class TempDir {
 std::string readFile(const std::string& path);
 // Writes a whole file.
 void writeFile(const std::string& path, const std::string& bytes);
+// Whether the folder holds an entry of this name (a link that leads nowhere
+// too).
+bool entryExists(const std::string& path);
+// The names of the entries of a folder.
+std::set<std::string> namesIn(const std::string& folder);
 
 // Runs a command line with /bin/sh; returns its exit code and fills `output`
 // with what it printed on stdout.

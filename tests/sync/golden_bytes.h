@@ -2,6 +2,8 @@
 // reported with both sequences in hexadecimal.
 #pragma once
 
+#include "support/first_difference.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -35,12 +37,11 @@ inline std::vector<uint8_t> fromHex(const std::string& text) {
 
 inline ::testing::AssertionResult sameBytes(const std::vector<uint8_t>& actual,
                                             const std::vector<uint8_t>& golden) {
-    size_t common = std::min(actual.size(), golden.size());
-    for (size_t i = 0; i < common; ++i)
-        if (actual[i] != golden[i])
-            return ::testing::AssertionFailure()
-                   << "first difference at byte " << i << "\n  actual: " << hex(actual)
-                   << "\n  golden: " << hex(golden);
+    const size_t i = firstDifference(actual, golden);
+    if (i < actual.size() && i < golden.size())
+        return ::testing::AssertionFailure()
+               << "first difference at byte " << i << "\n  actual: " << hex(actual)
+               << "\n  golden: " << hex(golden);
     if (actual.size() != golden.size())
         return ::testing::AssertionFailure()
                << "length " << actual.size() << ", golden " << golden.size()

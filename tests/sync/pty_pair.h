@@ -5,14 +5,17 @@
 #pragma once
 
 #include "support/temp_dir.h"
+#include "support/wait.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -51,7 +54,7 @@ class PtyPair {
     bool write(const std::vector<uint8_t>& bytes) const {
         return ::write(far_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
-    std::vector<uint8_t> read(size_t n, int timeoutMs = 2000) const {
+    std::vector<uint8_t> read(size_t n, int timeoutMs = kPatienceMs) const {
         std::vector<uint8_t> bytes;
         while (bytes.size() < n) {
             pollfd wait = {far_, POLLIN, 0};
@@ -62,6 +65,26 @@ class PtyPair {
             if (got <= 0)
                 break;
             bytes.insert(bytes.end(), chunk, chunk + got);
+        }
+        return bytes;
+    }
+
+    // Up to n bytes from the far end within `timeout`, read one at a time.
+    // Before a program opens the terminal side, and after it closes it, the
+    // far end reports a hang-up, which no poll waits out: it is polled again
+    // after a pause.
+    std::vector<uint8_t> readThroughHangUps(size_t n,
+                                            std::chrono::steady_clock::duration timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::vector<uint8_t> bytes;
+        while (bytes.size() < n && std::chrono::steady_clock::now() < deadline) {
+            pollfd wait{far_, POLLIN, 0};
+            uint8_t byte = 0;
+            if (::poll(&wait, 1, 10) > 0 && (wait.revents & POLLIN) != 0 &&
+                ::read(far_, &byte, 1) == 1)
+                bytes.push_back(byte);
+            else if (wait.revents != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return bytes;
     }
@@ -128,8 +151,7 @@ class SocatCable {
             ::execlp("socat", "socat", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        for (int i = 0; i < 500 && !ready(); ++i)
-            ::usleep(10000);
+        waitFor([this] { return ready(); });
     }
     ~SocatCable() {
         if (pid_ > 0) {

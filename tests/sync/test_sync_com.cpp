@@ -1,6 +1,7 @@
 // The COM link on pseudo-terminal pairs.
 #include "devices/serial_device_calls.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 #include "sync/pty_pair.h"
 #include "sync/sync_port.h"
 
@@ -35,12 +36,13 @@ class SyncComTest : public ::testing::Test {
     }
 
     template <typename Done> SyncPollResult pollUntil(SyncPort& port, Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        SyncPollResult result = port.Poll();
-        while (!done(result) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-            result = port.Poll();
-        }
+        SyncPollResult result;
+        test::waitFor(
+            [&] {
+                result = port.Poll();
+                return done(result);
+            },
+            test::kPatience, std::chrono::microseconds(100));
         return result;
     }
 
@@ -163,6 +165,7 @@ TEST_F(SyncComTest, SendWritesTheBytesUnchanged) {
 TEST_F(SyncComTest, ReadWaitsForALateByte) {
     auto port = openPort();
     std::thread farEnd([&] {
+        // Stays: the byte comes late on purpose.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         pty_.write({0x81});
     });

@@ -1,5 +1,6 @@
 // The LAN link on 127.0.0.1 with real TCP clients.
 #include "support/temp_dir.h"
+#include "support/wait.h"
 #include "sync/loopback_client.h"
 #include "sync/sync_port.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <thread>
 
 namespace vokarin {
@@ -42,12 +44,13 @@ class SyncLanTest : public ::testing::Test {
     // Polls until `done` holds for the result (the bytes are on their way
     // through the loopback interface).
     template <typename Done> SyncPollResult pollUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        SyncPollResult result = port_->Poll();
-        while (!done(result) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-            result = port_->Poll();
-        }
+        SyncPollResult result;
+        test::waitFor(
+            [&] {
+                result = port_->Poll();
+                return done(result);
+            },
+            test::kPatience, std::chrono::microseconds(100));
         return result;
     }
 
@@ -95,6 +98,7 @@ TEST_F(SyncLanTest, ThePollThatAcceptsReportsNoBytesAndLaterPollsReportThem) {
     auto client = connect();
     // The client sends before it is accepted: the accepting poll still says 0.
     ASSERT_TRUE(client->send({0x81, 0x80}));
+    // Stays: no outside sign tells when bytes reach a connection not yet accepted.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     SyncPollResult accepted = port_->Poll();
     EXPECT_TRUE(accepted.ok());
@@ -128,7 +132,7 @@ TEST_F(SyncLanTest, SentBytesReachTheClientInOrder) {
     auto client = connectAndAccept();
     const uint8_t reply[] = {0x84, 0x01, 0x0A, 0x00};
     ASSERT_TRUE(port_->Send(reply, sizeof(reply))) << port_->ErrorText();
-    EXPECT_EQ(client->receive(4), std::vector<uint8_t>(reply, reply + 4));
+    EXPECT_EQ(client->receive(4, test::kPatienceMs), std::vector<uint8_t>(reply, reply + 4));
 }
 
 TEST_F(SyncLanTest, AClientThatClosesSendsThePortBackToListening) {
@@ -149,12 +153,9 @@ TEST_F(SyncLanTest, SendingToAClientThatWentAwayFailsWithoutKillingTheProcess) {
     auto client = connectAndAccept();
     client->close();
     const uint8_t code = 0x10;
-    bool failed = false;
-    for (int i = 0; i < 200 && !failed; ++i) {
-        failed = !port_->Send(&code, 1); // the first sends may still be taken
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(failed);
+    // The first sends may still be taken.
+    EXPECT_TRUE(test::waitFor([&] { return !port_->Send(&code, 1); }, test::kPatience,
+                              std::chrono::milliseconds(1)));
     EXPECT_TRUE(port_->Errors().socketError == EPIPE || port_->Errors().socketError == ECONNRESET)
         << port_->ErrorText();
 }
@@ -163,18 +164,16 @@ TEST_F(SyncLanTest, ASecondClientIsTurnedAwayAndTheFirstKeepsTheLink) {
     auto first = connectAndAccept();
     auto second = connect();
     // The newcomer is accepted and closed at once: it reads the end.
-    bool ended = false;
-    for (int i = 0; i < 500 && !ended; ++i) {
+    EXPECT_TRUE(test::waitFor([&] {
         EXPECT_TRUE(port_->Poll().ok());
-        ended = second->endedWithin(10);
-    }
-    EXPECT_TRUE(ended);
+        return second->endedWithin(10);
+    }));
     EXPECT_TRUE(port_->IsUsable());
     ASSERT_TRUE(first->send({0x80}));
     EXPECT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
     const uint8_t code = 0x84;
     ASSERT_TRUE(port_->Send(&code, 1));
-    EXPECT_EQ(first->receive(1), std::vector<uint8_t>{0x84});
+    EXPECT_EQ(first->receive(1, test::kPatienceMs), std::vector<uint8_t>{0x84});
 }
 
 TEST_F(SyncLanTest, DiscardInputDropsWhatIsBuffered) {
@@ -227,7 +226,10 @@ TEST_F(SyncLanTest, AClientThatResetsIsDroppedWithoutAFailedPoll) {
         if (c.unreadReply) {
             const uint8_t ack = 0x84;
             ASSERT_TRUE(port_->Send(&ack, 1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(test::waitFor([&] {
+                pollfd reply{client->fd(), POLLIN, 0};
+                return ::poll(&reply, 1, 0) > 0;
+            }));
             client->close();
         } else {
             client->reset();
@@ -254,6 +256,7 @@ TEST_F(SyncLanTest, AReconnectionIsServedWhenTheOldConnectionHasHungUp) {
         else
             old->close();
         auto next = connect();
+        // Stays: the old connection's end has no outside sign before a poll sees it.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(failedPollsUntil([&] { return port_->IsUsable(); }), 0) << port_->ErrorText();
         ASSERT_TRUE(port_->IsUsable());
@@ -261,7 +264,7 @@ TEST_F(SyncLanTest, AReconnectionIsServedWhenTheOldConnectionHasHungUp) {
         expectByteArrives(*next, 0x81);
         const uint8_t ack = 0x84;
         ASSERT_TRUE(port_->Send(&ack, 1));
-        EXPECT_EQ(next->receive(1), std::vector<uint8_t>{0x84});
+        EXPECT_EQ(next->receive(1, test::kPatienceMs), std::vector<uint8_t>{0x84});
         next->close();
         pollUntil([&](const SyncPollResult&) { return !port_->IsUsable(); });
     }
@@ -274,6 +277,7 @@ TEST_F(SyncLanTest, TheLastBytesOfAClosedConnectionAreReadBeforeTheNewcomerIsSer
     ASSERT_TRUE(old->send({0x81}));
     old->close();
     auto next = connect();
+    // Stays: the old connection's end has no outside sign before a poll sees it.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(pollUntil([](const SyncPollResult& r) { return r.count == 1; }).count, 1u);
     uint8_t byte = 0;
@@ -341,7 +345,7 @@ TEST_F(SyncLanTest, TakeWaitingClientAcceptsTheConnectionThatWaitsAndNoSecond) {
     port_->TakeWaitingClient(); // the first keeps the link
     const uint8_t code = 7;
     ASSERT_TRUE(port_->Send(&code, 1));
-    EXPECT_EQ(first->receive(1), std::vector<uint8_t>{7});
+    EXPECT_EQ(first->receive(1, test::kPatienceMs), std::vector<uint8_t>{7});
     EXPECT_EQ(second->receive(1, 100), std::vector<uint8_t>{});
 }
 

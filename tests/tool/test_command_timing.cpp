@@ -1,7 +1,10 @@
 // vokarin-tool timing: what it refuses before running anything, and the
 // scheduling it reports.
+#include "support/tcp_port.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
 #include "support/xvfb.h"
+#include "sync/sync_port_settings.h"
 
 #include <chrono>
 #include <future>
@@ -47,15 +50,15 @@ namespace {
 // while another program holds it (another test's run), it is tried again.
 vokarin::test::CommandOutput runTiming(const std::string& prefix, const std::string& drivers,
                                        const std::string& options) {
-    constexpr int kAttempts = 60;
     vokarin::test::CommandOutput out;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    vokarin::test::waitFor([&] {
+        if (!vokarin::test::waitFor(
+                [] { return vokarin::test::tcpPortIsFree(vokarin::kSyncTcpPort); }))
+            return true; // held throughout: the failure is what is printed
         out = vokarin::test::runCapturing(prefix + " env " + drivers + " " +
                                           shellQuote(VOKARIN_TOOL_PATH) + " timing " + options);
-        if (out.status != 1 || out.err.find("WSAGetLastError() 98") == std::string::npos)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+        return out.status != 1 || out.err.find("WSAGetLastError() 98") == std::string::npos;
+    });
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/task_list.h"
 #include "session/language_list.h"
 #include "support/temp_dir.h"
+#include "support/tool_command.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,7 @@ Protocol readDemoProtocol(const TestList& list, size_t i) {
 }
 
 int tool(const std::string& args, std::string* out) {
-    return runCommand(shellQuote(VOKARIN_TOOL_PATH) + " " + args + " 2>&1", out);
+    return vokarin::test::runTool(args, out, vokarin::test::ToolErrors::InOutput);
 }
 
 // ImageMagick's view of a picture: "FORMAT WIDTHxHEIGHT".

@@ -6,8 +6,10 @@
 #include "platform/cp1251.h"
 #include "protocol/protocol.h"
 #include "protocol/protocol_reader.h"
+#include "support/cp1251_text.h"
 #include "support/recording_sink.h"
 #include "support/small_protocol.h"
+#include "support/ui_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +19,6 @@
 #include <string>
 
 namespace vokarin::test {
-
-// UTF-8 source text as the Windows-1251 bytes the engine holds.
-inline std::string cp(const char* utf8) {
-    return utf8ToCp1251(utf8);
-}
 
 struct EditorFolder {
     QTemporaryDir dir;
@@ -68,7 +65,7 @@ struct EditedTest {
         sheet = std::make_unique<CEditTaskParam>(protocol, folder.path("TEST/TEST.PRO"), false,
                                                  folder.folder());
         sheet->show();
-        return QTest::qWaitForWindowActive(sheet.get());
+        return QTest::qWaitForWindowActive(sheet.get(), test::kPatienceMs);
     }
 };
 

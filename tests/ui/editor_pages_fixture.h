@@ -5,7 +5,7 @@
 
 #include "editor/edit_task_param_dialog.h"
 #include "editor_fixture.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -48,7 +48,7 @@ inline const char* const kPagesProtocol = "TaskName \"Pages\"\r\n"
 // The sheet on kPagesProtocol showing tab `tab`.
 struct PagesTest : EditedTest {
     template <typename Page> Page* show(int tab) {
-        if (!open(kPagesProtocol) || !QTest::qWaitForWindowActive(sheet.get()))
+        if (!open(kPagesProtocol) || !QTest::qWaitForWindowActive(sheet.get(), test::kPatienceMs))
             return nullptr;
         sheet->tabs()->setCurrentIndex(tab);
         return static_cast<Page*>(sheet->page(tab));

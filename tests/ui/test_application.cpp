@@ -10,8 +10,8 @@
 #include "platform/string_table.h"
 #include "session/language_list.h"
 #include "support/recording_sink.h"
+#include "support/ui_support.h"
 #include "ui/ui_text.h"
-#include "ui_support.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "editor/text_font_dialog.h"
 #include "editor/text_line_position_dialog.h"
 #include "protocol/protocol_edit.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

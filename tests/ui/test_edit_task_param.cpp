@@ -7,8 +7,8 @@
 #include "platform/string_table.h"
 #include "protocol/protocol_reader.h"
 #include "support/recording_sink.h"
+#include "support/ui_support.h"
 #include "ui/ui_text.h"
-#include "ui_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,27 +23,12 @@ using vokarin::test::cp;
 using vokarin::test::EditedTest;
 using vokarin::test::EditorFolder;
 using vokarin::test::RecordingMessageSink;
+using vokarin::test::typeInto;
 
 namespace {
 
 CTaskProperty* properties(CEditTaskParam& sheet) {
     return static_cast<CTaskProperty*>(sheet.page(CEditTaskParam::PropertiesTab));
-}
-
-// Types `text` into `edit` as the operator would (replacing what is there).
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    // Key clicks can only type Latin-1; other text goes in as typed by an
-    // input method.
-    bool latin = true;
-    for (QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin)
-        QTest::keyClicks(edit, text);
-    else
-        edit->insert(text);
 }
 
 // Types each step into its field: "N:text" the test name, "F:text" the
@@ -77,7 +62,7 @@ class EditTaskParamTest : public QObject {
         EditedTest t;
         QVERIFY(t.open());
         CEditTaskParam& sheet = *t.sheet;
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, test::kPatienceMs));
         QCOMPARE(sheet.windowTitle(),
                  QStringLiteral("Изменение параметров протокола предъявления"));
         QCOMPARE(sheet.tabs()->currentIndex(), 0);

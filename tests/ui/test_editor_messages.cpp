@@ -4,7 +4,7 @@
 #include "editor/edit_task_param_dialog.h"
 #include "editor/protocol_edit_dialog.h"
 #include "editor_fixture.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,7 +41,7 @@ class EditorMessagesTest : public QObject {
         Protocol protocol;
         CEditTaskParam sheet(protocol, "", true, folder.folder());
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet, test::kPatienceMs));
         // OK with each name missing in turn: the test's, the file's, the
         // folder's (the file name follows the folder, so it is cleared).
         sheet.accept();
@@ -70,7 +70,7 @@ class EditorMessagesTest : public QObject {
         const std::string path = folder.write("TEST/TEST.PRO", kSmallProtocol);
         CProtocolEdit editor("TEST", path, "TEST", -1);
         editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(QTest::qWaitForWindowExposed(&editor, test::kPatienceMs));
         editor.findChild<QPlainTextEdit*>("protocolText")->appendPlainText(QStringLiteral(";"));
         editor.reject();
         QCOMPARE(shown(sink), QStringList{"Do you want to save the changes?"});

@@ -9,7 +9,7 @@
 #include "platform/file_exception.h"
 #include "platform/string_table.h"
 #include "session/language_list.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "editor/list_grid_widget.h"
+#include "support/ui_support.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -57,7 +58,7 @@ class ListGridTest : public QObject {
         changes = std::make_unique<QSignalSpy>(grid.get(), &CListGrid::cellChanged);
         grid->resize(400, 200);
         grid->show();
-        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        QVERIFY(QTest::qWaitForWindowActive(grid.get(), test::kPatienceMs));
         grid->setFocus();
     }
     void cleanup() {
@@ -147,7 +148,7 @@ class ListGridTest : public QObject {
         QCOMPARE(changes->at(0).at(0).toInt(), 0);
         QCOMPARE(grid->currentRow(), 2);
         QCOMPARE(grid->currentColumn(), 3);
-        QTRY_VERIFY(!grid->findChild<QLineEdit*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->findChild<QLineEdit*>(), test::kPatienceMs);
         QCOMPARE(changes->size(), 1);
     }
 

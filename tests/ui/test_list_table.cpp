@@ -1,3 +1,4 @@
+#include "support/ui_support.h"
 #include "ui/list_table_widget.h"
 
 #include <QHeaderView>
@@ -58,7 +59,7 @@ class ListTableTest : public QObject {
         table->setColumnWidth(1, 80);
         table->resize(300, 200);
         table->show();
-        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(table.get(), test::kPatienceMs));
     }
     void cleanup() { table.reset(); }
 
@@ -72,7 +73,7 @@ class ListTableTest : public QObject {
     void coloursAndFocusFrame() {
         QFETCH(bool, selectFocused);
         table->setFocus();
-        QTRY_VERIFY(table->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(table->hasFocus(), test::kPatienceMs);
         auto* selection = table->selectionModel();
         selection->setCurrentIndex(data.model.index(2, 0), QItemSelectionModel::NoUpdate);
         selection->select(data.model.index(0, 0),
@@ -97,7 +98,7 @@ class ListTableTest : public QObject {
         QCOMPARE(image.pixelColor(100, rowMiddle(*table, 2)), selectFocused ? highlight : base);
         // Without the focus there is no frame.
         table->clearFocus();
-        QTRY_VERIFY(!table->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!table->hasFocus(), test::kPatienceMs);
         const QImage unfocused = viewportImage(*table);
         QVERIFY(!rowHasColour(unfocused, 0, unfocused.height(), 0, 160, CListTable::kFocusFrame));
     }
@@ -175,7 +176,7 @@ class ListTableTest : public QObject {
         editor->selectAll();
         QTest::keyClicks(editor, "abcdefgh");
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(data.renamed.size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(data.renamed.size(), size_t(1), test::kPatienceMs);
         QCOMPARE(data.renamed[0], std::make_pair(1, QStringLiteral("abcde")));
 
         QTest::keyClick(table.get(), Qt::Key_F2);
@@ -183,7 +184,7 @@ class ListTableTest : public QObject {
         QVERIFY(editor);
         QTest::keyClicks(editor, "zz");
         QTest::keyClick(editor, Qt::Key_Escape);
-        QTRY_VERIFY(!table->findChild<QLineEdit*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!table->findChild<QLineEdit*>(), test::kPatienceMs);
         QCOMPARE(data.renamed.size(), size_t(1));
     }
 };

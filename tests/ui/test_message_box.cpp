@@ -1,5 +1,5 @@
 #include "app/message_box_dialog.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -62,7 +62,7 @@ class ProtocolEditTest : public QObject {
         e.open(protocolLines(true), 12);
         QCOMPARE(e.dialog->windowTitle(), QStringLiteral("Проба"));
         e.dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get(), test::kPatienceMs));
         QCOMPARE(e.caretLine(), 12);
         QCOMPARE(e.caretColumn(), 0);
         // Later focus changes leave the caret where it is.
@@ -76,7 +76,7 @@ class ProtocolEditTest : public QObject {
         RawEdit e;
         e.open(protocolLines(false));
         e.dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get(), test::kPatienceMs));
         QCOMPARE(e.caretLine(), 0);
         QVERIFY(e.dialog->text()->lineWrapMode() == QPlainTextEdit::NoWrap);
     }
@@ -87,7 +87,7 @@ class ProtocolEditTest : public QObject {
         RawEdit e;
         e.open(protocolLines(false));
         e.dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get(), test::kPatienceMs));
         QCOMPARE(QApplication::focusWidget(), e.dialog->text());
         QTest::keyClick(e.dialog->text(), Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(e.dialog->text()->toPlainText().startsWith(QLatin1Char('\t')));
@@ -142,7 +142,7 @@ class ProtocolEditTest : public QObject {
         RawEdit e;
         e.open(protocolLines(false));
         e.dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(e.dialog.get(), test::kPatienceMs));
         QTextCursor cursor(e.dialog->text()->document()->findBlockByNumber(12));
         cursor.insertText("  Nonsense 1 2\n");
         QVERIFY(!e.dialog->save());

@@ -3,14 +3,15 @@
 #include "app/browse_database_window.h"
 #include "app/pat_card_edit_dialog.h"
 #include "database/base_settings.h"
-#include "database/fault_injection.h"
 #include "database/run_base.h"
 #include "database/store_run.h"
 #include "platform/cp1251.h"
 #include "platform/string_table.h"
+#include "support/fault_injection.h"
+#include "support/fixed_text.h"
 #include "support/recording_sink.h"
+#include "support/ui_support.h"
 #include "ui/list_table_widget.h"
-#include "ui_support.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -28,15 +29,11 @@
 #include <optional>
 
 using namespace vokarin;
+using vokarin::test::child;
+using vokarin::test::fileBytes;
+using vokarin::test::put;
 
 namespace {
-
-template <class T> T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(name);
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 // One stored run (UTF-8 texts, stored as Windows-1251).
 struct Run {
@@ -47,11 +44,6 @@ struct Run {
     const char* sex = "M";
     const char* condition = "Target"; // the first condition's name
 };
-
-template <size_t N> void put(char (&member)[N], const std::string& text) {
-    std::memset(member, 0, N);
-    std::memcpy(member, text.data(), std::min(text.size(), N - 1));
-}
 
 // Scores of the first condition block: a name and seven numbers, each
 // number different so that a column put in the wrong place shows.
@@ -176,11 +168,6 @@ QStringList unnamedControls(QWidget& dialog) {
 }
 
 // The bytes of the file at `path`.
-QByteArray fileBytes(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct OpenBrowser {
     CRunBase base;
     std::unique_ptr<CBaseOpen> browser;
@@ -192,7 +179,7 @@ struct OpenBrowser {
         browser = std::make_unique<CBaseOpen>(base, installation.folder(),
                                               ReportEnvironment::fromEnvironment());
         browser->show();
-        if (!QTest::qWaitForWindowExposed(browser.get()))
+        if (!QTest::qWaitForWindowExposed(browser.get(), test::kPatienceMs))
             qFatal("the browser is not shown");
     }
     ~OpenBrowser() {
@@ -277,7 +264,8 @@ class RecordBrowserTest : public QObject {
             storeRun(baseSettingsPath(installation.folder()), record({"Three"}));
         QCOMPARE(stored.record, 3);
         QVERIFY(!stored.recovered());
-        QTRY_COMPARE(listedSubjects(browser), (QStringList{"Three", "Two", "One"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listedSubjects(browser), (QStringList{"Three", "Two", "One"}),
+                                  test::kPatienceMs);
         QCOMPARE(labelText(browser, "total"), QStringLiteral("3"));
         QCOMPARE(browser.currentRecord(), 1); // the current run stays current
         QCOMPARE(child<QLineEdit>(browser, "subject")->text(), QStringLiteral("One"));
@@ -372,7 +360,7 @@ class RecordBrowserTest : public QObject {
         CBaseOpen& browser = *open.browser;
         clickRow(browser, 1);
         child<QPushButton>(browser, "findButton")->setFocus();
-        QTRY_VERIFY(!browser.recordsList()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!browser.recordsList()->hasFocus(), test::kPatienceMs);
         CListTable* list = browser.recordsList();
         const QImage image = list->viewport()->grab().toImage();
         auto colourOf = [&](int row) {
@@ -825,8 +813,9 @@ class RecordBrowserTest : public QObject {
                 QVERIFY(cancel);
                 cancelShown = cancel->text() == QString::fromUtf8("Отменить");
                 // Once the stand-in office runs in its job folder.
-                QTRY_VERIFY(QDir(jobs.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
-                            1);
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    QDir(jobs.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() == 1,
+                    test::kPatienceMs);
                 QTest::keyClick(progress, Qt::Key_Escape);
             });
             QTest::mouseClick(child<QPushButton>(*open.browser, "reportButton"), Qt::LeftButton);

@@ -171,7 +171,7 @@ class ResponsePageTest : public QObject {
     void ruleFieldsAreReachedByTabInOrder() {
         CResponce d(RuleInput{});
         d.show();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(QTest::qWaitForWindowActive(&d, test::kPatienceMs));
         const QWidget* order[] = {d.nameField(),        d.labelsField(),     d.stimulusField(),
                                   d.minField(),         d.maxField(),        d.firstTypeField(),
                                   d.firstButtonField(), d.secondTypeField(), d.secondButtonField()};

@@ -15,9 +15,9 @@
 #include "session/language_list.h"
 #include "session/run_status.h"
 #include "support/recording_sink.h"
+#include "support/ui_support.h"
 #include "ui/ui_language.h"
 #include "ui/ui_text.h"
-#include "ui_support.h"
 
 #include <QDir>
 #include <QImage>

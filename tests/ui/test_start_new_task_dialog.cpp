@@ -3,7 +3,7 @@
 #include "platform/string_table.h"
 #include "runner/single_trial_file.h"
 #include "support/recording_sink.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +20,7 @@
 #include <optional>
 
 using namespace vokarin;
+using vokarin::test::child;
 
 namespace {
 
@@ -29,13 +30,6 @@ StartNewTask twoTests() {
     task.header.time = "09:05:02";
     task.testNames = {"One", "\xD2\xE5\xF1\xF2"}; // "Тест" in Windows-1251
     return task;
-}
-
-template <class T> T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(name);
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
 }
 
 } // namespace

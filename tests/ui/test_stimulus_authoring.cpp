@@ -3,8 +3,8 @@
 #include "editor/edit_text_lines_dialog.h"
 #include "editor/task_stim_list_page.h"
 #include "editor_fixture.h"
+#include "support/ui_support.h"
 #include "ui/list_table_widget.h"
-#include "ui_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>

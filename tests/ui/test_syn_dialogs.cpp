@@ -1,6 +1,7 @@
 #include "app/syn_param_dialog.h"
 #include "app/syn_test_dialog.h"
 #include "session/ipv4_text.h"
+#include "support/ui_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,15 +13,9 @@
 #include <QtTest>
 
 using namespace vokarin;
+using vokarin::test::child;
 
 namespace {
-
-template <class T> T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(name);
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 SynParamSettings nonDefault() {
     SynParamSettings v;

@@ -234,7 +234,7 @@ class TabOrderTest : public QObject {
         RecordingMessageSink sink;
         std::unique_ptr<QWidget> dialog = make();
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get(), test::kPatienceMs));
         QVERIFY2(QApplication::focusWidget(), "nothing has the focus");
         const QList<QWidget*> chain = tabChain(dialog.get());
 

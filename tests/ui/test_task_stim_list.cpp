@@ -4,8 +4,8 @@
 #include "editor_fixture.h"
 #include "protocol/protocol_edit.h"
 #include "protocol/vocabulary.h"
+#include "support/ui_support.h"
 #include "ui/list_table_widget.h"
-#include "ui_support.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -249,7 +249,7 @@ class TaskStimListTest : public QObject {
         QTest::keyClicks(editor, "new name," + QString(70, 'x'));
         QTest::keyClick(editor, Qt::Key_Return);
         const std::string expected = "new_name_" + std::string(52, 'x');
-        QTRY_COMPARE(t.protocol.stimuli[3].name, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(t.protocol.stimuli[3].name, expected, test::kPatienceMs);
         QCOMPARE(t.cell(3, 0), QString::fromStdString(expected));
         QVERIFY(t.sheet->applyButton()->isEnabled());
         t.sheet->accept();
@@ -268,14 +268,15 @@ class TaskStimListTest : public QObject {
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(t.sheet->isVisible());
-        QTRY_VERIFY(!t.page->list()->findChild<QLineEdit*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.page->list()->findChild<QLineEdit*>(), test::kPatienceMs);
         QTest::keyClick(t.page->list(), Qt::Key_F2);
         editor = t.page->list()->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, "Keyed");
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(t.protocol.stimuli[3].name, std::string("Keyed"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.protocol.stimuli[3].name, std::string("Keyed"),
+                                  test::kPatienceMs);
         QVERIFY(t.sheet->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(t.sheet->tabs()->currentIndex(), int(CEditTaskParam::TrialsTab));

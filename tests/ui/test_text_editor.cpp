@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "protocol/protocol_edit.h"
 #include "support/recording_sink.h"
+#include "support/ui_support.h"
 #include "ui/list_table_widget.h"
 
 #include <QCheckBox>
@@ -150,7 +151,7 @@ class TextEditorTest : public QObject {
         Protocol p = withItems(2);
         CEditTextLines sheet(p, p, false);
         sheet.show();
-        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, test::kPatienceMs));
         CListGrid* grid = sheet.textPage()->grid();
         moveTo(grid, 0, 2);
         QTest::keyClicks(grid, "s");

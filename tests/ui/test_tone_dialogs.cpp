@@ -5,7 +5,7 @@
 #include "devices/c_sound_device.h"
 #include "editor/sound_stimulus.h"
 #include "support/recording_sink.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,15 +16,11 @@
 #include <cstring>
 
 using namespace vokarin;
+using vokarin::test::child;
+using vokarin::test::fileBytes;
+using vokarin::test::typeInto;
 
 namespace {
-
-template <class T> T* child(QWidget& parent, const QString& name) {
-    T* widget = parent.findChild<T*>(name);
-    if (!widget)
-        qFatal("no widget %s", qPrintable(name));
-    return widget;
-}
 
 ToneParams beepRecord() {
     ToneParams p{};
@@ -37,22 +33,10 @@ ToneParams beepRecord() {
     return p;
 }
 
-void typeInto(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
 // Leaves the focused field by Tab, as the operator does.
 void tabOut(QWidget& dialog) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
                     Qt::Key_Tab);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -88,7 +72,7 @@ class ToneDialogsTest : public QObject {
         ToneParams record{};
         CSingleAudio dialog(record, home_.path().toStdString());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
         QStringList expected = {"name", "fileName"};
         for (int r = 1; r <= 8; ++r)
             for (const char* field : {"duration", "rise", "fall", "leftWaveform", "leftFrequency",
@@ -120,7 +104,7 @@ class ToneDialogsTest : public QObject {
             ToneParams record = beepRecord();
             CSingleAudio dialog(record, home_.path().toStdString());
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
             for (int r = 0; r < 8; ++r) {
                 typeInto(child<QLineEdit>(dialog, QStringLiteral("duration%1").arg(r + 1)),
                          c.durations[r]);
@@ -141,7 +125,7 @@ class ToneDialogsTest : public QObject {
                 const ToneParams before = record;
                 CSingleAudio dialog(record, home_.path().toStdString());
                 dialog.show();
-                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
                 QLineEdit* edit = child<QLineEdit>(dialog, field);
                 typeInto(edit, text);
                 child<QPushButton>(dialog, "accept")->click();
@@ -160,7 +144,7 @@ class ToneDialogsTest : public QObject {
             ToneParams record = beepRecord();
             CSingleAudio dialog(record, home_.path().toStdString());
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
             typeInto(child<QLineEdit>(dialog, "fileName"), name);
             child<QPushButton>(dialog, "accept")->click();
             QCOMPARE(sink.messages.size(), size_t(1));
@@ -174,7 +158,7 @@ class ToneDialogsTest : public QObject {
         const ToneParams before = record;
         CSingleAudio dialog(record, home_.path().toStdString());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
         typeInto(child<QLineEdit>(dialog, "name"), "Other");
         typeInto(child<QLineEdit>(dialog, "duration1"), "300");
         tabOut(dialog);
@@ -187,7 +171,7 @@ class ToneDialogsTest : public QObject {
         ToneParams record = beepRecord();
         CSingleAudio dialog(record, home_.path().toStdString());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
         typeInto(child<QLineEdit>(dialog, "name"), "Beep2");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

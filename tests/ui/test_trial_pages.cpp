@@ -184,7 +184,7 @@ class TrialPagesTest : public QObject {
         protocol.stimuli = {{"A", StimulusKind::Impulse, "", 0, nullptr}};
         CComplexTrial d(protocol, {}, true);
         d.show();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(QTest::qWaitForWindowActive(&d, test::kPatienceMs));
         std::vector<QWidget*> order = {d.durationField()};
         for (int i = 0; i < kMaxTrialSlots; ++i)
             order.insert(order.end(), {d.stimulusField(i), d.startField(i), d.rowDurationField(i)});

@@ -6,7 +6,7 @@
 #include "editor/task_property_page.h"
 #include "editor_fixture.h"
 #include "session/task_list_file.h"
-#include "ui_support.h"
+#include "support/ui_support.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -91,7 +91,7 @@ class VokarinListTest : public QObject {
         CVokarinList dialog(list, true, folder.folder());
         dialog.select(1); // both move buttons enabled
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
         const QStringList texts = {"Новый",         "Добавить из...", "Изменить",
                                    "Редактировать", "Удалить",        "Вверх",
                                    "Вниз",          "Принять",        "Отменить"};
@@ -191,7 +191,7 @@ class VokarinListTest : public QObject {
         EditorFolder folder;
         CVokarinList dialog(list, true, folder.folder());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, test::kPatienceMs));
         QCOMPARE(QApplication::focusWidget(), dialog.listView());
         for (const QString& key : keys.split(u' ')) {
             const QKeySequence sequence(key);

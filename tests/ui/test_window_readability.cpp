@@ -33,8 +33,9 @@
 #include "editor_fixture.h"
 #include "protocol/stimulus_kind_table.h"
 #include "protocol/task_list.h"
+#include "support/fixed_text.h"
+#include "support/ui_support.h"
 #include "ui/ui_text.h"
-#include "ui_support.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -83,11 +84,6 @@ QString longNotes() {
     while (notes.size() < 250)
         notes += notes;
     return notes.left(251) + QStringLiteral(" end");
-}
-
-template <size_t N> void put(char (&member)[N], const std::string& text) {
-    std::memset(member, 0, N);
-    std::memcpy(member, text.data(), std::min(text.size(), N - 1));
 }
 
 // A program folder with the full test (TEST/TEST.PRO) and a run table with
@@ -265,7 +261,7 @@ class WindowReadabilityTest : public QObject {
         Installation installation;
         std::unique_ptr<QWidget> shown = windows()[static_cast<size_t>(window)].make(installation);
         shown->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get(), test::kPatienceMs));
         const QStringList clipped = clippedTextsOfEveryTab(shown.get());
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
@@ -279,7 +275,7 @@ class WindowReadabilityTest : public QObject {
                 translation.emplace();
             CVokarinDlg menu;
             menu.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu, test::kPatienceMs));
             // At the screen's right edge: the menu grows leftwards.
             const QRect area = menu.screen()->availableGeometry();
             menu.move(area.right() - menu.frameGeometry().width(), area.top());
@@ -312,7 +308,7 @@ class WindowReadabilityTest : public QObject {
             CBaseOpen browser(*installation.base, installation.folder.folder(),
                               ReportEnvironment{});
             browser.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&browser));
+            QVERIFY(QTest::qWaitForWindowExposed(&browser, test::kPatienceMs));
             browser.findChild<QTableView*>("records")->selectRow(0);
             QApplication::processEvents();
             auto* scores = browser.findChild<QTableView*>("scores");

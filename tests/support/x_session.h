@@ -3,26 +3,26 @@
 // title, and the run table read back with vokarin-tool.
 #pragma once
 
+#include "support/child_process.h"
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
+#include "support/xvfb.h"
 
 #include <chrono>
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace vokarin::test {
-
-using Clock = std::chrono::steady_clock;
 
 inline const std::string kBinDir = VOKARIN_BIN_DIR;
 inline const std::string kVokarin = kBinDir + "/vokarin";
@@ -35,57 +35,18 @@ class VokarinProcess {
     // `fileSizeLimit` bounds the files it writes (a full disk).
     VokarinProcess(const std::string& home, const std::string& configDir, std::string logPath,
                    std::vector<std::string> arguments = {}, rlim_t fileSizeLimit = RLIM_INFINITY)
-        : logPath_(std::move(logPath)) {
-        arguments.insert(arguments.begin(), kVokarin);
-        arguments.push_back("--home");
-        arguments.push_back(home);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ != 0)
-            return;
-        if (fileSizeLimit != RLIM_INFINITY) {
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::setenv("VOKARIN_CONFIG_DIR", configDir.c_str(), 1);
-        ::unsetenv("VOKARIN_HOME");
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // Gone with the test, even when the test is killed.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int log = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) {
-            ::dup2(log, 1);
-            ::dup2(log, 2);
-        }
-        ::execv(kVokarin.c_str(), argv.data());
-        _exit(127);
-    }
-    ~VokarinProcess() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VokarinProcess(const VokarinProcess&) = delete;
-    VokarinProcess& operator=(const VokarinProcess&) = delete;
+        : logPath_(std::move(logPath)), process_(commandLine(home, std::move(arguments)),
+                                                 {{"VOKARIN_CONFIG_DIR", configDir},
+                                                  {"VOKARIN_HOME", ""},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"SDL_VIDEODRIVER", "x11"},
+                                                  {"QT_QPA_PLATFORM", "xcb"}},
+                                                 logPath_, logPath_, fileSizeLimit) {}
 
-    bool started() const { return pid_ > 0; }
-    bool running() {
-        poll();
-        return pid_ > 0 && !status_;
-    }
+    bool started() const { return process_.started(); }
+    bool running() { return process_.running(); }
     // The exit code once it has exited within `timeout` (-1 for a signal).
-    std::optional<int> waitExit(Clock::duration timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (running() && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return status_;
-    }
+    std::optional<int> waitExit(Clock::duration timeout) { return process_.waitFor(timeout); }
     // What it printed and the windows on the screen, for failure messages.
     std::string log() const {
         std::string windows;
@@ -94,15 +55,16 @@ class VokarinProcess {
     }
 
   private:
-    void poll() {
-        int status = 0;
-        if (pid_ > 0 && !status_ && ::waitpid(pid_, &status, WNOHANG) == pid_)
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    static std::vector<std::string> commandLine(const std::string& home,
+                                                std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), kVokarin);
+        arguments.push_back("--home");
+        arguments.push_back(home);
+        return arguments;
     }
 
-    pid_t pid_ = -1;
-    std::optional<int> status_;
     std::string logPath_;
+    ChildProcess process_;
 };
 
 inline std::vector<std::string> words(const std::string& text) {
@@ -123,6 +85,21 @@ inline std::string xdotool(const std::string& arguments, int* status = nullptr,
     if (status)
         *status = code;
     return out;
+}
+
+// Presses `keys` (xdotool's key syntax: "--delay 100 ctrl+Tab Down");
+// whether xdotool did.
+inline bool pressKeys(const std::string& keys) {
+    int status = -1;
+    xdotool("key " + keys, &status);
+    return status == 0;
+}
+
+// Types `text`, a character every 30 ms; whether xdotool did.
+inline bool typeText(const std::string& text) {
+    int status = -1;
+    xdotool("type --delay 30 " + shellQuote(text), &status);
+    return status == 0;
 }
 
 // The mapped windows whose whole title is `title` (xdotool matches titles
@@ -149,23 +126,47 @@ inline std::string focusedWindow() {
 // has passed.
 template <typename Condition>
 bool waitUntil(VokarinProcess& vokarin, Clock::duration timeout, Condition condition) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (!vokarin.running() || Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool held = false;
+    waitFor([&] { return (held = condition()) || !vokarin.running(); }, timeout,
+            std::chrono::milliseconds(100));
+    return held;
 }
 
 // The one mapped window of `title`, waited for with xdotool --sync; "" when
-// none comes within 30 s.
-inline std::string waitForWindow(const std::string& title) {
+// none comes within `timeoutSeconds`.
+inline std::string waitForWindow(const std::string& title, int timeoutSeconds = 120) {
     int status = 0;
-    const std::vector<std::string> ids = words(xdotool(
-        "search --sync --onlyvisible --name " + shellQuote("^" + title + "$"), &status, 30));
+    const std::vector<std::string> ids =
+        words(xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"),
+                      &status, timeoutSeconds));
     return status == 0 && ids.size() == 1 ? ids.front() : "";
+}
+
+// Gives window `id` the keyboard (there is no window manager to do it) and
+// waits until it has it.
+inline bool giveKeyboard(const std::string& id, Clock::duration timeout = kPatience) {
+    xdotool("windowfocus --sync " + id);
+    return waitFor([&] { return focusedWindow() == id; }, timeout, std::chrono::milliseconds(100));
+}
+
+// Waits for a window other than `known` to have the keyboard (a dialog
+// that just opened); its id, or "" when none took it.
+inline std::string waitForKeyboardAwayFrom(const std::set<std::string>& known) {
+    std::string focused;
+    waitFor(
+        [&] {
+            focused = focusedWindow();
+            return !focused.empty() && !known.count(focused);
+        },
+        kPatience, std::chrono::milliseconds(100));
+    return known.count(focused) ? "" : focused;
+}
+
+// Waits for the mapped window of `title` and gives it the keyboard; its id,
+// or "" when it did not come or did not take the keyboard.
+inline std::string focusWindow(const std::string& title) {
+    const std::string id = waitForWindow(title);
+    return !id.empty() && giveKeyboard(id) ? id : "";
 }
 
 struct Geometry {
@@ -223,5 +224,42 @@ inline std::string readWindow(const std::string& id, const std::string& language
     runCommand("tesseract " + shellQuote(scaled) + " - -l " + language + " 2>/dev/null", &text);
     return text;
 }
+
+// A test that starts `vokarin` on a private X server: its program folder
+// (home_), settings (config_) and a folder for logs and screenshots. Skipped
+// where vokarin is built without its Qt user interface.
+class ProgramOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kVokarin))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+        x_.emplace("1280x1024x24");
+        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+    }
+
+    // `vokarin ARGUMENTS... --home home_`, its output in logs_/vokarin.log.
+    std::unique_ptr<VokarinProcess> start(std::vector<std::string> arguments = {},
+                                          rlim_t fileSizeLimit = RLIM_INFINITY) {
+        auto process = std::make_unique<VokarinProcess>(home_.path(), config_.path(),
+                                                        logs_.file("vokarin.log"),
+                                                        std::move(arguments), fileSizeLimit);
+        EXPECT_TRUE(process->started());
+        return process;
+    }
+    // The language stored as chosen (0: the built-in texts, 1: English).
+    void storeLanguage(uint32_t index) const {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((index >> (8 * i)) & 0xFF);
+        config_.write("Path/VokarinLanguage", bytes);
+    }
+    // An empty run table VKRBASE.DBF in the program folder.
+    void createRunTable() const { ASSERT_TRUE(createEmptyRunTable(home_)); }
+
+    std::optional<Xvfb> x_;
+    TempDir home_;
+    TempDir config_;
+    TempDir logs_;
+};
 
 } // namespace vokarin::test

@@ -1,15 +1,21 @@
-// Helpers for the Qt tests: a settings root of the test's own, and acting on
-// the modal dialog that a call is about to open.
+// Helpers for the Qt tests: a settings root of the test's own, the widgets
+// of a window found by name, typing as the operator does, and acting on the
+// modal dialog that a call is about to open.
 #pragma once
 
 #include "platform/string_table.h"
+#include "support/wait.h"
 #include "ui/ui_language.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -58,14 +64,48 @@ class ScopedEnglish {
     bool loaded_ = false;
 };
 
+// The child widget of `parent` called `name`; a test without it cannot go on.
+template <class T> T* child(QWidget& parent, const QString& name) {
+    T* widget = parent.findChild<T*>(name);
+    if (!widget)
+        qFatal("no widget %s", qPrintable(name));
+    return widget;
+}
+
+// Types `text` into `edit` as the operator would (replacing what is there).
+inline void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Key clicks can only type Latin-1; other text goes in as typed by an
+    // input method.
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    if (latin)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
+}
+
+// The whole content of a file (empty when it cannot be read).
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+inline QByteArray fileBytes(const std::string& path) {
+    return fileBytes(QString::fromStdString(path));
+}
+
 // Runs `act` on the next modal dialog once it is shown (polling the event
-// loop that the dialog's exec() runs); gives up after `attempts` polls.
-inline void whenModal(std::function<void(QWidget*)> act, int attempts = 500) {
-    QTimer::singleShot(10, [act = std::move(act), attempts]() mutable {
+// loop that the dialog's exec() runs); gives up at `deadline`.
+inline void whenModal(std::function<void(QWidget*)> act,
+                      Clock::time_point deadline = Clock::now() + kPatience) {
+    QTimer::singleShot(10, [act = std::move(act), deadline]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget())
             act(modal);
-        else if (attempts > 0)
-            whenModal(std::move(act), attempts - 1);
+        else if (Clock::now() < deadline)
+            whenModal(std::move(act), deadline);
     });
 }
 
