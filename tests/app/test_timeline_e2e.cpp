@@ -4,8 +4,10 @@
 // view changes in the screenshot), Home shows it whole again, the wheel over
 // the trial's bar makes it grow about the pointer; the sequence page shows
 // the strip.
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/wait.h"
+#include "support/x_session.h"
 #include "support/xvfb.h"
 
 #include "runner/timeline_scene.h"
@@ -15,29 +17,11 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <thread>
 
 namespace vokarin::test {
 namespace {
 
 using std::chrono::seconds;
-
-const std::string kVokarin = std::string(VOKARIN_BIN_DIR) + "/vokarin";
-
-bool xdotool(const std::string& arguments, std::string* output = nullptr) {
-    return runCommand("timeout 30 xdotool " + arguments + " 2>/dev/null", output) == 0;
-}
-
-// The window of `title` once it is mapped, with the keyboard; its id.
-std::string focusWindow(const std::string& title) {
-    std::string ids;
-    if (!xdotool("search --sync --onlyvisible --name " + shellQuote("^" + title + "$"), &ids))
-        return {};
-    const std::string id = ids.substr(0, ids.find('\n'));
-    if (!xdotool("windowactivate --sync " + id) && !xdotool("windowfocus --sync " + id))
-        return {};
-    return id;
-}
 
 struct ColourRun {
     int length = 0;
@@ -75,11 +59,13 @@ ColourRun longestRun(const std::string& window, Colour colour, const TempDir& di
 // and holds in two screenshots in a row (the window may still be laid out).
 ColourRun runChangedFrom(const ColourRun& before, const std::string& window, const TempDir& dir) {
     ColourRun previous{-1}, now = before;
-    for (int i = 0; i < 50 && (now == before || now != previous); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        previous = now;
-        now = longestRun(window, kVisualColour, dir);
-    }
+    waitFor(
+        [&] {
+            previous = now;
+            now = longestRun(window, kVisualColour, dir);
+            return now != before && now == previous;
+        },
+        kPatience, std::chrono::milliseconds(100));
     return now;
 }
 
@@ -110,32 +96,36 @@ TEST(TimelineInTheEditor, DrivenFromOutsideInBothLanguages) {
         ASSERT_FALSE(window.empty()) << readFile(home.file("err.txt"));
 
         // The trials' page, the first trial: its picture's bar appears.
-        ASSERT_TRUE(xdotool("key --delay 150 ctrl+Tab ctrl+Tab Down"));
+        ASSERT_TRUE(pressKeys("--delay 150 ctrl+Tab ctrl+Tab Down"));
         const ColourRun whole = runChangedFrom({}, window, home);
         ASSERT_GT(whole.length, 20) << "the bar of the square's 300 ms";
         // Tab past the page's four buttons to the picture; + twice zooms in
         // about the middle, Home shows it whole again.
-        ASSERT_TRUE(xdotool("key --delay 100 Tab Tab Tab Tab Tab plus plus"));
+        ASSERT_TRUE(pressKeys("--delay 100 Tab Tab Tab Tab Tab plus plus"));
         const ColourRun zoomed = runChangedFrom(whole, window, home);
         EXPECT_NE(zoomed, whole);
-        ASSERT_TRUE(xdotool("key Home"));
+        ASSERT_TRUE(pressKeys("Home"));
         EXPECT_EQ(runChangedFrom(zoomed, window, home), whole) << "Home shows it whole";
         // The wheel over the bar zooms in about the pointer: the bar grows
         // (seen with the pointer away, the cursor line gone).
-        ASSERT_TRUE(xdotool("mousemove --window " + window + " " + std::to_string(whole.x) + " " +
-                            std::to_string(whole.y) + " click 4 click 4 mousemove --window " +
-                            window + " 5 5"));
+        int moved = -1;
+        xdotool("mousemove --window " + window + " " + std::to_string(whole.x) + " " +
+                    std::to_string(whole.y) + " click 4 click 4 mousemove --window " + window +
+                    " 5 5",
+                &moved);
+        ASSERT_EQ(moved, 0);
         const ColourRun wheeled = runChangedFrom(whole, window, home);
         EXPECT_GT(wheeled.length, whole.length * 3 / 2) << "1.25 × 1.25 wider";
         EXPECT_NEAR(wheeled.x, whole.x, 3) << "about the pointer";
-        ASSERT_TRUE(xdotool("key Home"));
+        ASSERT_TRUE(pressKeys("Home"));
         EXPECT_EQ(runChangedFrom(wheeled, window, home), whole);
 
         // The sequence page: its strip.
-        ASSERT_TRUE(xdotool("key --delay 150 ctrl+Tab"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_GT(longestRun(window, kVisualColour, home).length, 0) << "the strip's trial bars";
-        ASSERT_TRUE(xdotool("key Escape"));
+        ASSERT_TRUE(pressKeys("--delay 150 ctrl+Tab"));
+        EXPECT_TRUE(waitFor([&] { return longestRun(window, kVisualColour, home).length > 0; },
+                            kPatience, std::chrono::milliseconds(100)))
+            << "the strip's trial bars";
+        ASSERT_TRUE(pressKeys("Escape"));
         EXPECT_TRUE(vokarin.waitFor(seconds(30)).has_value()) << readFile(home.file("err.txt"));
     }
 }

@@ -1,5 +1,5 @@
-#include "database/fault_injection.h"
 #include "platform/settings_store.h"
+#include "support/fault_injection.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
