@@ -9,7 +9,8 @@
 `events` for every command and `render` for every stimulus (the BMP, or the
 tool's message when the stimulus has no picture). `run N`: demo test N run
 with the simulated subject and stored in a new table; the stored record with
-the run's date and time masked, and the score lines. Every output must be
+the run's date and time and its measured reaction times masked, and the
+score lines (their reaction times masked). Every output must be
 byte-identical to its expected file; --update writes the expected files
 instead.
 """
@@ -18,6 +19,7 @@ import argparse
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -26,6 +28,10 @@ from pathlib import Path
 
 # Fields of the run record that hold when the run took place.
 MASKED_FIELDS = ("INVDATE", "INVTIME")
+# Reaction times and their deviations, measured on the run's real clock: the
+# simulated subject's answer is seen a poll or, on a loaded machine, a few
+# milliseconds late, so they are masked too (fields numbered by condition).
+MEASURED_PREFIXES = ("FREACTI", "FREACVA", "SREACTI", "SREACVA")
 # A run that ended on its own timing check (an event more than 5 ms late on a
 # busy machine) is run again.
 TIMING_ERROR = 11
@@ -103,7 +109,8 @@ def compare_tool(options, comparison: Comparison):
 
 
 def masked_records(table: bytes) -> bytes:
-    """The table's records, the fields of MASKED_FIELDS overwritten with '#'."""
+    """The table's records, the fields of MASKED_FIELDS and MEASURED_PREFIXES
+    overwritten with '#'."""
     count = int.from_bytes(table[4:8], "little")
     header_length = int.from_bytes(table[8:10], "little")
     record_length = int.from_bytes(table[10:12], "little")
@@ -112,7 +119,7 @@ def masked_records(table: bytes) -> bytes:
     for descriptor in range(32, header_length - 1, 32):
         name = table[descriptor:descriptor + 11].split(b"\0")[0].decode("ascii")
         length = table[descriptor + 16]
-        if name in MASKED_FIELDS:
+        if name in MASKED_FIELDS or name.rstrip("0123456789").startswith(MEASURED_PREFIXES):
             masked.append((offset, length))
         offset += length
     records = bytearray(table[header_length:header_length + count * record_length])
@@ -145,8 +152,8 @@ def compare_run(options, comparison: Comparison):
                           "--simulate", "--store"], env=env)
             if result.returncode != TIMING_ERROR:
                 break
-        scores = b"".join(line + b"\n" for line in result.stdout.splitlines()
-                          if line.startswith(b"score "))
+        scores = b"".join(re.sub(rb"(rt[12]) \S+", rb"\1 #", line) + b"\n"
+                          for line in result.stdout.splitlines() if line.startswith(b"score "))
         comparison.check(f"run_{options.test}/scores.txt",
                          b"exit %d\n" % result.returncode + scores)
         comparison.check(f"run_{options.test}/records.bin", masked_records(table.read_bytes()))
