@@ -259,7 +259,9 @@ void Presenter::run() {
 
 // Swaps locked to the refresh take about a period each once the driver's
 // queue is full; swaps that do not wait take a fraction of it. A few swaps of
-// the (black) first page tell which this driver gives.
+// the (black) first page tell which this driver gives. The shortest of them
+// decides: being preempted only lengthens a swap, so on a busy machine a
+// driver that does not wait still shows one short swap among four.
 SwapPacing Presenter::choosePacing(Backend& backend) {
     if (backend.context == nullptr || !backend.swapIntervalSet) {
         return SwapPacing::Paced;
@@ -273,14 +275,12 @@ SwapPacing Presenter::choosePacing(Backend& backend) {
         backend.show();
         stamps[i] = clock_.nowMicroseconds();
     }
-    std::array<int64_t, kJudged> intervals{};
-    for (size_t i = 0; i < kJudged; ++i) {
-        intervals[i] = stamps[kSwaps - i] - stamps[kSwaps - i - 1];
+    int64_t shortest = stamps[kSwaps] - stamps[kSwaps - 1];
+    for (size_t i = kSwaps - kJudged + 1; i < kSwaps; ++i) {
+        shortest = std::min(shortest, stamps[i] - stamps[i - 1]);
     }
-    std::sort(intervals.begin(), intervals.end());
-    const int64_t median = (intervals[kJudged / 2 - 1] + intervals[kJudged / 2]) / 2;
     lastShownUs_ = stamps[kSwaps];
-    return median >= periodUs_ / 2 ? SwapPacing::RefreshLocked : SwapPacing::Paced;
+    return shortest >= periodUs_ / 2 ? SwapPacing::RefreshLocked : SwapPacing::Paced;
 }
 
 bool Presenter::waitForNextRefresh(std::unique_lock<std::mutex>& lock) {
