@@ -1,7 +1,7 @@
 // The timing check: planning one trial of eight pictures (what a timeline of
-// one trial needs), and planning and judging a whole protocol of 50 such
-// trials and a sequence of 100 000 lines (what a save of the editor and
-// `vokarin-tool check` do).
+// one trial needs), judging a whole protocol of 50 such trials and a
+// sequence of 100 000 lines (what `vokarin-tool check` does), and planning it
+// with every trial's plan kept (what a save of the editor does).
 #include "runner/timing_plan.h"
 
 #include <benchmark/benchmark.h>
@@ -40,12 +40,16 @@ void BM_PlanOneTrialOfEightPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanOneTrialOfEightPictures);
 
-void BM_CheckProtocolOf100000Lines(benchmark::State& state) {
+// A protocol of 50 trials and 100 000 lines, judged by `judge`.
+template <typename Judge> void BM_ProtocolOf100000Lines(benchmark::State& state, Judge judge) {
     const Protocol p = eightPictureTrials(50, 100000);
     const ScheduleSettings settings;
     for (auto _ : state)
-        benchmark::DoNotOptimize(planProtocolTiming(p, settings));
+        benchmark::DoNotOptimize(judge(p, settings));
 }
-BENCHMARK(BM_CheckProtocolOf100000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProtocolOf100000Lines, Check, protocolTimingFindings)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProtocolOf100000Lines, PlanKeepingTheTrials, planProtocolTiming)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

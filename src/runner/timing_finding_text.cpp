@@ -47,27 +47,46 @@ std::string nameOf(const std::vector<Stimulus>& stimuli, int32_t index) {
     return stimuli[static_cast<size_t>(index)].name;
 }
 
-} // namespace
-
-std::string timingFindingText(const Protocol& protocol, const TimingFinding& finding) {
+// `trialNumber`: for an IntervalTooShort finding, trialNumberOf its command.
+std::string findingText(const Protocol& protocol, const TimingFinding& finding, int trialNumber) {
     const std::string trial =
         finding.trial >= 0 && static_cast<size_t>(finding.trial) < protocol.trials.size()
             ? protocol.trials[static_cast<size_t>(finding.trial)].name
             : std::string();
-    const std::string subject =
-        finding.kind == TimingFindingKind::IntervalTooShort
-            ? std::to_string(trialNumberOf(protocol.commands, finding.command))
-            : nameOf(protocol.stimuli, finding.stimulus);
+    const std::string subject = finding.kind == TimingFindingKind::IntervalTooShort
+                                    ? std::to_string(trialNumber)
+                                    : nameOf(protocol.stimuli, finding.stimulus);
     return filled("Тест '%1', проба '%2': ", protocol.name, trial) +
            filled(problemText(finding.kind), subject) + "; " +
            filled(adviceText(finding.advice), subject, std::to_string(finding.smallest));
 }
 
+} // namespace
+
+std::string timingFindingText(const Protocol& protocol, const TimingFinding& finding) {
+    const int trialNumber = finding.kind == TimingFindingKind::IntervalTooShort
+                                ? trialNumberOf(protocol.commands, finding.command)
+                                : 0;
+    return findingText(protocol, finding, trialNumber);
+}
+
 std::string timingFindingsText(const Protocol& protocol,
                                const std::vector<TimingFinding>& findings) {
+    // The trial commands counted once, not once a finding.
+    std::vector<int> trialNumbers(protocol.commands.size());
+    int counted = 0;
+    for (size_t i = 0; i < protocol.commands.size(); ++i) {
+        counted += protocol.commands[i].type == CommandType::Trial ? 1 : 0;
+        trialNumbers[i] = counted;
+    }
     std::string text;
-    for (const TimingFinding& f : findings)
-        text += timingFindingText(protocol, f) + "\n";
+    for (const TimingFinding& f : findings) {
+        const int trialNumber = f.kind != TimingFindingKind::IntervalTooShort || f.command < 0 ? 0
+                                : static_cast<size_t>(f.command) < trialNumbers.size()
+                                    ? trialNumbers[static_cast<size_t>(f.command)]
+                                    : counted;
+        text += findingText(protocol, f, trialNumber) + "\n";
+    }
     return text;
 }
 

@@ -91,37 +91,10 @@ void visualFindings(const EntryEvents& events, int32_t listedStart, int32_t dura
     }
 }
 
-} // namespace
-
-ScheduleSettings scheduleSettingsFor(const SyncPortSettings& link, bool displayOpen,
-                                     int refreshRate, bool slaveMode) {
-    ScheduleSettings settings;
-    settings.codeMode = static_cast<CodeMode>(link.codeMode);
-    settings.visualCorrection = link.visualCorrection;
-    settings.auditoryCorrection = link.auditoryCorrection;
-    settings.signalCorrection = link.signalCorrection;
-    settings.displayOpen = displayOpen;
-    settings.framePeriod = framePeriodFor(displayOpen, displayOpen ? refreshRate : 0);
-    settings.slaveMode = slaveMode;
-    return settings;
-}
-
-int trialNumberOf(const std::vector<Command>& commands, int32_t command) {
-    const size_t end = std::min(commands.size(), static_cast<size_t>(std::max(command + 1, 0)));
-    return static_cast<int>(
-        std::count_if(commands.begin(), commands.begin() + end,
-                      [](const Command& c) { return c.type == CommandType::Trial; }));
-}
-
-TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,
-                    const ScheduleSettings& settings) {
-    return planListedTrial(protocol, protocol.trials.at(trial), static_cast<int32_t>(trial), label,
-                           settings);
-}
-
-TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t trial,
-                          int32_t label, const ScheduleSettings& settings) {
-    TrialPlan plan;
+// Plans into `plan`, reusing its buffers: planning trial after trial into
+// one plan allocates nothing once they have grown.
+void planListedTrialInto(const Protocol& protocol, const Trial& listed, int32_t trial,
+                         int32_t label, const ScheduleSettings& settings, TrialPlan& plan) {
     plan.trial = trial;
     plan.label = label;
     plan.listed = listed;
@@ -130,6 +103,7 @@ TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t
     plan.soundTrack = hasSoundEntry(protocol, listed);
     plan.result = PrepareTrialCommands(protocol, listed, plan.adjusted, label, plan.soundTrack,
                                        settings, list);
+    plan.events.clear();
     for (int i = 0; i < plan.result; ++i) {
         const TrialEvent& e = list.events[static_cast<size_t>(i)];
         int32_t entry = e.entry;
@@ -139,12 +113,12 @@ TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t
             entry = -1;
         plan.events.push_back({e, entry});
     }
-    return plan;
 }
 
-std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPlan& plan,
-                                         const ScheduleSettings& settings) {
-    std::vector<TimingFinding> findings;
+// Appends the findings of one planned trial to `findings`.
+void appendTrialFindings(const Protocol& protocol, const TrialPlan& plan,
+                         const ScheduleSettings& settings, std::vector<TimingFinding>& findings) {
+    const size_t first = findings.size();
     FindingCollector out(plan, findings);
     const Trial& listed = plan.listed;
     bool firstVisual = true;
@@ -187,8 +161,124 @@ std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPl
                                                                      : 1;
         return std::pair(f.entry, part);
     };
-    std::sort(findings.begin(), findings.end(),
+    std::sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
               [&](const TimingFinding& a, const TimingFinding& b) { return order(a) < order(b); });
+}
+
+// The label of each trial's first sequence line (0 for a trial no line
+// runs), in one pass over the sequence.
+std::vector<int32_t> firstLabels(const Protocol& protocol) {
+    std::vector<int32_t> labels(protocol.trials.size(), 0);
+    std::vector<bool> found(protocol.trials.size(), false);
+    for (const Command& c : protocol.commands) {
+        if (c.type != CommandType::Trial || c.reference < 0 ||
+            static_cast<size_t>(c.reference) >= labels.size())
+            continue;
+        const size_t trial = static_cast<size_t>(c.reference);
+        if (!found[trial]) {
+            found[trial] = true;
+            labels[trial] = c.label;
+        }
+    }
+    return labels;
+}
+
+// Plans every trial, appending its findings; `plans` (when given) receives
+// the plans, else one plan's buffers serve every trial.
+void planEveryTrial(const Protocol& protocol, const ScheduleSettings& settings,
+                    std::vector<TimingFinding>& findings, std::vector<TrialPlan>* plans) {
+    const std::vector<int32_t> labels = firstLabels(protocol);
+    TrialPlan reused;
+    if (plans)
+        plans->resize(protocol.trials.size());
+    for (size_t t = 0; t < protocol.trials.size(); ++t) {
+        TrialPlan& plan = plans ? (*plans)[t] : reused;
+        planListedTrialInto(protocol, protocol.trials[t], static_cast<int32_t>(t), labels[t],
+                            settings, plan);
+        appendTrialFindings(protocol, plan, settings, findings);
+    }
+}
+
+// Appends the findings of the sequence's intervals.
+void appendIntervalFindings(const Protocol& protocol, const ScheduleSettings& settings,
+                            std::vector<TimingFinding>& findings) {
+    if (settings.slaveMode)
+        return; // the recording program starts each trial
+    // The time from a trial's end to the next trial's start: its interval
+    // and the waits after it; a picture or background change between them
+    // leaves 200 ms after it.
+    constexpr int64_t kAmple = std::numeric_limits<int32_t>::max();
+    int64_t gap = kAmple;
+    int32_t previousLine = -1;
+    for (size_t i = 0; i < protocol.commands.size(); ++i) {
+        const Command& c = protocol.commands[i];
+        switch (c.type) {
+        case CommandType::Trial:
+            if (c.reference < 0 || static_cast<size_t>(c.reference) >= protocol.trials.size())
+                return;
+            if (gap < kTrialPreparationMs) {
+                const Command& previous = protocol.commands[static_cast<size_t>(previousLine)];
+                findings.push_back({TimingFindingKind::IntervalTooShort, c.reference, -1, -1,
+                                    previousLine, TimingAdvice::Interval,
+                                    clampToInt32(previous.interval + (kTrialPreparationMs - gap))});
+            }
+            gap = c.interval;
+            previousLine = static_cast<int32_t>(i);
+            break;
+        case CommandType::Wait:
+            gap += c.interval;
+            break;
+        case CommandType::ShowPicture:
+        case CommandType::SetBackground:
+            gap = kAmple;
+            break;
+        case CommandType::Pause:
+            break;
+        default:
+            return; // the run ends here
+        }
+    }
+}
+
+} // namespace
+
+ScheduleSettings scheduleSettingsFor(const SyncPortSettings& link, bool displayOpen,
+                                     int refreshRate, bool slaveMode) {
+    ScheduleSettings settings;
+    settings.codeMode = static_cast<CodeMode>(link.codeMode);
+    settings.visualCorrection = link.visualCorrection;
+    settings.auditoryCorrection = link.auditoryCorrection;
+    settings.signalCorrection = link.signalCorrection;
+    settings.displayOpen = displayOpen;
+    settings.framePeriod = framePeriodFor(displayOpen, displayOpen ? refreshRate : 0);
+    settings.slaveMode = slaveMode;
+    return settings;
+}
+
+int trialNumberOf(const std::vector<Command>& commands, int32_t command) {
+    const size_t end = std::min(commands.size(), static_cast<size_t>(std::max(command + 1, 0)));
+    return static_cast<int>(
+        std::count_if(commands.begin(), commands.begin() + end,
+                      [](const Command& c) { return c.type == CommandType::Trial; }));
+}
+
+TrialPlan planTrial(const Protocol& protocol, size_t trial, int32_t label,
+                    const ScheduleSettings& settings) {
+    return planListedTrial(protocol, protocol.trials.at(trial), static_cast<int32_t>(trial), label,
+                           settings);
+}
+
+TrialPlan planListedTrial(const Protocol& protocol, const Trial& listed, int32_t trial,
+                          int32_t label, const ScheduleSettings& settings) {
+    TrialPlan plan;
+    planListedTrialInto(protocol, listed, trial, label, settings, plan);
+    return plan;
+}
+
+std::vector<TimingFinding> trialFindings(const Protocol& protocol, const TrialPlan& plan,
+                                         const ScheduleSettings& settings) {
+    std::vector<TimingFinding> findings;
+    appendTrialFindings(protocol, plan, settings, findings);
     return findings;
 }
 
@@ -208,49 +298,17 @@ std::vector<TimingFinding> findingsOfTrial(const ProtocolTimingPlan& plan, int32
 
 ProtocolTimingPlan planProtocolTiming(const Protocol& protocol, const ScheduleSettings& settings) {
     ProtocolTimingPlan result;
-    for (size_t t = 0; t < protocol.trials.size(); ++t) {
-        result.trials.push_back(planTrial(protocol, t, firstLabelOf(protocol, t), settings));
-        std::vector<TimingFinding> found = trialFindings(protocol, result.trials.back(), settings);
-        result.findings.insert(result.findings.end(), found.begin(), found.end());
-    }
-    if (settings.slaveMode)
-        return result; // the recording program starts each trial
-    // The time from a trial's end to the next trial's start: its interval
-    // and the waits after it; a picture or background change between them
-    // leaves 200 ms after it.
-    constexpr int64_t kAmple = std::numeric_limits<int32_t>::max();
-    int64_t gap = kAmple;
-    int32_t previousLine = -1;
-    for (size_t i = 0; i < protocol.commands.size(); ++i) {
-        const Command& c = protocol.commands[i];
-        switch (c.type) {
-        case CommandType::Trial:
-            if (c.reference < 0 || static_cast<size_t>(c.reference) >= protocol.trials.size())
-                return result;
-            if (gap < kTrialPreparationMs) {
-                const Command& previous = protocol.commands[static_cast<size_t>(previousLine)];
-                result.findings.push_back(
-                    {TimingFindingKind::IntervalTooShort, c.reference, -1, -1, previousLine,
-                     TimingAdvice::Interval,
-                     clampToInt32(previous.interval + (kTrialPreparationMs - gap))});
-            }
-            gap = c.interval;
-            previousLine = static_cast<int32_t>(i);
-            break;
-        case CommandType::Wait:
-            gap += c.interval;
-            break;
-        case CommandType::ShowPicture:
-        case CommandType::SetBackground:
-            gap = kAmple;
-            break;
-        case CommandType::Pause:
-            break;
-        default:
-            return result; // the run ends here
-        }
-    }
+    planEveryTrial(protocol, settings, result.findings, &result.trials);
+    appendIntervalFindings(protocol, settings, result.findings);
     return result;
+}
+
+std::vector<TimingFinding> protocolTimingFindings(const Protocol& protocol,
+                                                  const ScheduleSettings& settings) {
+    std::vector<TimingFinding> findings;
+    planEveryTrial(protocol, settings, findings, nullptr);
+    appendIntervalFindings(protocol, settings, findings);
+    return findings;
 }
 
 } // namespace vokarin

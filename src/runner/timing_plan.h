@@ -103,4 +103,9 @@ std::vector<TimingFinding> findingsOfTrial(const ProtocolTimingPlan& plan, int32
 // sequence's intervals.
 ProtocolTimingPlan planProtocolTiming(const Protocol& protocol, const ScheduleSettings& settings);
 
+// Its findings alone, without keeping the trials' plans (what `check` and a
+// save need).
+std::vector<TimingFinding> protocolTimingFindings(const Protocol& protocol,
+                                                  const ScheduleSettings& settings);
+
 } // namespace vokarin

@@ -148,12 +148,12 @@ int runCheck(const std::vector<std::string>& args) {
             return kToolFailed;
         }
     }
-    const ProtocolTimingPlan plan = planProtocolTiming(protocol, settings);
-    if (plan.findings.empty()) {
+    const std::vector<TimingFinding> findings = protocolTimingFindings(protocol, settings);
+    if (findings.empty()) {
         std::printf("OK\n");
         return kToolOk;
     }
-    std::printf("%s", cp1251ToUtf8(timingFindingsText(protocol, plan.findings)).c_str());
+    std::printf("%s", cp1251ToUtf8(timingFindingsText(protocol, findings)).c_str());
     return kToolTimingFindings;
 }
 

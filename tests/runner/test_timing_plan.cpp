@@ -120,7 +120,42 @@ TEST(TimingPlan, FindingsOnSmallProtocols) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(planProtocolTiming(c.protocol, c.settings).findings, c.expected);
+        EXPECT_EQ(protocolTimingFindings(c.protocol, c.settings), c.expected);
     }
+}
+
+// Each trial is planned with the label of the first sequence line that runs
+// it, even when that label is 0 and a later line has another; a trial no
+// line runs gets 0.
+TEST(TimingPlan, TrialsArePlannedWithTheirFirstLinesLabel) {
+    const Protocol p = protocolOf({trial("T", 500, {{4, 100, 0}}), trial("U", 500, {{4, 100, 0}}),
+                                   trial("V", 500, {{4, 100, 0}})},
+                                  {trialCommand(1, 0, 100), Command{CommandType::Wait, 0, 0, 5},
+                                   trialCommand(0, 7, 100), trialCommand(1, 5, 100),
+                                   trialCommand(0, 8, 100), trialCommand(9, 3, 100)});
+    const ProtocolTimingPlan plan = planProtocolTiming(p, tenMsFrames());
+    ASSERT_EQ(plan.trials.size(), 3u);
+    const int32_t expected[] = {7, 0, 0};
+    for (size_t t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(plan.trials[t].label, expected[t]);
+        EXPECT_EQ(plan.trials[t].label, firstLabelOf(p, t));
+    }
+}
+
+// The findings' text names an interval's trial command by its number among
+// the trial commands, as each finding's own text does.
+TEST(TimingPlan, FindingsTextNumbersTheTrialCommands) {
+    const Protocol p = protocolOf({trial("T", 500, {{4, 100, 0}})},
+                                  {Command{CommandType::Wait, 0, 0, 5}, trialCommand(0, 1, 0),
+                                   Command{CommandType::Pause, 0, 0, 0}, trialCommand(0, 1, 2),
+                                   trialCommand(0, 1, 0)});
+    const std::vector<TimingFinding> findings = planProtocolTiming(p, tenMsFrames()).findings;
+    ASSERT_EQ(findings.size(), 2u);
+    const std::string text = timingFindingsText(p, findings);
+    EXPECT_EQ(text,
+              timingFindingText(p, findings[0]) + "\n" + timingFindingText(p, findings[1]) + "\n");
+    EXPECT_NE(cp1251ToUtf8(text).find("задайте пробе № 2 интервал 10 мс"), std::string::npos);
 }
 
 // Following the advice clears the finding: the picture at the suggested
