@@ -12,7 +12,7 @@
 namespace vokarin {
 
 std::string timingWarningText(const Protocol& protocol, const ScheduleSettings& settings) {
-    std::vector<TimingFinding> findings = planProtocolTiming(protocol, settings).findings;
+    std::vector<TimingFinding> findings = protocolTimingFindings(protocol, settings);
     if (findings.empty())
         return {};
     const size_t more = findings.size() - std::min(findings.size(), kMaxListedFindings);

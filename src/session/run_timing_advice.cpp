@@ -35,7 +35,7 @@ std::string runTimingAdvice(const Protocol& protocol, const TrialFailure& failur
         text +=
             filled(", стимул '%1'", protocol.stimuli[static_cast<size_t>(failure.stimulus)].name);
     text += ".\n";
-    for (const TimingFinding& f : planProtocolTiming(protocol, failure.settings).findings) {
+    for (const TimingFinding& f : protocolTimingFindings(protocol, failure.settings)) {
         const bool ofThisTrial =
             f.kind == TimingFindingKind::IntervalTooShort
                 ? nextTrialCommand(protocol.commands, f.command) == failure.command
