@@ -96,7 +96,7 @@ void BM_DrawTrialOf64Events(benchmark::State& state) {
     application();
     const Protocol p = eightPictures();
     const TrialPlan plan = sixtyFourEvents(p);
-    const TimeSpan span = trialTimeSpan(p, plan);
+    const TimeSpan span = trialTimeSpan(plan);
     const TimelineView view = wholeSpanView(span.fromMs, span.toMs, kWidth, 400);
     const TimelineScene sample = trialTimelineScene(p, plan, {}, 10, view);
     compare(state, sample, sample.boxes.size() + sample.texts.size(), [&](QPainter& painter) {
@@ -146,7 +146,7 @@ BENCHMARK(BM_SequencePageStripOf100000Lines)->Unit(benchmark::kMillisecond);
 void BM_TrialPictureWithTheCompositor(benchmark::State& state) {
     const Protocol p = eightPictures();
     const TrialPlan plan = sixtyFourEvents(p);
-    const TimeSpan span = trialTimeSpan(p, plan);
+    const TimeSpan span = trialTimeSpan(plan);
     const TimelineView view = wholeSpanView(span.fromMs, span.toMs, kWidth, 400);
     for (auto _ : state)
         benchmark::DoNotOptimize(drawTimelineScene(trialTimelineScene(p, plan, {}, 10, view)));

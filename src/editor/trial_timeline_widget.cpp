@@ -53,7 +53,7 @@ void TrialTimelineWidget::showEditedTrial(const Protocol& protocol, const Trial&
 void TrialTimelineWidget::show(const Protocol& protocol, TrialPlan plan,
                                std::vector<TimingFinding> findings, bool keepView) {
     TimelineContent c;
-    c.span = trialTimeSpan(protocol, plan);
+    c.span = trialTimeSpan(plan);
     c.height = trialTimelineHeight(plan);
     c.headings = {uiText("Время (мс)"), uiText("Событие"), uiText("Позиция"), uiText("Стимул"),
                   uiText("Код")};

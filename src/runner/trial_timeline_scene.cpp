@@ -166,7 +166,7 @@ int trialTimelineHeight(const TrialPlan& plan) {
     return eventRowTop(plan, static_cast<int>(rows)) + kLaneHeight / 2;
 }
 
-TimeSpan trialTimeSpan(const Protocol& protocol, const TrialPlan& plan) {
+TimeSpan trialTimeSpan(const TrialPlan& plan) {
     const Trial& listed = plan.listed;
     TimeSpan span{0, static_cast<double>(std::max(listed.duration, 0))};
     for (const TrialStimulus& slot : usedSlots(listed)) {

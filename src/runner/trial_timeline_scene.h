@@ -43,7 +43,7 @@ struct TimeSpan {
     double fromMs = 0;
     double toMs = 0;
 };
-TimeSpan trialTimeSpan(const Protocol& protocol, const TrialPlan& plan);
+TimeSpan trialTimeSpan(const TrialPlan& plan);
 
 // `findings` are those of the plan's trial.
 TimelineScene trialTimelineScene(const Protocol& protocol, const TrialPlan& plan,

@@ -103,7 +103,7 @@ int printTrial(const Protocol& protocol, const ProtocolTimingPlan& all, size_t t
         std::printf("finding\t%s\n", cp1251ToUtf8(timingFindingText(protocol, f)).c_str());
     if (!a.png)
         return kToolOk;
-    const TimeSpan span = trialTimeSpan(protocol, plan);
+    const TimeSpan span = trialTimeSpan(plan);
     const TimelineView view =
         wholeSpanView(span.fromMs, span.toMs, kPictureWidth, trialTimelineHeight(plan));
     return writePicture(trialTimelineScene(protocol, plan, findings, a.settings.framePeriod, view),

@@ -70,7 +70,7 @@ TEST(ToolTimeline, PrintsTheTrialsPlanAndDrawsItsPicture) {
     EXPECT_NE(table.find("65\tFlip\t1\tCircle\t-\n"), std::string::npos) << table;
     EXPECT_NE(table.find("100\tSendCode\t1\tCircle\t2\n"), std::string::npos) << table;
 
-    const TimeSpan span = trialTimeSpan(p, plan);
+    const TimeSpan span = trialTimeSpan(plan);
     const TimelineView view = wholeSpanView(span.fromMs, span.toMs, 1000, 0);
     const Picture picture = readPng(png, 1000);
     ASSERT_EQ(picture.rgb.size(), size_t{1000} * trialTimelineHeight(plan) * 3);
@@ -104,7 +104,7 @@ TEST(ToolTimeline, AFindingIsPrintedAndDrawnInRed) {
     const TrialPlan plan = planTrial(p, 1, 2, s);
     const std::vector<TimingFinding> findings = trialFindings(p, plan, s);
     ASSERT_EQ(findings.size(), 1u);
-    const TimeSpan span = trialTimeSpan(p, plan);
+    const TimeSpan span = trialTimeSpan(plan);
     const TimelineView view = wholeSpanView(span.fromMs, span.toMs, 1000, 0);
     const Picture picture = readPng(png, 1000);
     EXPECT_EQ(picture.at(xOfTime(view, findings[0].smallest), laneTop(0) + 1), kFindingColour)
