@@ -48,7 +48,9 @@ void BM_BrowseFirstPageBesideBareTable(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_BrowseFirstPageBesideBareTable)
+    ->Arg(10000)
     ->Arg(40000)
+    ->Arg(160000)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
