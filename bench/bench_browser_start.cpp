@@ -1,5 +1,5 @@
-// `vokarin browse` of a 40 000-run table from its start to its first page
-// painted, beside a bare QTableView of the same rows (bare_record_table) that
+// `vokarin browse` of a 10 000, 40 000 and 160 000-run table from its start
+// to its first page painted, beside a bare QTableView of the same rows (bare_record_table) that
 // finds the live records with one pread each, and the same without that
 // scan. All three are processes on Qt's offscreen platform, ended by the
 // first-paint probe, interleaved. Counters: the medians (browse_ms,
@@ -48,7 +48,9 @@ void BM_BrowseFirstPageBesideBareTable(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_BrowseFirstPageBesideBareTable)
+    ->Arg(10000)
     ->Arg(40000)
+    ->Arg(160000)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

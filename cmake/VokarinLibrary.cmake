@@ -33,3 +33,15 @@ function(vokarin_ui_sources out_var)
   list(FILTER sources INCLUDE REGEX "(_dialog|_page|_widget|_window)\\.cpp$")
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# vokarin_module_folders(RELATIVE BUILD): where the programs' modules go, the
+# package's private lib folder: RELATIVE to the programs' folder, and BUILD,
+# that folder in the build tree (which keeps the installation's layout).
+function(vokarin_module_folders relative build)
+  include(GNUInstallDirs)
+  file(RELATIVE_PATH folder ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/vokarin)
+  cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} NORMALIZE
+             OUTPUT_VARIABLE build_folder)
+  set(${relative} ${folder} PARENT_SCOPE)
+  set(${build} ${build_folder} PARENT_SCOPE)
+endfunction()

@@ -1,36 +1,17 @@
-// vokarin: the main menu; with `run` / `slave` a test or slave mode run
-// straight from the command line (without the menu); with `edit`,
-// `edit-sound`, `edit-texts` and `browse` one window without the menu.
-// `--home DIR` (or VOKARIN_HOME) names the program folder instead of the
-// executable's folder.
-#include "app/authoring_command_dialog.h"
+// vokarin: `vokarin browse` shows the record browser from here; the menu and
+// every other command are the application module's (app_module.h), loaded
+// for them only, so that the browser starts with Qt and the table alone.
+#include "app/app_module.h"
 #include "app/browse_database_window.h"
-#include "app/edit_command_window.h"
-#include "app/main_menu_dialog.h"
-#include "app/message_box_dialog.h"
-#include "app/vokarin_app_window.h"
+#include "app/program_start.h"
 #include "database/report_environment.h"
 #include "platform/settings_store.h"
-#include "platform/user_data_folder.h"
-#include "platform/version.h"
-#include "session/command_line.h"
 #include "session/language_list.h"
 #include "session/program_folder.h"
-#include "session/run_flow.h"
 #include "ui/ui_language.h"
 
 #include <QApplication>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
-namespace {
-
-// The program folder is too long or does not exist.
-constexpr int kNoProgramFolder = 66;
-
-} // namespace
 
 int main(int argc, char** argv) {
     using namespace vokarin;
@@ -38,109 +19,18 @@ int main(int argc, char** argv) {
     // by the file classes, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<std::string> home = takeHomeOption(args);
-    if (std::optional<int> help = answerHelp(args))
-        return *help;
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf("vokarin %s\n", kVersion);
-        return 0;
-    }
-    const char* environment = std::getenv("VOKARIN_HOME");
+    const std::optional<std::string> home = takeHomeOption(args);
+    if (args.size() != 1 || args[0] != "browse")
+        return runAppModule(argc, argv);
+
     const ReportEnvironment reportEnvironment = ReportEnvironment::fromEnvironment();
-    // An installed system runs in the user's own program folder, made from
-    // the installation's demo at the first start.
-    const std::string executable = executablePath();
-    const std::optional<std::string> installed = installedTemplateFolder(executable);
-    if (installed && !home && !(environment && *environment)) {
-        std::string problem;
-        home = userProgramFolder(*installed, userDataFolder() + "home/", kVersion, problem);
-        if (!home) {
-            std::fprintf(stderr, "vokarin: cannot make the program folder: %s\n", problem.c_str());
-            return kNoProgramFolder;
-        }
-    }
-    std::optional<std::string> folder = programFolder(
-        executable, home, environment ? std::optional<std::string>(environment) : std::nullopt);
-    if (!folder) {
-        std::fputs("vokarin: the program folder has more than 259 characters\n", stderr);
+    const std::optional<std::string> folder = startProgramFolder(home);
+    if (!folder)
         return kNoProgramFolder;
-    }
-    if (!std::filesystem::is_directory(*folder)) {
-        std::fprintf(stderr, "vokarin: no program folder %s\n", folder->c_str());
-        return kNoProgramFolder;
-    }
-
-    // `vokarin run ...` and `vokarin slave` need no main menu; they print in
-    // the language chosen for the menu (the built-in one when none is).
-    if (!args.empty() && (args[0] == "run" || args[0] == "slave")) {
-        UiLanguage language;
-        language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
-        language.install();
-        return runCommandLine(args, *folder);
-    }
-    // The arguments of the commands that open a window are checked before
-    // any window can be made.
-    std::optional<EditArguments> edit;
-    const bool tests = !args.empty() && args[0] == "tests";
-    if (tests && args.size() != 1)
-        return usageError(kTestsSynopsis, "tests takes no arguments but --home DIR");
-    if (!args.empty() && args[0] == "edit") {
-        edit = parseEditArguments(args);
-        if (!edit)
-            return usageError(kEditUsage, "wrong arguments to edit");
-    } else if (isAuthoringCommand(args) && !authoringArgumentsAreValid(args)) {
-        return usageError(kAuthoringSynopsis, "wrong arguments to " + args[0]);
-    }
-    const bool browse = !args.empty() && args[0] == "browse";
-    if (browse && args.size() != 1)
-        return usageError(kBrowseSynopsis, "unexpected argument '" + args[1] + "'");
-    // Qt's own options begin with "-"; any other word is no command of ours.
-    if (!edit && !browse && !tests && !args.empty() && !args[0].starts_with("-") &&
-        !isAuthoringCommand(args))
-        return usageError(kProgramSynopsis, "unknown command '" + args[0] + "'");
-
     QApplication application(argc, argv);
-    // The editors started from the command line speak the language chosen
-    // for the menu, as the menu does; nothing is asked.
-    if (edit || browse || isAuthoringCommand(args)) {
-        UiLanguage language;
-        language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
-        language.install();
-        if (edit)
-            return runEditCommand(*edit, *folder);
-        return browse ? runBrowseCommand(*folder, reportEnvironment)
-                      : runAuthoringCommand(args, *folder);
-    }
-    // Qt has taken its own options out; anything left is not ours.
-    QStringList rest = QApplication::arguments();
-    rest.removeFirst();
-    std::vector<std::string> remaining;
-    for (const QString& arg : rest)
-        remaining.push_back(arg.toStdString());
-    takeHomeOption(remaining);
-    if (tests && !remaining.empty() && remaining.front() == "tests")
-        remaining.erase(remaining.begin());
-    if (!remaining.empty())
-        return usageError(kProgramSynopsis, "unknown option '" + remaining.front() + "'");
-
-    // `vokarin tests` was started from a terminal: its messages are repeated
-    // there.
-    MessageBoxSink sink(tests ? MessageBoxSink::Echo::Stderr : MessageBoxSink::Echo::None);
-    setMessageSink(&sink);
-    int status = 0;
-    {
-        CVokarinApp vokarin(*folder, SettingsStore::fromEnvironment(), reportEnvironment);
-        vokarin.startLanguage();
-        if (tests) {
-            // The menu's test list command without the menu.
-            const CVokarinApp::TestListOutcome outcome = vokarin.testList();
-            std::printf("selected %d\n", outcome.selected);
-            status = outcome.written ? 0 : 1;
-        } else {
-            sink.setParent(&vokarin.menu());
-            status = vokarin.exec();
-        }
-    }
-    setMessageSink(nullptr);
-    return status;
+    // The browser speaks the language chosen for the menu; nothing is asked.
+    UiLanguage language;
+    language.load(*folder, readLanguageIndex(SettingsStore::fromEnvironment()));
+    language.install();
+    return runBrowseCommand(*folder, reportEnvironment);
 }

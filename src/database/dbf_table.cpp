@@ -89,6 +89,8 @@ void CDbfTable::release() noexcept {
     fieldOffsets_.shrink_to_fit();
     buffer_.clear();
     buffer_.shrink_to_fit();
+    markBlock_.clear();
+    markBlock_.shrink_to_fit();
     fieldCount_ = 0;
     currentRecord_ = 0;
     failure_.reset();
@@ -227,17 +229,22 @@ void CDbfTable::Create(const std::string& path, const DbfFieldDefinition* fields
 }
 
 bool CDbfTable::readDescriptors() {
+    // The descriptors and their terminator are read in one piece: at most
+    // kDbfMaxFields descriptors and the terminator's byte.
+    std::vector<char> area(sizeof(DbfFieldDescriptor) * kDbfMaxFields + 1);
+    const size_t read = file_.read(area.data(), area.size());
     int offset = 1;
     for (int i = 0;; ++i) {
-        DbfFieldDescriptor d{};
-        size_t got = file_.read(&d, sizeof d);
-        if (got >= 1 && d.name[0] == kDbfHeaderTerminator)
+        const size_t at = sizeof(DbfFieldDescriptor) * static_cast<size_t>(i);
+        const size_t got = read > at ? std::min(read - at, sizeof(DbfFieldDescriptor)) : 0;
+        if (got >= 1 && area[at] == kDbfHeaderTerminator)
             break;
-        if (got < sizeof d || i == kDbfMaxFields)
+        if (got < sizeof(DbfFieldDescriptor) || i == kDbfMaxFields)
             return false;
-        descriptors_[i] = d;
+        DbfFieldDescriptor& d = descriptors_[i];
+        std::memcpy(&d, area.data() + at, sizeof d);
         fieldOffsets_[i] = offset;
-        writeInt32(descriptors_[i].offset, offset);
+        writeInt32(d.offset, offset);
         offset += d.length;
         fieldCount_ = i + 1;
         if (offset > kDbfMaxRecordLength)
@@ -329,13 +336,17 @@ void CDbfTable::ReadDeletionMarks(int32_t first, int32_t count, std::vector<char
     checkRange(first);
     checkRange(first + count - 1);
     const size_t length = static_cast<size_t>(RecordLength());
-    std::vector<char> records(length * static_cast<size_t>(count));
+    // The block's room is kept between calls: a scan reads block after block
+    // of the same size.
+    const size_t size = length * static_cast<size_t>(count);
+    if (markBlock_.size() < size)
+        markBlock_.resize(size);
     file_.seek(static_cast<int64_t>(recordPosition(first)), File::SeekFrom::Begin);
-    if (file_.read(records.data(), records.size()) < records.size())
+    if (file_.read(markBlock_.data(), size) < size)
         throw FileException(FileCause::EndOfFile, 0, file_.path());
     marks.resize(static_cast<size_t>(count));
     for (size_t i = 0; i < marks.size(); ++i)
-        marks[i] = records[i * length];
+        marks[i] = markBlock_[i * length];
 }
 
 int32_t CDbfTable::WriteRecord(int32_t n) {

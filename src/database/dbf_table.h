@@ -182,7 +182,8 @@ class CDbfTable {
     std::vector<DbfFieldDescriptor> descriptors_; // room for kDbfMaxFields
     std::vector<int> fieldOffsets_;               // recomputed from the lengths
     int fieldCount_ = 0;
-    std::vector<char> buffer_; // kDbfRecordBufferSize bytes
+    std::vector<char> buffer_;    // kDbfRecordBufferSize bytes
+    std::vector<char> markBlock_; // the records ReadDeletionMarks read last
     int32_t currentRecord_ = 0;
     std::optional<FileException> failure_;
 };
