@@ -133,8 +133,9 @@ TEST_F(BrowseEndToEnd, DeletingTwoSelectedRunsMarksBothInTheTable) {
         pressButtonBack(kBackToDelete);
         answerMessage(*vokarin, answer);
         closeBrowser(*vokarin);
-        if (std::string(answer) == "Return")
+        if (std::string(answer) == "Return") {
             EXPECT_EQ(listedSubjects().size(), 3u) << "No deletes nothing";
+        }
     }
 
     EXPECT_EQ(listedSubjects(), std::vector<std::string>{"Alpha"});

@@ -124,8 +124,9 @@ TEST(RtfWriter, SeveralTablesAreGroupsWithAMarkedParagraphBetweenEachTwo) {
         at.push_back(rtf.find(piece));
     for (size_t k = 0; k < at.size(); ++k) {
         ASSERT_NE(at[k], std::string::npos) << k;
-        if (k)
+        if (k) {
             EXPECT_LT(at[k - 1], at[k]) << k;
+        }
     }
     EXPECT_EQ(countOf(rtf, "bkmkstart"), 2u);
     EXPECT_EQ(countOf(rtf, "bkmkend"), 2u);

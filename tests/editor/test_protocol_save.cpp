@@ -190,8 +190,9 @@ TEST(ProtocolSave, AsksBeforeReplacingAFileChangedSinceItWasRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path);
-        if (c.existed)
+        if (c.existed) {
             ASSERT_TRUE(writeProtocolFiles(sample("Mine"), path));
+        }
         const FileStamp read = fileStampOf(path);
         c.change(path);
         RecordingMessageSink sink;
@@ -199,8 +200,9 @@ TEST(ProtocolSave, AsksBeforeReplacingAFileChangedSinceItWasRead) {
         EXPECT_EQ(confirmReplacing(path, read), c.replace);
         const bool asked = !sink.messages.empty();
         EXPECT_EQ(asked, fileStampOf(path) != read && fileStampOf(path).exists);
-        if (asked)
+        if (asked) {
             EXPECT_NE(sink.messages[0].find(path), std::string::npos);
+        }
     }
 }
 
