@@ -42,7 +42,9 @@ class TrialPagesTest : public QObject {
         CTaskTrialList* p = page(t);
         whenDialog<CComplexTrial>([](CComplexTrial& d) {
             QCOMPARE(d.nameField()->text(), QStringLiteral("TR8"));
-            QCOMPARE(QApplication::focusWidget(), d.durationField());
+            // The dialog has the focus once its window is active, later on a busy machine.
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), d.durationField(),
+                                      test::kPatienceMs);
             QCOMPARE(d.stimulusField(0)->currentIndex(), -1);
             QCOMPARE(d.stimulusField(0)->count(), 4);
             setField(d.durationField(), "1200");
