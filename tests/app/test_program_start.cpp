@@ -11,7 +11,15 @@ namespace {
 
 const std::string kProgram = std::string(VOKARIN_BIN_DIR) + "/vokarin";
 
-TEST(ProgramStart, TheBrowserMapsNeitherSdlNorTheApplicationModule) {
+class ProgramStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kProgram))
+            GTEST_SKIP() << "vokarin is built only with the Qt user interface";
+    }
+};
+
+TEST_F(ProgramStart, TheBrowserMapsNeitherSdlNorTheApplicationModule) {
     // The loader lists what the program maps at its start without running it.
     const CommandOutput listing =
         runCapturing("env LD_TRACE_LOADED_OBJECTS=1 " + shellQuote(kProgram));
@@ -21,7 +29,7 @@ TEST(ProgramStart, TheBrowserMapsNeitherSdlNorTheApplicationModule) {
         EXPECT_EQ(listing.out.find(library), std::string::npos) << library;
 }
 
-TEST(ProgramStart, OtherCommandsRunInTheApplicationModule) {
+TEST_F(ProgramStart, OtherCommandsRunInTheApplicationModule) {
     struct Case {
         const char* args;
         int status;
