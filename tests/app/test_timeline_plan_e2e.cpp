@@ -3,6 +3,7 @@
 // has the planned events in the planned order at the planned times (relative
 // to the trial's start). The link is a pty named as COM1, so that every code
 // mode has somewhere to send its codes.
+#include "support/demo_installation.h"
 #include "support/temp_dir.h"
 #include "sync/pty_pair.h"
 
@@ -41,11 +42,7 @@ class TimelinePlanAgainstRun : public ::testing::Test {
         if (!File::exists(kVokarin))
             GTEST_SKIP() << "vokarin is built only with the Qt user interface";
         ASSERT_TRUE(pty.ok());
-        for (const fs::directory_entry& e : fs::directory_iterator(kBin)) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("VKRBASE.", 0) != 0)
-                fs::copy(e.path(), home.path() / fs::path(name), fs::copy_options::recursive);
-        }
+        copyDemoInstallation(home);
         pty.nameAsComPort(home, 1);
     }
 
@@ -65,11 +62,9 @@ class TimelinePlanAgainstRun : public ::testing::Test {
     Protocol protocolOf(int test) {
         TestList tests;
         EXPECT_TRUE(tests.read(home.file("VOKARIN.CFG")));
-        const size_t index = static_cast<size_t>(test - 1);
+        const TestEntry& entry = tests.entry(static_cast<size_t>(test - 1));
         Protocol p;
-        EXPECT_TRUE(readProtocol(p, tests.entry(index).name,
-                                 tests.protocolPath(home.path() + "/", index),
-                                 tests.entry(index).folder));
+        EXPECT_TRUE(readProtocol(p, entry.name, protocolPathOf(test), entry.folder));
         return p;
     }
     std::string protocolPathOf(int test) {
